@@ -1,0 +1,1 @@
+// A layer whose folder holds no sources yet still forms a library.
