@@ -52,4 +52,11 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+/// A half-line from `origin` along the unit vector `direction`.
+struct Ray {
+    Vec3 origin{0};
+    Vec3 direction{0, 0, 1};
+    Vec3 At(float distance) const { return origin + direction * distance; }
+};
+
 } // namespace zb

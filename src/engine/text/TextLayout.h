@@ -1,0 +1,75 @@
+#pragma once
+/// Text layout: shapes a UTF-8 string (right-to-left Arabic with digits, Chinese, colour icons) with
+/// font fallback, breaks it into lines that fit a box, shrinks it when asked, and places its glyphs,
+/// whose pictures live in the shared UI atlas. Results are cached: unchanged text is not laid out again.
+/// Invalid UTF-8 shows a replacement mark.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/TextureAtlas.h"
+
+namespace zb {
+
+enum class TextAlign { Left, Center, Right };
+enum class TextVAlign { Top, Middle, Bottom };
+
+struct TextStyle {
+    /// Font role: "display" (the rounded game face) or "body"; both fall back to the Arabic, Chinese
+    /// and colour-icon faces for what they lack.
+    std::string font = "display";
+    float size = 32; ///< points
+    Color color{1, 1, 1, 1};
+    TextAlign align = TextAlign::Center;
+    TextVAlign valign = TextVAlign::Middle;
+    bool wrap = true;
+    /// Shrinks the size (down to minSize) until the text fits the box; with wrap it wraps first.
+    bool shrinkToFit = false;
+    float minSize = 12;
+    float lineSpacing = 1.0f;
+    /// <color=#RRGGBB> ... </color> tags change the colour of what they enclose.
+    bool richText = true;
+    float outlineWidth = 0; ///< points; 0 for none
+    Color outlineColor{0, 0, 0, 1};
+
+    bool operator==(const TextStyle&) const = default;
+};
+
+struct PlacedGlyph {
+    Rect rect;          ///< points, relative to the box's bottom-left corner
+    AtlasRegion region; ///< the glyph's picture
+    Color color;        ///< white for colour icons, which keep their own colours
+};
+
+struct TextLayoutResult {
+    std::vector<PlacedGlyph> glyphs; ///< outlines first, then fills, so fills draw on top
+    Vec2 size{0};                    ///< extent of the laid-out text in points
+    float fontSize = 0;              ///< the size used after shrinking
+    int lineCount = 0;
+    bool overflows = false; ///< still larger than the box at minSize
+};
+
+class TextLayoutCache {
+public:
+    /// The process-wide cache; fonts load on first use and a missing font file throws FontError.
+    static TextLayoutCache& Get();
+
+    /// The layout of `text` in a box of `box` points, rasterised for `pixelScale` pixels a point.
+    std::shared_ptr<const TextLayoutResult> Layout(const std::string& text, const TextStyle& style, Vec2 box,
+                                                   float pixelScale = 1);
+    /// How many layouts were computed rather than found in the cache.
+    uint64_t LayoutsComputed() const { return _computed; }
+
+private:
+    uint64_t _computed = 0;
+};
+
+class FontError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace zb
