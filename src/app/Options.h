@@ -1,0 +1,25 @@
+#pragma once
+/// The game's command line.
+#include <optional>
+#include <string>
+
+namespace zb {
+
+struct Options {
+    std::string dataDir;  ///< empty: the XDG data and cache folders
+    std::string language; ///< empty: the system's
+    std::optional<long> frames;
+    std::string screenshot;
+};
+
+/// Parses the command line. Prints help, the version or one line naming a bad option itself, and
+/// then gives the exit status to end with; otherwise fills `options` and gives nothing.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options);
+
+/// The supported interface languages.
+inline constexpr const char* kLanguages[] = {"en", "es", "ar", "zh-Hans", "zh-Hant"};
+
+/// The language of the system's locale variables, as one of kLanguages ("en" when none fits).
+std::string SystemLanguage();
+
+} // namespace zb
