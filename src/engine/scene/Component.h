@@ -37,6 +37,7 @@ public:
 protected:
     friend class Scene;
     friend class SceneObject;
+    friend class PhysicsSystem; ///< calls the trigger hooks
 
     virtual void Awake() {}
     virtual void OnEnable() {}
