@@ -1,0 +1,54 @@
+#pragma once
+/// KeyValueSettings: small typed values (text, whole number, float) kept by key in one file.
+///
+/// Contract: values are read from the file when constructed and written by Save, which replaces
+/// the file atomically (a crash keeps the old or the new file, never a mix). A file that cannot be
+/// parsed is renamed to "<file>.damaged" with a warning and the settings start empty. A getter
+/// gives its fallback when the key is absent or holds another type. Keys keep their first order.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace zb {
+
+class KeyValueSettings {
+public:
+    /// Loads `path`; with an empty path the values live in memory only.
+    explicit KeyValueSettings(std::filesystem::path path = {});
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    void SetString(std::string_view key, std::string value);
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    std::string GetString(std::string_view key, std::string fallback = {}) const;
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0) const;
+
+    /// Writes the file; false (and logged) when that fails, leaving the old file.
+    bool Save() const;
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    using Value = std::variant<std::string, int, float>;
+
+    void Load();
+    void Set(std::string_view key, Value value);
+    const Value* Find(std::string_view key) const;
+    template <class T>
+    T Get(std::string_view key, T fallback) const
+    {
+        const Value* v = Find(key);
+        return v && std::holds_alternative<T>(*v) ? std::get<T>(*v) : fallback;
+    }
+
+    std::filesystem::path _path;
+    std::vector<std::pair<std::string, Value>> _values;
+};
+
+} // namespace zb
