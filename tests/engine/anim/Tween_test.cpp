@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
 #include "engine/anim/TweenSystem.h"
-#include "platform/Clock.h"
 #include "platform/Log.h"
+#include "support/HeadlessEngine.h"
 
 namespace zb {
 namespace {
@@ -15,33 +14,16 @@ constexpr double kFrame = 0.125;
 
 class TweenTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    TweenTest()
     {
-        Clock::Install(&_clock);
-        _engine = std::make_unique<Engine>();
-        _engine->AddSystem(std::make_unique<TweenSystem>());
-        _engine->GetScene().Register(0, "empty", [] {});
-        _engine->Boot(0);
-        _engine->Step(); // the first frame has no duration
-        _exceptions = Log::ExceptionCount();
+        _headless.engine().AddSystem(std::make_unique<TweenSystem>());
+        _headless.Step(0); // the first frame has no duration
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(Log::ExceptionCount(), _exceptions);
-        _engine.reset();
-        Clock::Install(nullptr);
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            _clock.Advance(kFrame);
-            _engine->Step();
-        }
-    }
+    ~TweenTest() override { EXPECT_EQ(Log::ExceptionCount(), _exceptions); }
+    void Frames(int count) { _headless.StepFrames(count, kFrame); }
 
-    VirtualClock _clock;
-    std::unique_ptr<Engine> _engine;
-    int _exceptions = 0;
+    test::HeadlessEngine _headless;
+    int _exceptions = Log::ExceptionCount();
 };
 
 TEST(Easing, CurvesAtHandWorkedPoints)

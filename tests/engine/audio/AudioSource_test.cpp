@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
 #include "engine/audio/Synth.h"
-#include "platform/Clock.h"
+#include "support/HeadlessEngine.h"
 
 namespace zb {
 namespace {
@@ -44,34 +43,21 @@ AudioClipPtr Clip(float seconds)
 
 class AudioSourceTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    AudioSourceTest()
     {
-        Clock::Install(&_clock);
-        _engine = std::make_unique<Engine>();
-        _engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<FakeDevice>(&_voices)));
-        _engine->GetScene().Register(0, "empty", [] {});
-        _engine->Boot(0);
+        _headless.engine().AddSystem(std::make_unique<AudioSystem>(std::make_unique<FakeDevice>(&_voices)));
         _source = SceneObject::Create("speaker")->AddComponent<AudioSource>();
-        _engine->Step();
+        _headless.Step(0);
     }
-    void TearDown() override
+    ~AudioSourceTest() override
     {
         AudioSystem::SetMuted(AudioGroup::Music, false);
         AudioSystem::SetMuted(AudioGroup::Effects, false);
-        _engine.reset();
-        Clock::Install(nullptr);
     }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            _clock.Advance(0.125);
-            _engine->Step();
-        }
-    }
+    void Frames(int count) { _headless.StepFrames(count, 0.125); }
 
-    VirtualClock _clock;
-    std::unique_ptr<Engine> _engine;
     std::map<uint64_t, float> _voices; ///< playing voice -> volume
+    test::HeadlessEngine _headless;
     Ref<AudioSource> _source;
 };
 

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "platform/Clock.h"
 #include "platform/Log.h"
+#include "support/HeadlessEngine.h"
 
 namespace zb {
 namespace {
@@ -30,28 +29,14 @@ private:
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    PhysicsTest()
     {
-        Clock::Install(&_clock);
-        _engine = std::make_unique<Engine>();
-        _engine->AddSystem(std::make_unique<PhysicsSystem>());
-        _engine->GetScene().Register(0, "empty", [] {});
-        _engine->Boot(0);
-        _engine->Step();
-        _exceptions = Log::ExceptionCount();
+        _headless.engine().AddSystem(std::make_unique<PhysicsSystem>());
+        _headless.Step(0);
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(Log::ExceptionCount(), _exceptions);
-        _engine.reset();
-        Clock::Install(nullptr);
-    }
+    ~PhysicsTest() override { EXPECT_EQ(Log::ExceptionCount(), _exceptions); }
     /// One frame with exactly one physics step.
-    void Frame()
-    {
-        _clock.Advance(Time::fixedDeltaTime());
-        _engine->Step();
-    }
+    void Frame() { _headless.Step(Time::fixedDeltaTime()); }
     Ref<BoxCollider> Box(const std::string& name, Vec3 position, Vec3 euler = {}, int layer = 0)
     {
         auto object = SceneObject::Create(name);
@@ -63,10 +48,9 @@ protected:
     }
     std::vector<std::string> TakeLog() { return std::exchange(_log, {}); }
 
-    VirtualClock _clock;
-    std::unique_ptr<Engine> _engine;
+    test::HeadlessEngine _headless;
     std::vector<std::string> _log;
-    int _exceptions = 0;
+    int _exceptions = Log::ExceptionCount();
 };
 
 TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOfTheMaskedLayers)
@@ -177,9 +161,9 @@ TEST_F(PhysicsTest, TriggersEnterAndExitOnBothSidesIncludingDestroyAndDisable)
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"gate exit other", "other exit gate"}));
 
     // Destroyed after this frame's physics: only the side that remains hears of it.
-    const SignalToken token = _engine->beforeRender.Connect([kart] { Destroy(kart->OwnerRef()); });
+    const SignalToken token = _headless.engine().beforeRender.Connect([kart] { Destroy(kart->OwnerRef()); });
     Frame();
-    _engine->beforeRender.Disconnect(token);
+    _headless.engine().beforeRender.Disconnect(token);
     EXPECT_TRUE(TakeLog().empty());
     Frame();
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"gate exit kart"}));
