@@ -41,6 +41,12 @@ public:
     /// A framebuffer name for render targets; 0 until created.
     uint32_t gpuFramebuffer = 0;
     uint32_t gpuDepth = 0;
+    /// The device generation (see GpuResources) that made the names above.
+    uint32_t gpuGeneration = 0;
+    /// True when the GPU copy must be made anew (first use, or a new device).
+    bool NeedsGpuCreate() const;
+    /// Tiles when sampled outside [0, 1] (a table cloth); clamps otherwise.
+    bool repeat = false;
     /// Grows with every MarkDirty; caches compare it.
     uint64_t Version() const { return _version; }
 

@@ -1,0 +1,548 @@
+#include "engine/render/GlDevice.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/GpuResources.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiDrawList.h"
+
+namespace zb {
+namespace {
+
+constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vUv;
+void main()
+{
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Two-tone shading: the lit side and the shade side meet in a narrow soft band, the shade is tinted
+// rather than darkened, ambient fills both and a faint rim separates shapes from the background.
+constexpr const char* kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform float uFlipV;
+uniform int uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uShadeColor;
+uniform float uShadeThreshold;
+uniform float uShadeSoftness;
+uniform float uRim;
+uniform vec3 uCameraPosition;
+out vec4 oColor;
+void main()
+{
+    vec2 uv = vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV));
+    vec4 base = uColor * vColor * texture(uTexture, uv);
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        float facing = dot(n, -uLightDirection);
+        float lit = smoothstep(uShadeThreshold - uShadeSoftness, uShadeThreshold + uShadeSoftness, facing);
+        vec3 light = mix(uShadeColor, uLightColor, lit) + uAmbient;
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0) * uRim;
+        base.rgb = base.rgb * light + vec3(rim) * (0.35 + 0.65 * lit);
+    }
+    oColor = base;
+}
+)";
+
+constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uPoints;
+out vec2 vUv;
+out vec4 vColor;
+void main()
+{
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uPoints * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform float uFlipV;
+out vec4 oColor;
+void main()
+{
+    oColor = vColor * texture(uTexture, vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV)));
+}
+)";
+
+/// Throws with GL's log when a shader or program failed; `get` and `getLog` are the pair for its kind.
+template <class Get, class GetLog, class Delete>
+void ThrowUnless(GLuint object, GLenum status, Get get, GetLog getLog, Delete remove, const char* what)
+{
+    GLint ok = 0;
+    get(object, status, &ok);
+    if (ok)
+        return;
+    char log[1024] = {};
+    getLog(object, sizeof log, nullptr, log);
+    remove(object);
+    throw std::runtime_error(std::string(what) + log);
+}
+
+GLuint Compile(GLenum kind, const char* source)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    ThrowUnless(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader,
+                "a shader does not compile: ");
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment)
+{
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    ThrowUnless(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram,
+                "a shader program does not link: ");
+    return program;
+}
+
+void SetBlend(ShaderKind kind)
+{
+    switch (kind) {
+    case ShaderKind::Lit:
+    case ShaderKind::Unlit:
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        break;
+    case ShaderKind::Transparent:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        break;
+    case ShaderKind::Additive:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        break;
+    }
+}
+
+} // namespace
+
+struct GlDevice::Programs {
+    GLuint mesh = 0, ui = 0;
+    GLint model, viewProjection, normalMatrix, color, texture, flipV, lit, lightDirection, lightColor, ambient,
+        shadeColor, shadeThreshold, shadeSoftness, rim, cameraPosition;
+    GLint uiPoints, uiTexture, uiFlipV;
+};
+
+GlDevice::GlDevice() : _programs(std::make_unique<Programs>())
+{
+    if (!glGetString(GL_VERSION))
+        throw std::runtime_error("no GL context is current");
+    Programs& p = *_programs;
+    p.mesh = Link(kMeshVertex, kMeshFragment);
+    p.ui = Link(kUiVertex, kUiFragment);
+    auto at = [&](const char* name) { return glGetUniformLocation(p.mesh, name); };
+    p.model = at("uModel");
+    p.viewProjection = at("uViewProjection");
+    p.normalMatrix = at("uNormalMatrix");
+    p.color = at("uColor");
+    p.texture = at("uTexture");
+    p.flipV = at("uFlipV");
+    p.lit = at("uLit");
+    p.lightDirection = at("uLightDirection");
+    p.lightColor = at("uLightColor");
+    p.ambient = at("uAmbient");
+    p.shadeColor = at("uShadeColor");
+    p.shadeThreshold = at("uShadeThreshold");
+    p.shadeSoftness = at("uShadeSoftness");
+    p.rim = at("uRim");
+    p.cameraPosition = at("uCameraPosition");
+    p.uiPoints = glGetUniformLocation(p.ui, "uPoints");
+    p.uiTexture = glGetUniformLocation(p.ui, "uTexture");
+    p.uiFlipV = glGetUniformLocation(p.ui, "uFlipV");
+    _generation = GpuResources::BeginDevice();
+    glGenBuffers(1, &_uiVertexBuffer);
+    glGenBuffers(1, &_uiIndexBuffer);
+    _white = std::make_shared<Texture>(Image(1, 1, Color{1, 1, 1, 1}), TextureFilter::Nearest);
+    glFrontFace(GL_CW);
+    glDepthFunc(GL_LEQUAL);
+}
+
+GlDevice::~GlDevice()
+{
+    BeginFrame();
+    _white.reset();
+    BeginFrame();
+    glDeleteBuffers(1, &_uiVertexBuffer);
+    glDeleteBuffers(1, &_uiIndexBuffer);
+    glDeleteProgram(_programs->mesh);
+    glDeleteProgram(_programs->ui);
+    GpuResources::EndDevice();
+}
+
+std::string GlDevice::Describe() const
+{
+    auto text = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return text(GL_VERSION) + " on " + text(GL_RENDERER);
+}
+
+void GlDevice::BeginFrame()
+{
+    for (const GpuResources::Pending& p : GpuResources::Queue()) {
+        switch (p.kind) {
+        case GpuResources::Kind::Texture:
+            glDeleteTextures(1, &p.name);
+            break;
+        case GpuResources::Kind::Framebuffer:
+            glDeleteFramebuffers(1, &p.name);
+            break;
+        case GpuResources::Kind::Renderbuffer:
+            glDeleteRenderbuffers(1, &p.name);
+            break;
+        case GpuResources::Kind::Buffer:
+            glDeleteBuffers(1, &p.name);
+            break;
+        }
+    }
+    GpuResources::Queue().clear();
+}
+
+void GlDevice::EnsureRenderTarget(Texture& target)
+{
+    if (!target.NeedsGpuCreate())
+        return;
+    target.gpuGeneration = _generation;
+    glGenTextures(1, &target.gpuHandle);
+    glBindTexture(GL_TEXTURE_2D, target.gpuHandle);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.Width(), target.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &target.gpuDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.gpuDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.Width(), target.Height());
+    glGenFramebuffers(1, &target.gpuFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.gpuFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.gpuHandle, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.gpuDepth);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlDevice::BindTarget(Texture* target)
+{
+    if (target && target->IsRenderTarget()) {
+        EnsureRenderTarget(*target);
+        glBindFramebuffer(GL_FRAMEBUFFER, target->gpuFramebuffer);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void GlDevice::SetViewport(int x, int y, int w, int h)
+{
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+}
+
+void GlDevice::Clear(std::optional<Color> color, bool depth)
+{
+    GLbitfield bits = 0;
+    if (color) {
+        glClearColor(color->r, color->g, color->b, color->a);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth) {
+        glDepthMask(GL_TRUE);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (!bits)
+        return;
+    glEnable(GL_SCISSOR_TEST);
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlDevice::BindTexture(Texture* texture)
+{
+    if (!texture)
+        texture = _white.get();
+    if (texture->IsRenderTarget()) {
+        EnsureRenderTarget(*texture);
+        glBindTexture(GL_TEXTURE_2D, texture->gpuHandle);
+        return;
+    }
+    const GLint filter = texture->Filter() == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const Image& pixels = texture->Pixels();
+    if (texture->NeedsGpuCreate()) {
+        texture->gpuGeneration = _generation;
+        glGenTextures(1, &texture->gpuHandle);
+        glBindTexture(GL_TEXTURE_2D, texture->gpuHandle);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.Width(), pixels.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.Empty() ? nullptr : pixels.Data());
+        texture->TakeDirty();
+    } else {
+        glBindTexture(GL_TEXTURE_2D, texture->gpuHandle);
+        const Texture::DirtyArea dirty = texture->TakeDirty();
+        if (!dirty.Empty() && !pixels.Empty()) {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, pixels.Width());
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, dirty.x0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, dirty.y0);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0, GL_RGBA,
+                            GL_UNSIGNED_BYTE, pixels.Data());
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        }
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+void GlDevice::UploadMesh(const Mesh& constMesh)
+{
+    // The GPU copy is bookkeeping of the mesh, not part of its value.
+    MeshGpuCache& gpu = const_cast<Mesh&>(constMesh).gpu;
+    const Mesh& mesh = constMesh;
+    if (gpu.generation != _generation) {
+        gpu.generation = _generation;
+        gpu.vertexBytes = gpu.indexBytes = 0;
+        glGenBuffers(1, &gpu.vertexBuffer);
+        glGenBuffers(1, &gpu.indexBuffer);
+        gpu.version = 0;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    if (gpu.version == mesh.Version())
+        return;
+    gpu.version = mesh.Version();
+    const size_t n = mesh.VertexCount();
+    const size_t vertexBytes = n * (sizeof(Vec3) * 2 + sizeof(uint32_t) + sizeof(Vec2));
+    const size_t indexBytes = mesh.indices.size() * sizeof(uint32_t);
+    const GLenum usage = GL_DYNAMIC_DRAW;
+    if (vertexBytes > gpu.vertexBytes || vertexBytes < gpu.vertexBytes / 4) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexBytes), nullptr, usage);
+        gpu.vertexBytes = vertexBytes;
+    }
+    if (indexBytes > gpu.indexBytes || indexBytes < gpu.indexBytes / 4) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes), nullptr, usage);
+        gpu.indexBytes = indexBytes;
+    }
+    size_t offset = 0;
+    auto put = [&](const void* data, size_t bytes, size_t expected) {
+        if (data && bytes == expected)
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), data);
+        offset += expected;
+    };
+    put(mesh.positions.data(), n * sizeof(Vec3), n * sizeof(Vec3));
+    put(mesh.normals.data(), mesh.normals.size() * sizeof(Vec3), n * sizeof(Vec3));
+    put(mesh.colors.data(), mesh.colors.size() * sizeof(uint32_t), n * sizeof(uint32_t));
+    put(mesh.uvs.data(), mesh.uvs.size() * sizeof(Vec2), n * sizeof(Vec2));
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexBytes), mesh.indices.data());
+}
+
+void GlDevice::DrawMesh(const MeshDraw& draw)
+{
+    const Mesh& mesh = *draw.mesh;
+    const Material& material = *draw.material;
+    if (mesh.Empty())
+        return;
+    const Programs& p = *_programs;
+    glUseProgram(p.mesh);
+    glEnable(GL_DEPTH_TEST);
+    if (material.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    SetBlend(material.shader);
+
+    glActiveTexture(GL_TEXTURE0);
+    BindTexture(material.texture.get());
+    const bool flip = !(material.texture && material.texture->IsRenderTarget());
+    glUniform1i(p.texture, 0);
+    glUniform1f(p.flipV, flip ? 1.0f : 0.0f);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(draw.model));
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(draw.viewProjection));
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4f(p.color, material.color.r, material.color.g, material.color.b, material.color.a);
+    glUniform1i(p.lit, material.shader == ShaderKind::Lit ? 1 : 0);
+    if (material.shader == ShaderKind::Lit) {
+        const LightState& l = draw.light;
+        const Vec3 d = glm::normalize(l.direction);
+        glUniform3f(p.lightDirection, d.x, d.y, d.z);
+        glUniform3f(p.lightColor, l.color.r, l.color.g, l.color.b);
+        glUniform3f(p.ambient, l.ambient.r, l.ambient.g, l.ambient.b);
+        const Color shade = material.GetColor("shadeColor", Color::Hex(0x8C7AA0)) * l.color;
+        glUniform3f(p.shadeColor, shade.r, shade.g, shade.b);
+        glUniform1f(p.shadeThreshold, material.GetFloat("shadeThreshold", 0.0f));
+        glUniform1f(p.shadeSoftness, material.GetFloat("shadeSoftness", 0.06f));
+        glUniform1f(p.rim, material.GetFloat("rim", 0.2f));
+        glUniform3f(p.cameraPosition, draw.cameraPosition.x, draw.cameraPosition.y, draw.cameraPosition.z);
+    }
+
+    UploadMesh(mesh);
+    const size_t n = mesh.VertexCount();
+    size_t offset = 0;
+    auto attribute = [&](GLuint index, GLint components, GLenum type, GLboolean normalized, size_t bytes,
+                         bool present) {
+        if (present) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, components, type, normalized, 0, reinterpret_cast<const void*>(offset));
+        } else {
+            glDisableVertexAttribArray(index);
+        }
+        offset += n * bytes;
+    };
+    attribute(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), true);
+    attribute(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), mesh.normals.size() == n);
+    attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(uint32_t), mesh.colors.size() == n);
+    attribute(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), mesh.uvs.size() == n);
+    if (mesh.normals.size() != n)
+        glVertexAttrib3f(1, 0, 1, 0);
+    if (mesh.colors.size() != n)
+        glVertexAttrib4f(2, 1, 1, 1, 1);
+    if (mesh.uvs.size() != n)
+        glVertexAttrib2f(3, 0, 0);
+    glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++_drawCalls;
+    _triangles += uint32_t(mesh.TriangleCount());
+}
+
+void GlDevice::DrawUi(const UiDrawList& list, Vec2 points, glm::ivec2 pixels)
+{
+    if (list.Commands().empty() || points.x <= 0 || points.y <= 0)
+        return;
+    const Programs& p = *_programs;
+    glUseProgram(p.ui);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform2f(p.uiPoints, points.x, points.y);
+    glUniform1i(p.uiTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    const size_t vertexBytes = list.Vertices().size() * sizeof(UiVertex);
+    const size_t indexBytes = list.Indices().size() * sizeof(uint32_t);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiVertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _uiIndexBuffer);
+    if (vertexBytes > _uiVertexBytes) {
+        _uiVertexBytes = vertexBytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_uiVertexBytes), nullptr, GL_STREAM_DRAW);
+    }
+    if (indexBytes > _uiIndexBytes) {
+        _uiIndexBytes = indexBytes * 2;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_uiIndexBytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertexBytes), list.Vertices().data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexBytes), list.Indices().data());
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glDisableVertexAttribArray(3);
+
+    const float sx = float(pixels.x) / points.x, sy = float(pixels.y) / points.y;
+    for (const UiDrawCommand& command : list.Commands()) {
+        if (command.indexCount == 0)
+            continue;
+        if (command.clip.w > 0 && command.clip.h > 0) {
+            const int x0 = int(std::floor(command.clip.x * sx)), y0 = int(std::floor(command.clip.y * sy));
+            const int x1 = int(std::ceil(command.clip.xMax() * sx)), y1 = int(std::ceil(command.clip.yMax() * sy));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        BindTexture(command.texture);
+        const bool flip = !(command.texture && command.texture->IsRenderTarget());
+        glUniform1f(p.uiFlipV, flip ? 1.0f : 0.0f);
+        glDrawElements(GL_TRIANGLES, GLsizei(command.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t(command.firstIndex) * sizeof(uint32_t)));
+        ++_drawCalls;
+        _triangles += command.indexCount / 3;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+Image GlDevice::ReadPixels(int width, int height)
+{
+    Image image(width, height);
+    if (image.Empty())
+        return image;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL counts rows from the bottom; images count them from the top.
+    for (int y = 0; y < height; ++y) {
+        uint8_t* out = image.Row(y);
+        std::memcpy(out, rows.data() + size_t(height - 1 - y) * size_t(width) * 4, size_t(width) * 4);
+        for (int x = 0; x < width; ++x)
+            out[x * 4 + 3] = 255;
+    }
+    return image;
+}
+
+} // namespace zb

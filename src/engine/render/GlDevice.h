@@ -1,0 +1,76 @@
+#pragma once
+/// GlDevice: everything the renderer asks of OpenGL ES 3, and the only place that sees GL. It needs a
+/// current context when constructed and is used on that context's thread only. It draws meshes with
+/// materials, UI draw lists, clears, switches between the window and render textures, and reads the
+/// window's pixels back.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "engine/core/Math.h"
+#include "engine/render/Image.h"
+
+namespace zb {
+
+class Mesh;
+class Texture;
+class UiDrawList;
+struct Material;
+
+struct LightState {
+    Vec3 direction{0, -1, 0}; ///< the way the light travels
+    Color color{1, 1, 1, 1};
+    Color ambient{0.3f, 0.3f, 0.3f, 1};
+};
+
+struct MeshDraw {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    Mat4 model{1};
+    Mat4 viewProjection{1};
+    Vec3 cameraPosition{0};
+    LightState light;
+};
+
+class GlDevice {
+public:
+    /// Throws std::runtime_error when the context cannot run the shaders.
+    GlDevice();
+    ~GlDevice();
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    /// The GL version string, for the log.
+    std::string Describe() const;
+    /// Deletes what died since the last frame.
+    void BeginFrame();
+    /// Draws into `target` from now on, or into the window when null.
+    void BindTarget(Texture* target);
+    /// The viewport and scissor, in pixels from the bottom left.
+    void SetViewport(int x, int y, int w, int h);
+    void Clear(std::optional<Color> color, bool depth);
+    void DrawMesh(const MeshDraw& draw);
+    /// Draws a list given in points over a drawable of `pixels`; one draw call per command.
+    void DrawUi(const UiDrawList& list, Vec2 points, glm::ivec2 pixels);
+    /// The window's pixels, rows from the top, fully opaque.
+    Image ReadPixels(int width, int height);
+
+    uint32_t DrawCalls() const { return _drawCalls; }
+    uint32_t Triangles() const { return _triangles; }
+    void ResetCounters() { _drawCalls = _triangles = 0; }
+
+private:
+    struct Programs;
+    void BindTexture(Texture* texture);
+    void UploadMesh(const Mesh& mesh);
+    void EnsureRenderTarget(Texture& target);
+
+    std::unique_ptr<Programs> _programs;
+    uint32_t _generation = 0;
+    uint32_t _uiVertexBuffer = 0, _uiIndexBuffer = 0;
+    size_t _uiVertexBytes = 0, _uiIndexBytes = 0;
+    uint32_t _drawCalls = 0, _triangles = 0;
+    std::shared_ptr<Texture> _white;
+};
+
+} // namespace zb
