@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace zb {
 namespace {
@@ -47,6 +49,24 @@ void SetContextAttributes(bool multisample)
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
 }
 
+/// Keeps the GL driver's libraries loaded until the process ends. Unloaded with the context, they
+/// take the names of their allocations with them, and LeakSanitizer then reports what the driver
+/// keeps for the process as leaks it cannot attribute.
+void KeepGlDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            for (const char* part : {"_dri.so", "libEGL_mesa", "libGLX_mesa", "libglapi", "libgbm", "libgallium"})
+                if (name.find(part) != std::string::npos) {
+                    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            return 0;
+        },
+        nullptr);
+}
+
 } // namespace
 
 struct SdlWindow::State {
@@ -87,8 +107,9 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : _state(std::make_unique<State>(
         throw std::runtime_error(reason);
     }
     SDL_GL_MakeCurrent(_state->window, _state->context);
+    KeepGlDriverLoaded();
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-    SDL_SetWindowMinimumSize(_state->window, 180, 320);
+    SDL_SetWindowMinimumSize(_state->window, std::min(size.x, 180), std::min(size.y, 320));
 }
 
 SdlWindow::~SdlWindow()
