@@ -33,13 +33,17 @@ std::optional<AtlasRegion> TextureAtlas::Allocate(int w, int h)
             break;
         }
     }
-    if (!chosen) {
-        if (_nextShelfY + cellH > size)
-            return std::nullopt;
+    if (!chosen && _nextShelfY + cellH <= size) {
         _shelves.push_back({_nextShelfY, cellH, 0});
         _nextShelfY += cellH;
         chosen = &_shelves.back();
     }
+    // With no room for a new shelf, any shelf tall enough will do.
+    for (size_t i = 0; !chosen && i < _shelves.size(); ++i)
+        if (_shelves[i].height >= cellH && _shelves[i].used + cellW <= size)
+            chosen = &_shelves[i];
+    if (!chosen)
+        return std::nullopt;
     AtlasRegion region;
     region.x = chosen->used + 1;
     region.y = chosen->y + 1;

@@ -1,0 +1,70 @@
+#include "engine/render/TextureAtlas.h"
+
+#include <gtest/gtest.h>
+
+namespace zb {
+namespace {
+
+bool Overlap(const AtlasRegion& a, const AtlasRegion& b)
+{
+    // With the 1-pixel border of each, regions must stay 2 pixels apart.
+    return a.x < b.x + b.w + 2 && b.x < a.x + a.w + 2 && a.y < b.y + b.h + 2 && b.y < a.y + a.h + 2;
+}
+
+TEST(TextureAtlasTest, PacksShelvesWithBordersUntilFull)
+{
+    TextureAtlas atlas(64);
+    // The white square took the first shelf's corner: 2 x 2 at (1, 1).
+    EXPECT_EQ(atlas.White().x, 1);
+    EXPECT_EQ(atlas.GetTexture()->Pixels().Pixel(2, 2), 0xFFFFFFFFu);
+    std::vector<AtlasRegion> regions{atlas.White()};
+    for (int i = 0; i < 6; ++i) {
+        auto region = atlas.Allocate(18, 10);
+        ASSERT_TRUE(region) << i;
+        regions.push_back(*region);
+    }
+    for (size_t i = 0; i < regions.size(); ++i)
+        for (size_t j = i + 1; j < regions.size(); ++j)
+            EXPECT_FALSE(Overlap(regions[i], regions[j])) << i << " " << j;
+    // Shelves: the white square's (y 0, 4 high), three 20 x 12 cells (y 4), then the fourth at y 16.
+    EXPECT_EQ(regions[3].y, 5);
+    EXPECT_EQ(regions[3].x, 41);
+    EXPECT_EQ(regions[4].y, 17);
+    EXPECT_EQ(regions[4].x, 1);
+    // uv: x / 64, bottom edge 1 - (y + h) / 64.
+    EXPECT_FLOAT_EQ(regions[4].uv.x, 1.0f / 64);
+    EXPECT_FLOAT_EQ(regions[4].uv.y, 1.0f - 27.0f / 64);
+    EXPECT_FLOAT_EQ(regions[4].uv.w, 18.0f / 64);
+    EXPECT_EQ(regions[4].texture, atlas.GetTexture().get());
+    EXPECT_FALSE(atlas.Allocate(63, 4)); // wider than the atlas with its border
+    EXPECT_FALSE(atlas.Allocate(0, 4));
+    EXPECT_TRUE(atlas.Allocate(30, 30));
+    EXPECT_FALSE(atlas.Allocate(40, 30)); // beside it too wide, below it too high
+    // A 16 x 16 cell fits no well-sized shelf and no new one, but the tall 30 x 30 shelf (y 28, used
+    // by only one) takes it.
+    const auto late = atlas.Allocate(14, 14);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->y, 29);
+    EXPECT_EQ(late->x, 33);
+}
+
+TEST(TextureAtlasTest, AddCopiesPixelsAndMarksThemForUpload)
+{
+    TextureAtlas atlas(32);
+    Texture& texture = *atlas.GetTexture();
+    texture.TakeDirty();
+    Image picture(3, 2, Color::Hex(0xF2543D));
+    picture.SetPixel(2, 1, Color::Hex(0x3CC49A).Packed());
+    const auto region = atlas.Add(picture);
+    ASSERT_TRUE(region);
+    EXPECT_EQ(texture.Pixels().Pixel(region->x, region->y), Color::Hex(0xF2543D).Packed());
+    EXPECT_EQ(texture.Pixels().Pixel(region->x + 2, region->y + 1), Color::Hex(0x3CC49A).Packed());
+    EXPECT_EQ(texture.Pixels().Pixel(region->x + 3, region->y), 0u); // the transparent border
+    const auto dirty = texture.TakeDirty();
+    EXPECT_EQ(dirty.x0, region->x);
+    EXPECT_EQ(dirty.y1, region->y + 2);
+    EXPECT_TRUE(texture.TakeDirty().Empty());
+}
+
+} // namespace
+} // namespace zb
