@@ -43,7 +43,8 @@ void main()
 )";
 
 // Two-tone shading: the lit side and the shade side meet in a narrow soft band, the shade is tinted
-// rather than darkened, ambient fills both and a faint rim separates shapes from the background.
+// rather than darkened, ambient lifts both without washing the lit side out, and a faint rim
+// separates shapes from the background.
 constexpr const char* kMeshFragment = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
@@ -71,7 +72,7 @@ void main()
         vec3 n = normalize(vNormal);
         float facing = dot(n, -uLightDirection);
         float lit = smoothstep(uShadeThreshold - uShadeSoftness, uShadeThreshold + uShadeSoftness, facing);
-        vec3 light = mix(uShadeColor, uLightColor, lit) + uAmbient;
+        vec3 light = mix(uShadeColor, uLightColor, lit) * (1.0 - uAmbient) + uAmbient;
         vec3 toEye = normalize(uCameraPosition - vWorld);
         float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0) * uRim;
         base.rgb = base.rgb * light + vec3(rim) * (0.35 + 0.65 * lit);

@@ -11,7 +11,8 @@ class Light : public Component {
 public:
     Color color{1, 1, 1, 1};
     float intensity = 1;
-    Color ambient = Color::Hex(0x5A4A60);
+    /// Lifts the shade: 0 leaves it as the material's shade colour, 1 makes it as bright as the light.
+    Color ambient = Color::Hex(0x30283A);
 
     Vec3 Direction() const;
 

@@ -19,7 +19,7 @@ namespace {
 /// A soft light from above the viewer's left shoulder, for scenes without a light.
 LightState DefaultLight()
 {
-    return {glm::normalize(Vec3(0.5f, -1.0f, 0.6f)), Color{1, 1, 1, 1}, Color::Hex(0x5A4A60)};
+    return {glm::normalize(Vec3(0.5f, -1.0f, 0.6f)), Color{1, 1, 1, 1}, Color::Hex(0x30283A)};
 }
 
 LightState LightFor(const Camera& camera)

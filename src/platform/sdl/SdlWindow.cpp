@@ -7,6 +7,15 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#if defined(ZB_SANITIZED)
+/// The GL driver keeps some memory for the process (more with multisampling) and never frees it;
+/// that is not ours to mend, so LeakSanitizer is told to leave the driver's allocations out.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:_dri.so\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libglapi\n";
+}
+#endif
+
 namespace zb {
 namespace {
 

@@ -1,84 +1,11 @@
-// Draws with real GL through SDL's offscreen driver (no display needed) and reads the pixels back.
-// Skipped where no GL ES 3 context can be made.
-#include <cstdlib>
-#include <cstring>
-
-#include <gtest/gtest.h>
-
-#include "RenderTestScene.h"
-#include "engine/render/Camera.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
+// Draws with real GL and reads the pixels back.
+#include "GlRenderTest.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/UiLayerRegistry.h"
-#include "platform/sdl/SdlWindow.h"
 
 namespace zb {
 namespace {
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c)
-{
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-Rgb At(const Image& image, int x, int y)
-{
-    const uint32_t p = image.Pixel(x, y);
-    return {int(p & 0xFF), int((p >> 8) & 0xFF), int((p >> 16) & 0xFF)};
-}
-
-class GlRenderTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        // The test presets choose the dummy driver, which has no GL; offscreen has, without a display.
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        if (!driver || std::strcmp(driver, "dummy") == 0)
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        try {
-            window = std::make_unique<SdlWindow>(SdlWindowOptions{"test", false, glm::ivec2(90, 160), false});
-            renderer = &scene.engine->AddSystem(std::make_unique<Renderer>(window.get()));
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no GL: " << e.what();
-        }
-        scene.engine->SetWindow(window.get());
-        scene.engine->SetRendering(true);
-    }
-
-    Ref<Camera> MakeCamera(Color background)
-    {
-        auto go = SceneObject::Create("camera");
-        go->transform().SetPosition({0, 0, -10});
-        auto camera = go->AddComponent<Camera>();
-        camera->backgroundColor = background;
-        return camera;
-    }
-    void AddQuad(Vec3 position, Color color, float size = 1)
-    {
-        auto go = SceneObject::Create("quad");
-        go->transform().SetPosition(position);
-        go->AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Quad({size, size})),
-                                       Material::Make(ShaderKind::Unlit, color));
-    }
-    Image Frame()
-    {
-        Image captured;
-        renderer->CaptureNextFrame([&](const Image& image) { captured = image; });
-        scene.Step();
-        return captured;
-    }
-
-    test::RenderTestScene scene;
-    std::unique_ptr<SdlWindow> window;
-    Renderer* renderer = nullptr;
-};
 
 TEST_F(GlRenderTest, QuadsLandWhereTheCameraSeesThem)
 {
