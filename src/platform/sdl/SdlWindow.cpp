@@ -8,11 +8,11 @@
 #include <link.h>
 
 #if defined(ZB_SANITIZED)
-/// The GL driver keeps some memory for the process (more with multisampling) and never frees it;
-/// that is not ours to mend, so LeakSanitizer is told to leave the driver's allocations out.
+/// The GL driver (more with multisampling) and the desktop bus that SDL opens keep some memory for
+/// the process and never free it. That is not ours to mend, so LeakSanitizer leaves it out.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:_dri.so\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libglapi\n";
+    return "leak:_dri.so\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libglapi\nleak:libdbus-1\n";
 }
 #endif
 
