@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RenderTestScene.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Texture.h"
+#include "support/HeadlessEngine.h"
 
 namespace zb {
 namespace {
@@ -19,6 +20,7 @@ void ExpectNear(Vec3 actual, Vec3 expected)
 
 class CameraTest : public ::testing::Test {
 protected:
+    void SetUp() override { Screen::Set({720, 1280}, 1); }
     Ref<Camera> MakeCamera(Vec3 position, Vec3 euler = Vec3(0))
     {
         auto go = SceneObject::Create("camera");
@@ -26,7 +28,7 @@ protected:
         go->transform().SetEulerAngles(euler);
         return go->AddComponent<Camera>();
     }
-    test::RenderTestScene scene;
+    test::HeadlessEngine scene;
 };
 
 // A 60 degree camera at z = -10 on a 720 x 1280 screen: tan 30 = 0.57735, aspect = 0.5625, so one unit

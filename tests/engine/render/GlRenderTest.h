@@ -7,12 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "RenderTestScene.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "support/HeadlessEngine.h"
 
 namespace zb {
 
@@ -45,12 +46,12 @@ protected:
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         try {
             window = std::make_unique<SdlWindow>(SdlWindowOptions{"test", _multisample, _size, false});
-            renderer = &scene.engine->AddSystem(std::make_unique<Renderer>(window.get()));
+            renderer = &scene.engine().AddSystem(std::make_unique<Renderer>(window.get()));
         } catch (const std::exception& e) {
             GTEST_SKIP() << "no GL: " << e.what();
         }
-        scene.engine->SetWindow(window.get());
-        scene.engine->SetRendering(true);
+        scene.engine().SetWindow(window.get());
+        scene.engine().SetRendering(true);
     }
 
     Ref<Camera> MakeCamera(Color background)
@@ -76,8 +77,9 @@ protected:
         return captured;
     }
 
-    test::RenderTestScene scene;
+    // The window outlives the engine, whose renderer needs the window's context to let go.
     std::unique_ptr<SdlWindow> window;
+    test::HeadlessEngine scene;
     Renderer* renderer = nullptr;
 
 private:

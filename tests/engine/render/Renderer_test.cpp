@@ -2,22 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "RenderTestScene.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/UiLayerRegistry.h"
+#include "support/HeadlessEngine.h"
 
 namespace zb {
 namespace {
 
 TEST(RendererTest, HeadlessFramesNeedNoGlAndStillSimulate)
 {
-    test::RenderTestScene scene;
-    auto& renderer = scene.engine->AddSystem(std::make_unique<Renderer>());
-    scene.engine->SetRendering(true);
+    Screen::Set({720, 1280}, 1);
+    test::HeadlessEngine scene;
+    auto& renderer = scene.engine().AddSystem(std::make_unique<Renderer>());
+    scene.engine().SetRendering(true);
     EXPECT_FALSE(renderer.HasGl());
     EXPECT_EQ(renderer.Describe(), "none");
 
