@@ -52,10 +52,34 @@ struct TextLayoutResult {
     bool overflows = false; ///< still larger than the box at minSize
 };
 
+/// The font files, loaded by path. Every file must exist; using text with a missing one throws
+/// FontError naming it.
+struct FontFiles {
+    std::string display = "/usr/share/fonts/opentype/dosis/Dosis-ExtraBold.otf";
+    std::string body = "/usr/share/fonts/opentype/dosis/Dosis-Bold.otf";
+    /// Tried in order, for both roles, for what the role's face lacks.
+    std::vector<std::string> fallbacks = {
+        "/usr/share/fonts/truetype/noto/NotoSansArabicUI-Bold.ttf",
+        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+        "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
+    };
+
+    bool operator==(const FontFiles&) const = default;
+};
+
 class TextLayoutCache {
 public:
+    TextLayoutCache();
+    ~TextLayoutCache();
+    TextLayoutCache(const TextLayoutCache&) = delete;
+    TextLayoutCache& operator=(const TextLayoutCache&) = delete;
+
     /// The process-wide cache; fonts load on first use and a missing font file throws FontError.
     static TextLayoutCache& Get();
+
+    /// Uses other font files from now on; forgets the loaded fonts and the cached layouts.
+    void SetFontFiles(FontFiles files);
+    const FontFiles& GetFontFiles() const { return _files; }
 
     /// The layout of `text` in a box of `box` points, rasterised for `pixelScale` pixels a point.
     std::shared_ptr<const TextLayoutResult> Layout(const std::string& text, const TextStyle& style, Vec2 box,
@@ -64,7 +88,11 @@ public:
     uint64_t LayoutsComputed() const { return _computed; }
 
 private:
+    struct State;
+
     uint64_t _computed = 0;
+    FontFiles _files;
+    std::unique_ptr<State> _state;
 };
 
 class FontError : public std::runtime_error {

@@ -1,0 +1,107 @@
+#include "engine/text/TextLayout.h"
+
+#include <list>
+#include <unordered_map>
+
+#include "engine/text/FontSet.h"
+#include "engine/text/GlyphCache.h"
+#include "engine/text/TextLayouter.h"
+
+namespace zb {
+
+namespace {
+
+/// Layouts kept; the least recently used goes first.
+constexpr size_t kCapacity = 4096;
+
+struct Key {
+    std::string text;
+    TextStyle style;
+    Vec2 box;
+    float pixelScale;
+
+    bool operator==(const Key&) const = default;
+};
+
+template <class T>
+void Combine(size_t& seed, const T& value)
+{
+    seed ^= std::hash<T>{}(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+void Combine(size_t& seed, const Color& c)
+{
+    for (float v : {c.r, c.g, c.b, c.a})
+        Combine(seed, v);
+}
+
+struct KeyHash {
+    size_t operator()(const Key& k) const
+    {
+        size_t seed = std::hash<std::string>{}(k.text);
+        const TextStyle& s = k.style;
+        Combine(seed, s.font);
+        for (float v : {s.size, s.minSize, s.lineSpacing, s.outlineWidth, k.box.x, k.box.y, k.pixelScale})
+            Combine(seed, v);
+        for (int v : {int(s.align), int(s.valign), int(s.wrap), int(s.shrinkToFit), int(s.richText)})
+            Combine(seed, v);
+        Combine(seed, s.color);
+        Combine(seed, s.outlineColor);
+        return seed;
+    }
+};
+
+} // namespace
+
+struct TextLayoutCache::State {
+    explicit State(const FontFiles& files) : fonts(files), glyphs(fonts, TextureAtlas::Ui()), layouter(fonts, glyphs) {}
+
+    FontSet fonts;
+    GlyphCache glyphs;
+    TextLayouter layouter;
+    struct Entry {
+        std::shared_ptr<const TextLayoutResult> result;
+        std::list<const Key*>::iterator age;
+    };
+    std::unordered_map<Key, Entry, KeyHash> layouts;
+    std::list<const Key*> ages; ///< most recently used first
+};
+
+TextLayoutCache::TextLayoutCache() = default;
+TextLayoutCache::~TextLayoutCache() = default;
+
+TextLayoutCache& TextLayoutCache::Get()
+{
+    static TextLayoutCache cache;
+    return cache;
+}
+
+void TextLayoutCache::SetFontFiles(FontFiles files)
+{
+    _files = std::move(files);
+    _state.reset();
+}
+
+std::shared_ptr<const TextLayoutResult> TextLayoutCache::Layout(const std::string& text, const TextStyle& style,
+                                                                Vec2 box, float pixelScale)
+{
+    if (!_state)
+        _state = std::make_unique<State>(_files);
+    Key key{text, style, box, pixelScale};
+    if (auto found = _state->layouts.find(key); found != _state->layouts.end()) {
+        _state->ages.splice(_state->ages.begin(), _state->ages, found->second.age);
+        return found->second.result;
+    }
+    auto result = std::make_shared<const TextLayoutResult>(_state->layouter.Layout(text, style, box, pixelScale));
+    ++_computed;
+    if (_state->layouts.size() >= kCapacity) {
+        _state->layouts.erase(_state->layouts.find(*_state->ages.back()));
+        _state->ages.pop_back();
+    }
+    auto [entry, inserted] = _state->layouts.emplace(std::move(key), State::Entry{result, {}});
+    _state->ages.push_front(&entry->first);
+    entry->second.age = _state->ages.begin();
+    return result;
+}
+
+} // namespace zb
