@@ -19,8 +19,21 @@ struct Key {
     TextStyle style;
     Vec2 box;
     float pixelScale;
+};
 
-    bool operator==(const Key&) const = default;
+/// What a lookup compares, borrowed from the caller so that finding a layout allocates nothing.
+struct KeyView {
+    std::string_view text;
+    const TextStyle& style;
+    Vec2 box;
+    float pixelScale;
+
+    KeyView(const Key& k) : text(k.text), style(k.style), box(k.box), pixelScale(k.pixelScale) {}
+    KeyView(std::string_view t, const TextStyle& s, Vec2 b, float p) : text(t), style(s), box(b), pixelScale(p) {}
+    bool operator==(const KeyView& o) const
+    {
+        return text == o.text && style == o.style && box == o.box && pixelScale == o.pixelScale;
+    }
 };
 
 template <class T>
@@ -36,11 +49,13 @@ void Combine(size_t& seed, const Color& c)
 }
 
 struct KeyHash {
-    size_t operator()(const Key& k) const
+    using is_transparent = void;
+
+    size_t operator()(const KeyView& k) const
     {
-        size_t seed = std::hash<std::string>{}(k.text);
+        size_t seed = std::hash<std::string_view>{}(k.text);
         const TextStyle& s = k.style;
-        Combine(seed, s.font);
+        Combine(seed, std::string_view(s.font));
         for (float v : {s.size, s.minSize, s.lineSpacing, s.outlineWidth, k.box.x, k.box.y, k.pixelScale})
             Combine(seed, v);
         for (int v : {int(s.align), int(s.valign), int(s.wrap), int(s.shrinkToFit), int(s.richText)})
@@ -49,6 +64,12 @@ struct KeyHash {
         Combine(seed, s.outlineColor);
         return seed;
     }
+};
+
+struct KeyEqual {
+    using is_transparent = void;
+
+    bool operator()(const KeyView& a, const KeyView& b) const { return a == b; }
 };
 
 } // namespace
@@ -63,7 +84,7 @@ struct TextLayoutCache::State {
         std::shared_ptr<const TextLayoutResult> result;
         std::list<const Key*>::iterator age;
     };
-    std::unordered_map<Key, Entry, KeyHash> layouts;
+    std::unordered_map<Key, Entry, KeyHash, KeyEqual> layouts;
     std::list<const Key*> ages; ///< most recently used first
 };
 
@@ -87,8 +108,7 @@ std::shared_ptr<const TextLayoutResult> TextLayoutCache::Layout(const std::strin
 {
     if (!_state)
         _state = std::make_unique<State>(_files);
-    Key key{text, style, box, pixelScale};
-    if (auto found = _state->layouts.find(key); found != _state->layouts.end()) {
+    if (auto found = _state->layouts.find(KeyView(text, style, box, pixelScale)); found != _state->layouts.end()) {
         _state->ages.splice(_state->ages.begin(), _state->ages, found->second.age);
         return found->second.result;
     }
@@ -98,7 +118,7 @@ std::shared_ptr<const TextLayoutResult> TextLayoutCache::Layout(const std::strin
         _state->layouts.erase(_state->layouts.find(*_state->ages.back()));
         _state->ages.pop_back();
     }
-    auto [entry, inserted] = _state->layouts.emplace(std::move(key), State::Entry{result, {}});
+    auto [entry, inserted] = _state->layouts.emplace(Key{text, style, box, pixelScale}, State::Entry{result, {}});
     _state->ages.push_front(&entry->first);
     entry->second.age = _state->ages.begin();
     return result;

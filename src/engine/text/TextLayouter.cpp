@@ -123,10 +123,12 @@ struct TextLayouter::Paragraph {
     size_t start = 0, end = 0;
     bool rtl = false;
     std::vector<BreakKind> breaks;
+    std::vector<ShapedGlyph> shaped; ///< at the reference size; a line that is the whole paragraph reuses it
 };
 
 struct TextLayouter::Line {
     size_t start = 0, end = 0;
+    size_t paragraph = 0;
     float width = 0; ///< pixels, without the spaces that end a wrapped line
     bool rtl = false;
     bool wrapped = false; ///< ends where the text was wrapped, not at the end of its paragraph
@@ -166,16 +168,15 @@ std::vector<int> TextLayouter::ChooseFaces(const std::u32string& chars, const st
     return faces;
 }
 
-std::vector<float> TextLayouter::MeasureAdvances(const Prepared& text, const Paragraph& paragraph, float pixelSize)
+void TextLayouter::Measure(Prepared& text, Paragraph& paragraph, float pixelSize)
 {
     const size_t length = paragraph.end - paragraph.start;
-    std::vector<float> advances(length, 0);
     const std::u32string shaping = ShapingText(std::u32string_view(text.chars).substr(paragraph.start, length));
-    for (const ShapedGlyph& g :
-         _fonts.Shape(shaping, RunsOf(text.faces, paragraph.start, paragraph.end), paragraph.rtl, pixelSize))
+    paragraph.shaped =
+        _fonts.Shape(shaping, RunsOf(text.faces, paragraph.start, paragraph.end), paragraph.rtl, pixelSize);
+    for (const ShapedGlyph& g : paragraph.shaped)
         if (g.cluster < length && text.chars[paragraph.start + g.cluster] != '\t')
-            advances[g.cluster] += g.advance;
-    return advances;
+            text.advances[paragraph.start + g.cluster] += g.advance;
 }
 
 TextLayouter::Prepared TextLayouter::Prepare(const std::string& source, const TextStyle& style, float pixelSize)
@@ -191,12 +192,11 @@ TextLayouter::Prepared TextLayouter::Prepare(const std::string& source, const Te
     size_t start = 0;
     while (start <= text.chars.size()) {
         const size_t newline = std::min(text.chars.find(U'\n', start), text.chars.size());
-        Paragraph paragraph{start, newline, false, {}};
+        Paragraph paragraph{start, newline, false, {}, {}};
         const std::u32string_view chars = std::u32string_view(text.chars).substr(start, newline - start);
         paragraph.rtl = FirstStrongIsRtl(chars);
         paragraph.breaks = FindLineBreaks(chars);
-        const std::vector<float> advances = MeasureAdvances(text, paragraph, pixelSize);
-        std::copy(advances.begin(), advances.end(), text.advances.begin() + ptrdiff_t(start));
+        Measure(text, paragraph, pixelSize);
         text.paragraphs.push_back(std::move(paragraph));
         start = newline + 1;
     }
@@ -224,7 +224,8 @@ std::vector<TextLayouter::Line> TextLayouter::BreakLines(const Prepared& text, f
         }
         return std::pair{pen, inked};
     };
-    for (const Paragraph& p : text.paragraphs) {
+    for (size_t index = 0; index < text.paragraphs.size(); ++index) {
+        const Paragraph& p = text.paragraphs[index];
         size_t lineStart = p.start, lastBreak = 0;
         bool canBreak = false;
         float pen = 0;
@@ -232,7 +233,7 @@ std::vector<TextLayouter::Line> TextLayouter::BreakLines(const Prepared& text, f
             const float w = advance(i, pen);
             if (wrap && i > lineStart && pen + w > maxWidth + kFitSlack && !IsSpace(text.chars[i]) && w > 0) {
                 const size_t cut = canBreak ? lastBreak + 1 : i;
-                lines.push_back({lineStart, cut, widthOf(lineStart, cut).second, p.rtl, true});
+                lines.push_back({lineStart, cut, index, widthOf(lineStart, cut).second, p.rtl, true});
                 lineStart = cut;
                 canBreak = false;
                 pen = widthOf(lineStart, i).first;
@@ -243,7 +244,7 @@ std::vector<TextLayouter::Line> TextLayouter::BreakLines(const Prepared& text, f
                 canBreak = true;
             }
         }
-        lines.push_back({lineStart, p.end, widthOf(lineStart, p.end).first, p.rtl, false});
+        lines.push_back({lineStart, p.end, index, widthOf(lineStart, p.end).first, p.rtl, false});
     }
     return lines;
 }
@@ -256,8 +257,11 @@ void TextLayouter::PlaceLine(const Prepared& text, const Line& line, Vec2 origin
     while (line.wrapped && end > line.start && IsSpace(text.chars[end - 1]))
         --end;
     const std::u32string_view chars = std::u32string_view(text.chars).substr(line.start, end - line.start);
+    const Paragraph& paragraph = text.paragraphs[line.paragraph];
+    const bool whole = line.start == paragraph.start && end == paragraph.end && pixelSize == text.referenceSize;
     std::vector<ShapedGlyph> glyphs =
-        _fonts.Shape(ShapingText(chars), RunsOf(text.faces, line.start, end), line.rtl, pixelSize);
+        whole ? paragraph.shaped
+              : _fonts.Shape(ShapingText(chars), RunsOf(text.faces, line.start, end), line.rtl, pixelSize);
     // Tabs reach the next stop measured from where the line starts: the left for left-to-right.
     const float tabStop = text.tabStop * pixelSize / text.referenceSize;
     float pen = 0;

@@ -22,7 +22,7 @@ private:
 
     Prepared Prepare(const std::string& text, const TextStyle& style, float pixelSize);
     std::vector<int> ChooseFaces(const std::u32string& chars, const std::vector<int>& chain) const;
-    std::vector<float> MeasureAdvances(const Prepared& text, const Paragraph& paragraph, float pixelSize);
+    void Measure(Prepared& text, Paragraph& paragraph, float pixelSize);
     std::vector<Line> BreakLines(const Prepared& text, float scale, float maxWidth, bool wrap) const;
     void PlaceLine(const Prepared& text, const Line& line, Vec2 origin, float pixelSize, const TextStyle& style,
                    float pixelScale, TextLayoutResult& out, std::vector<PlacedGlyph>& fills);

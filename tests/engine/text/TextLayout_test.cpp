@@ -116,6 +116,26 @@ TEST(TextLayout, LongWordBreaksAtACharacter)
     ExpectInside(layout, box);
 }
 
+TEST(TextLayout, LineSpacingAndPixelScale)
+{
+    TextStyle style;
+    const auto baselineGap = [&](float spacing, float pixelScale) {
+        style.lineSpacing = spacing;
+        const auto layout = TextLayoutCache::Get().Layout("x\nx", style, {200, 200}, pixelScale);
+        EXPECT_EQ(layout->lineCount, 2);
+        return layout->glyphs.at(0).rect.y - layout->glyphs.at(1).rect.y;
+    };
+    const float single = baselineGap(1, 1);
+    EXPECT_NEAR(baselineGap(2, 1), 2 * single, 1);
+    // Twice the pixels, the same places in points, pictures of twice the size.
+    EXPECT_NEAR(baselineGap(1, 2), single, 1);
+    style.lineSpacing = 1;
+    const auto sharp = TextLayoutCache::Get().Layout("x", style, {200, 200}, 2);
+    const auto plain = TextLayoutCache::Get().Layout("x", style, {200, 200}, 1);
+    EXPECT_NEAR(sharp->glyphs.at(0).rect.x, plain->glyphs.at(0).rect.x, 1);
+    EXPECT_NEAR(float(sharp->glyphs.at(0).region.w), 2 * float(plain->glyphs.at(0).region.w), 2);
+}
+
 TEST(TextLayout, TabReachesTheNextStop)
 {
     TextStyle style;
