@@ -2,7 +2,8 @@
 /// Text layout: shapes a UTF-8 string (right-to-left Arabic with digits, Chinese, colour icons) with
 /// font fallback, breaks it into lines that fit a box, shrinks it when asked, and places its glyphs,
 /// whose pictures live in the shared UI atlas. Results are cached: unchanged text is not laid out again.
-/// Invalid UTF-8 shows a replacement mark.
+/// Invalid UTF-8 shows a replacement mark. Fonts are read from their files, never looked up by name.
+/// Main thread only.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -49,7 +50,7 @@ struct TextLayoutResult {
     Vec2 size{0};                    ///< extent of the laid-out text in points
     float fontSize = 0;              ///< the size used after shrinking
     int lineCount = 0;
-    bool overflows = false; ///< still larger than the box at minSize
+    bool overflows = false; ///< larger than the box (when shrinking, still at minSize); nothing is clipped
 };
 
 /// The font files, loaded by path. Every file must exist; using text with a missing one throws
@@ -82,6 +83,8 @@ public:
     const FontFiles& GetFontFiles() const { return _files; }
 
     /// The layout of `text` in a box of `box` points, rasterised for `pixelScale` pixels a point.
+    /// A box side of 0 limits nothing: no wrapping for width 0, the text's own height for height 0.
+    /// Throws FontError for a missing font file or an unknown font role.
     std::shared_ptr<const TextLayoutResult> Layout(const std::string& text, const TextStyle& style, Vec2 box,
                                                    float pixelScale = 1);
     /// How many layouts were computed rather than found in the cache.

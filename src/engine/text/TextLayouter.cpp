@@ -10,8 +10,10 @@ namespace zb {
 
 namespace {
 
-constexpr float kTabStopEms = 2;  ///< tab stops every two ems from the line's start
-constexpr float kFitSlack = 0.5f; ///< pixels; shaping at another size rounds a little differently
+constexpr float kTabStopEms = 2;      ///< tab stops every two ems from the line's start
+constexpr float kMaxPixelSize = 2048; ///< larger glyphs would not fit the atlas anyway
+constexpr float kMaxOutline = 48;     ///< pixels
+constexpr float kFitSlack = 0.5f;     ///< pixels; shaping at another size rounds a little differently
 
 bool InRange(char32_t c, char32_t low, char32_t high)
 {
@@ -249,7 +251,7 @@ std::vector<TextLayouter::Line> TextLayouter::BreakLines(const Prepared& text, f
     return lines;
 }
 
-void TextLayouter::PlaceLine(const Prepared& text, const Line& line, Vec2 origin, float pixelSize,
+void TextLayouter::PlaceLine(const Prepared& text, const Line& line, Vec2 origin, float pixelSize, float outline,
                              const TextStyle& style, float pixelScale, TextLayoutResult& out,
                              std::vector<PlacedGlyph>& fills)
 {
@@ -271,7 +273,6 @@ void TextLayouter::PlaceLine(const Prepared& text, const Line& line, Vec2 origin
             g.advance = TabAdvance(pen, tabStop);
         pen += g.advance;
     }
-    const float outline = style.outlineWidth * pixelScale;
     pen = 0;
     for (const ShapedGlyph& g : glyphs) {
         const Color color = text.colors[line.start + g.cluster];
@@ -297,10 +298,14 @@ void TextLayouter::PlaceLine(const Prepared& text, const Line& line, Vec2 origin
 
 TextLayoutResult TextLayouter::Layout(const std::string& source, const TextStyle& style, Vec2 box, float pixelScale)
 {
-    pixelScale = pixelScale > 0 ? pixelScale : 1;
-    const float fullPx = std::max(style.size, 1.0f) * pixelScale;
-    const float minPx = std::clamp(style.minSize, 1.0f, std::max(style.size, 1.0f)) * pixelScale;
-    const float outline = std::max(style.outlineWidth, 0.0f) * pixelScale;
+    pixelScale = pixelScale > 0 ? pixelScale : 1; // also for NaN
+    pixelScale = std::min(pixelScale, 16.0f);
+    const float size = std::isfinite(style.size) ? style.size : 1;
+    const float minSize = std::isfinite(style.minSize) ? style.minSize : size;
+    const float fullPx = std::clamp(size * pixelScale, pixelScale, kMaxPixelSize);
+    const float minPx = std::clamp(minSize * pixelScale, pixelScale, fullPx);
+    const float outline =
+        std::isfinite(style.outlineWidth) ? std::clamp(style.outlineWidth * pixelScale, 0.0f, kMaxOutline) : 0;
     const float inf = std::numeric_limits<float>::infinity();
     const float maxWidth = box.x > 0 ? box.x * pixelScale - 2 * outline : inf;
     const float maxHeight = box.y > 0 ? box.y * pixelScale - 2 * outline : inf;
@@ -363,7 +368,7 @@ TextLayoutResult TextLayouter::Layout(const std::string& source, const TextStyle
         const float left = align == TextAlign::Left    ? 0
                            : align == TextAlign::Right ? boxW - lineW
                                                        : (boxW - lineW) * 0.5f;
-        PlaceLine(text, line, {left + outline, baseline}, px, style, pixelScale, out, fills);
+        PlaceLine(text, line, {left + outline, baseline}, px, outline, style, pixelScale, out, fills);
         baseline -= best.lineHeight;
     }
     out.glyphs.insert(out.glyphs.end(), fills.begin(), fills.end());

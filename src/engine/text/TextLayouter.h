@@ -24,8 +24,8 @@ private:
     std::vector<int> ChooseFaces(const std::u32string& chars, const std::vector<int>& chain) const;
     void Measure(Prepared& text, Paragraph& paragraph, float pixelSize);
     std::vector<Line> BreakLines(const Prepared& text, float scale, float maxWidth, bool wrap) const;
-    void PlaceLine(const Prepared& text, const Line& line, Vec2 origin, float pixelSize, const TextStyle& style,
-                   float pixelScale, TextLayoutResult& out, std::vector<PlacedGlyph>& fills);
+    void PlaceLine(const Prepared& text, const Line& line, Vec2 origin, float pixelSize, float outline,
+                   const TextStyle& style, float pixelScale, TextLayoutResult& out, std::vector<PlacedGlyph>& fills);
 
     FontSet& _fonts;
     GlyphCache& _glyphs;
