@@ -89,8 +89,25 @@ void EventSystem::SetFocus(const Ref<Component>& handler)
     Send<KeyboardHandler>(_focused, [](KeyboardHandler& h) { h.OnFocus(); });
 }
 
+void EventSystem::RefreshCanvases()
+{
+    for (Canvas* canvas : Canvas::ActiveCanvases()) {
+        try {
+            canvas->Refresh();
+        } catch (...) {
+            Log::CurrentException("ui", "refreshing a canvas");
+        }
+    }
+}
+
+void EventSystem::OnLateUpdate()
+{
+    RefreshCanvases();
+}
+
 void EventSystem::OnUpdate()
 {
+    RefreshCanvases();
     using K = InputEvent::Kind;
     for (const InputEvent& e : Input::Events()) {
         switch (e.kind) {

@@ -49,7 +49,10 @@ public:
     /// Moves the focus to `handler` (a component that is a KeyboardHandler), or clears it with null.
     void SetFocus(const Ref<Component>& handler);
 
+    /// Refreshes the canvases, then delivers the frame's input events.
     void OnUpdate() override;
+    /// Refreshes the canvases again, so that what this frame changed is laid out when it is drawn or read.
+    void OnLateUpdate() override;
 
 private:
     struct Pointer {
@@ -69,6 +72,7 @@ private:
     void Wheel(const InputEvent& e);
     void Hover(Pointer& pointer, const Ref<SceneObject>& hit, const PointerEvent& event);
     Graphic* WidgetAt(Vec2 screenPoint);
+    static void RefreshCanvases();
 
     std::vector<Pointer> _pointers;
     WorldRaycaster _worldRaycaster;
