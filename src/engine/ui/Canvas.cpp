@@ -22,29 +22,29 @@ uint64_t Mix(uint64_t h, uint64_t v)
     return h * 0xff51afd7ed558ccdull;
 }
 
-uint64_t ObjectSignature(const SceneObject& object, uint64_t h)
+/// Mixes the versions of the object's UI components into `h`; false when the object holds a canvas
+/// of its own, which the canvas above leaves alone.
+bool ObjectSignature(const SceneObject& object, uint64_t& h, bool isRoot)
 {
     for (const auto& c : object.Components()) {
-        if (c->IsDestroyPending())
+        const auto* ui = dynamic_cast<const UiComponent*>(c.get());
+        if (!ui || c->IsDestroyPending())
             continue;
-        if (auto* rt = dynamic_cast<const RectTransform*>(c.get()))
-            h = Mix(h, rt->Version());
-        else if (auto* g = dynamic_cast<const Graphic*>(c.get()))
-            h = Mix(h, g->Version() * 2 + (g->Enabled() ? 1 : 0));
-        else if (auto* group = dynamic_cast<const LayoutGroup*>(c.get()))
-            h = Mix(h, group->Version() * 2 + (group->Enabled() ? 1 : 0));
+        if (ui->UiKind() == UiComponent::Kind::Canvas && !isRoot)
+            return false;
+        h = Mix(h, ui->Version() * 2 + (ui->Enabled() ? 1 : 0));
     }
-    return h;
+    return true;
 }
 
 uint64_t TreeSignature(const SceneObject& parent, uint64_t h)
 {
     for (const auto& child : parent.Children()) {
-        if (!child->ActiveSelf() || child->IsDestroyPending() || FindLive<Canvas>(*child))
+        if (!child->ActiveSelf() || child->IsDestroyPending())
             continue;
-        h = Mix(h, child->InstanceId());
-        h = Mix(h, child->transform().Version());
-        h = TreeSignature(*child, ObjectSignature(*child, h));
+        uint64_t mixed = Mix(Mix(h, child->InstanceId()), child->transform().Version());
+        if (ObjectSignature(*child, mixed, false))
+            h = TreeSignature(*child, mixed);
     }
     return Mix(h, 0x5eed);
 }
@@ -104,7 +104,7 @@ uint64_t Canvas::Signature() const
     const Vec2 screen = Screen::Size();
     uint64_t h = Mix(uint64_t(screen.x * 64), uint64_t(screen.y * 64));
     h = Mix(h, uint64_t(Screen::PixelScale() * 64));
-    h = ObjectSignature(Owner(), h);
+    ObjectSignature(Owner(), h, true);
     return TreeSignature(Owner(), h) | 1; // never 0, which means "dirty"
 }
 

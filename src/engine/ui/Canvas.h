@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/render/UiDrawList.h"
-#include "engine/scene/Component.h"
 #include "engine/ui/Affine2.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiComponent.h"
 
 namespace zb {
 
@@ -28,8 +28,9 @@ enum class CanvasScaleMode {
     MatchHeight, ///< the reference height fills the screen's height
 };
 
-class Canvas : public Component {
+class Canvas : public UiComponent {
 public:
+    Canvas() : UiComponent(Kind::Canvas) {}
     static constexpr Vec2 kReferenceSize{720, 1280};
 
     int SortOrder() const { return _sortOrder; }

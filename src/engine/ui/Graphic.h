@@ -4,13 +4,15 @@
 /// pointer can hit it. Changing any of these redraws its canvas; an unchanged graphic costs nothing.
 #include <cstdint>
 
-#include "engine/scene/Component.h"
+#include "engine/ui/UiComponent.h"
 #include "engine/ui/UiPainter.h"
 
 namespace zb {
 
-class Graphic : public Component {
+class Graphic : public UiComponent {
 public:
+    Graphic() : UiComponent(Kind::Graphic) {}
+
     Color GetColor() const { return _color; }
     void SetColor(Color color);
     Color Tint() const { return _tint; }
@@ -22,20 +24,13 @@ public:
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
 
-    /// Grows whenever something that changes the drawing changes; the canvas compares it.
-    uint64_t Version() const { return _version; }
-
     /// Appends the geometry; the canvas calls it when it rebuilds.
     virtual void Populate(UiPainter& painter) = 0;
-
-protected:
-    void Changed() { ++_version; }
 
 private:
     Color _color{1, 1, 1, 1};
     Color _tint{1, 1, 1, 1};
     bool _raycastTarget = true;
-    uint64_t _version = 1;
 };
 
 } // namespace zb

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
-#include "engine/scene/Component.h"
+#include "engine/ui/UiComponent.h"
 
 namespace zb {
 
@@ -20,11 +20,11 @@ struct Padding {
     bool operator==(const Padding&) const = default;
 };
 
-class LayoutGroup : public Component {
+class LayoutGroup : public UiComponent {
 public:
     enum class Axis { Horizontal, Vertical };
 
-    explicit LayoutGroup(Axis axis) : _axis(axis) {}
+    explicit LayoutGroup(Axis axis) : UiComponent(Kind::Layout), _axis(axis) {}
 
     Axis GetAxis() const { return _axis; }
     float Spacing() const { return _spacing; }
@@ -37,15 +37,12 @@ public:
     void SetControlChildSize(bool width, bool height);
     void SetFitContent(bool fit);
 
-    uint64_t Version() const { return _version; }
-
     /// Used by the canvas: sets the group's own size when it fits its content.
     void FitSelf(SceneObject& self);
     /// Used by the canvas: places the children of `self` inside `rect`, its local rect.
     void Arrange(SceneObject& self, const Rect& rect);
 
 private:
-    void Changed() { ++_version; }
     /// The sum of the children's lengths along the axis (with spacing), and the count of children.
     float ContentLength(SceneObject& self, int& count) const;
 
@@ -55,7 +52,6 @@ private:
     Vec2 _alignment{0, 1};
     bool _controlWidth = false, _controlHeight = false;
     bool _fitContent = false;
-    uint64_t _version = 1;
 };
 
 class HorizontalLayout : public LayoutGroup {

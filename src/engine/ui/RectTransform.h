@@ -12,16 +12,18 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/scene/Component.h"
 #include "engine/ui/Affine2.h"
+#include "engine/ui/UiComponent.h"
 
 namespace zb {
 
 class Canvas;
 class SceneObject;
 
-class RectTransform : public Component {
+class RectTransform : public UiComponent {
 public:
+    RectTransform() : UiComponent(Kind::Rect) {}
+
     Vec2 AnchorMin() const { return _anchorMin; }
     Vec2 AnchorMax() const { return _anchorMax; }
     Vec2 Pivot() const { return _pivot; }
@@ -62,22 +64,16 @@ public:
     /// The canvas that lays this widget out, or null when it is not under one.
     Canvas* GetCanvas() const;
 
-    /// Grows whenever a property above changes; the canvas compares it.
-    uint64_t Version() const { return _version; }
-
     /// Used by the canvas: lays this widget out in its parent's space.
     void Layout(const Rect& parentRect, const Affine2& parentToScreen);
     /// Used by the canvas for its own root rect.
     void SetLayoutResult(const Rect& localRect, const Affine2& localToScreen);
 
 private:
-    void Changed() { ++_version; }
-
     Vec2 _anchorMin{0.5f}, _anchorMax{0.5f}, _pivot{0.5f};
     Vec2 _anchoredPosition{0}, _sizeDelta{100, 100};
     Vec2 _visualOffset{0};
     bool _clipsChildren = false;
-    uint64_t _version = 1;
     Rect _localRect;
     Affine2 _localToScreen;
 };
