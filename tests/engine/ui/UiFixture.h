@@ -9,7 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/Clock.h"
+#include "support/HeadlessEngine.h"
 
 namespace zb {
 
@@ -17,20 +17,15 @@ class UiFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        Clock::Install(&clock);
         Screen::Set({720, 1280}, 1);
         Input::Clear();
-        engine = std::make_unique<Engine>();
-        events = &engine->AddSystem(std::make_unique<EventSystem>());
-        engine->GetScene().Register(0, "ui", [] {});
-        engine->Boot(0);
+        headless = std::make_unique<test::HeadlessEngine>();
+        events = &headless->engine().AddSystem(std::make_unique<EventSystem>());
         canvas = MakeCanvas("Canvas", 0);
     }
     void TearDown() override
     {
-        engine->Shutdown();
-        engine.reset();
-        Clock::Install(nullptr);
+        headless.reset();
         Input::Clear();
         Screen::Set({720, 1280}, 1);
     }
@@ -53,11 +48,7 @@ protected:
     }
     SceneObject& Root() { return canvas->Owner(); }
 
-    void Step(double seconds = 1.0 / 30)
-    {
-        clock.Advance(seconds);
-        engine->Step();
-    }
+    void Step(double seconds = 1.0 / 30) { headless->Step(seconds); }
     void Push(InputEvent::Kind kind, Vec2 position)
     {
         InputEvent e;
@@ -91,8 +82,7 @@ protected:
         return hit ? hit->Name() : "";
     }
 
-    VirtualClock clock;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<test::HeadlessEngine> headless;
     EventSystem* events = nullptr;
     Ref<Canvas> canvas;
 };
