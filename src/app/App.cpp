@@ -5,33 +5,96 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 #include "app/Options.h"
 #include "engine/Engine.h"
+#include "engine/anim/TweenSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
+#include "platform/DataFolders.h"
+#include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
+#include "platform/sdl/SdlWindow.h"
+#include "scenes/title/TitleScene.h"
 
 namespace zb {
 namespace {
 
-bool HasDisplay()
+bool IsSet(const char* name)
 {
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+    const char* v = std::getenv(name);
+    return v && *v;
 }
 
-/// Runs frames until the window closes or the frame budget is spent.
-int RunLoop(Engine& engine, const Options& options)
+/// Pointer events that no widget takes go to the collider under the pointer.
+void ConnectWorldPointer(EventSystem& events)
 {
-    long frame = 0;
-    while (engine.Step()) {
-        ++frame;
-        if (options.frames && frame >= *options.frames)
+    events.SetWorldRaycaster([](Vec2 screenPoint) -> Ref<SceneObject> {
+        auto camera = Camera::Main();
+        if (!camera)
+            return {};
+        auto hit = Physics::Raycast(camera->ScreenPointToRay(screenPoint), 1000.0f, ~0u);
+        return hit && hit->collider ? hit->collider->OwnerRef() : Ref<SceneObject>();
+    });
+}
+
+void InstallSystems(Engine& engine, Window* window)
+{
+    engine.AddSystem(std::make_unique<TweenSystem>());
+    engine.AddSystem(std::make_unique<PhysicsSystem>());
+    ConnectWorldPointer(engine.AddSystem(std::make_unique<EventSystem>()));
+    engine.AddSystem(std::make_unique<AudioSystem>());
+    engine.AddSystem(std::make_unique<Renderer>(window));
+    engine.SetWindow(window);
+    engine.SetRendering(window != nullptr);
+}
+
+/// Runs frames until the window closes or the frame budget is spent; the last frame is captured
+/// when a picture was asked for.
+void RunLoop(Engine& engine, const Options& options)
+{
+    Renderer* renderer = engine.FindSystem<Renderer>();
+    for (long frame = 1;; ++frame) {
+        const bool last = options.frames && frame >= *options.frames;
+        if (last && !options.screenshot.empty())
+            renderer->CaptureNextFrame(options.screenshot);
+        if (!engine.Step() || last)
             break;
     }
+    if (!options.frames && !options.screenshot.empty()) {
+        renderer->CaptureNextFrame(options.screenshot);
+        engine.RunFinalFrame();
+    }
+}
+
+int RunGame(const Options& options)
+{
+    const DataFolders folders =
+        options.dataDir.empty() ? DataFolders::FromEnvironment() : DataFolders::Under(options.dataDir);
+    folders.Ensure();
+    Log::SetFile((folders.data / "zorbenna.log").string());
+    KeyValueSettings settings(folders.data / "settings.json");
+
+    // A picture or a run without a display draws off screen; the window must outlive the engine.
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SdlWindowOptions windowOptions;
+    windowOptions.multisample = !options.screenshot.empty();
+    auto window = std::make_unique<SdlWindow>(windowOptions);
+
+    Engine engine;
+    InstallSystems(engine, window.get());
+    engine.GetScene().Register(0, "title", [] { BuildTitleScene(); });
+    engine.Boot(0);
+    RunLoop(engine, options);
     engine.Shutdown();
+    settings.Save();
     return 0;
 }
 
@@ -42,7 +105,7 @@ int RunApp(int argc, char** argv)
     Options options;
     if (auto status = ParseOptions(argc, argv, options))
         return *status;
-    if (!HasDisplay() && !options.frames) {
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !options.frames) {
         std::fprintf(stderr, "zorbenna: no display to show the game on; run it headless with --frames N "
                              "and see the last frame with --screenshot FILE\n");
         return 2;
@@ -50,8 +113,7 @@ int RunApp(int argc, char** argv)
     // Software frames take twice as long while glibc keeps trimming the heap.
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
     try {
-        Engine engine;
-        return RunLoop(engine, options);
+        return RunGame(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zorbenna: %s\n", e.what());
         return 1;

@@ -174,6 +174,14 @@ bool Engine::Step()
     return !_quitRequested;
 }
 
+void Engine::RunFinalFrame()
+{
+    const bool quitting = _quitRequested;
+    _quitRequested = false;
+    Step();
+    _quitRequested = _quitRequested || quitting;
+}
+
 void Engine::SetPaused(bool paused)
 {
     if (paused == _paused)

@@ -58,6 +58,8 @@ public:
     void SetRendering(bool rendering) { _rendering = rendering; }
     bool IsRendering() const { return _rendering; }
     void RequestQuit() { _quitRequested = true; }
+    /// Runs one more frame after quitting was asked for (to capture what was last shown).
+    void RunFinalFrame();
     bool QuitRequested() const { return _quitRequested; }
     /// Pauses or resumes the game (minimising the window pauses it).
     void SetPaused(bool paused);

@@ -20,6 +20,7 @@ public:
     const uint8_t* Row(int y) const { return _pixels.data() + size_t(y) * size_t(_width) * 4; }
     uint8_t* Data() { return _pixels.data(); }
     const uint8_t* Data() const { return _pixels.data(); }
+    /// Packed like Color::Packed: 0xAABBGGRR (the bytes R, G, B, A in memory).
     uint32_t Pixel(int x, int y) const;
     void SetPixel(int x, int y, uint32_t rgba);
     /// Copies `source` with its top-left corner at (x, y), clipped to this image.

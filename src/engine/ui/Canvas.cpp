@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/render/UiLayerRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/Screen.h"
@@ -55,6 +57,8 @@ void Canvas::SetSortOrder(int order)
 {
     _sortOrder = order;
     SortActive();
+    if (UiLayerRegistry::Contains(&_drawList))
+        UiLayerRegistry::Register(&_drawList, _sortOrder);
 }
 
 void Canvas::SetScaleMode(CanvasScaleMode mode)
@@ -187,16 +191,19 @@ void Canvas::OnEnable()
     s_active.push_back(this);
     SortActive();
     MarkDirty();
+    UiLayerRegistry::Register(&_drawList, _sortOrder);
 }
 
 void Canvas::OnDisable()
 {
     std::erase(s_active, this);
+    UiLayerRegistry::Unregister(&_drawList);
 }
 
 Canvas::~Canvas()
 {
     std::erase(s_active, this);
+    UiLayerRegistry::Unregister(&_drawList);
 }
 
 void Canvas::SortActive()

@@ -83,7 +83,7 @@ TEST_F(Drawing, SpriteFactoryShapesAreSmoothAndCached)
     const Sprite circle = factory.Circle(8, 1);
     EXPECT_EQ(circle.region.w, 18);
     const Image& pixels = circle.region.texture->Pixels();
-    auto alpha = [&](int x, int y) { return pixels.Pixel(circle.region.x + x, circle.region.y + y) & 0xFF; };
+    auto alpha = [&](int x, int y) { return pixels.Pixel(circle.region.x + x, circle.region.y + y) >> 24; };
     EXPECT_EQ(alpha(9, 9), 255u);
     EXPECT_EQ(alpha(0, 0), 0u);
     const uint32_t edge = alpha(1, 9); // centre 9.5: 8.5 - 8 = half a pixel outside
