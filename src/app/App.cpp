@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 #include "app/Options.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/EventSystem.h"
 #include "platform/DataFolders.h"
 #include "platform/KeyValueSettings.h"
@@ -42,6 +44,17 @@ void ConnectWorldPointer(EventSystem& events)
         auto hit = Physics::Raycast(camera->ScreenPointToRay(screenPoint), 1000.0f, ~0u);
         return hit && hit->collider ? hit->collider->OwnerRef() : Ref<SceneObject>();
     });
+}
+
+/// Every font must be there before the first text is drawn; a missing one stops the game with its name.
+void CheckFonts()
+{
+    const FontFiles& files = TextLayoutCache::Get().GetFontFiles();
+    std::vector<std::string> all{files.display, files.body};
+    all.insert(all.end(), files.fallbacks.begin(), files.fallbacks.end());
+    for (const std::string& file : all)
+        if (!std::filesystem::is_regular_file(file))
+            throw FontError("missing font file " + file + " (install the packages in deps/debian-packages.txt)");
 }
 
 void InstallSystems(Engine& engine, Window* window)
@@ -78,6 +91,7 @@ int RunGame(const Options& options)
     const DataFolders folders =
         options.dataDir.empty() ? DataFolders::FromEnvironment() : DataFolders::Under(options.dataDir);
     folders.Ensure();
+    CheckFonts();
     Log::SetFile((folders.data / "zorbenna.log").string());
     KeyValueSettings settings(folders.data / "settings.json");
 

@@ -9,6 +9,7 @@
 /// "shadeColor" (multiplies the shade side, default a cool plum grey).
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
