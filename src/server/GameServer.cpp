@@ -1,0 +1,190 @@
+#include "server/GameServer.h"
+
+#include <httplib.h>
+
+#include <mutex>
+#include <thread>
+
+#include "platform/Log.h"
+#include "server/Refusal.h"
+#include "server/api/Pages.h"
+#include "server/api/Routes.h"
+#include "server/rules/Players.h"
+
+#ifndef ZB_SOURCE_ASSETS
+#define ZB_SOURCE_ASSETS "assets"
+#endif
+
+namespace zb::server {
+namespace {
+
+constexpr const char* kPrefix = "/zipquell/";
+constexpr size_t kMaxBody = 64 * 1024;
+
+std::multimap<std::string, std::string> Query(const httplib::Request& req)
+{
+    return {req.params.begin(), req.params.end()};
+}
+
+void Reply(httplib::Response& res, int status, const std::string& body, const char* type)
+{
+    res.status = status;
+    res.set_content(body, type);
+}
+
+} // namespace
+
+struct GameServer::Impl {
+    Options options;
+    const Clock& clock;
+    Catalog catalog;
+    std::unique_ptr<Store> store;
+    Rng rng;
+    std::unique_ptr<Services> services;
+    httplib::Server http;
+    std::thread thread;
+    std::mutex lock;
+    int port = 0;
+    bool stopped = false;
+
+    Impl(Options o, const Clock& c, Catalog cat, std::unique_ptr<Store> s, uint64_t seed)
+        : options(std::move(o)), clock(c), catalog(std::move(cat)), store(std::move(s)), rng(seed)
+    {}
+
+    /// Runs `work` in one transaction under the server's lock; a refusal or fault rolls it back.
+    template <class Work>
+    void Transact(httplib::Response& res, Work&& work)
+    {
+        std::lock_guard guard(lock);
+        try {
+            store->Begin();
+            work();
+            store->Commit();
+        } catch (const Refusal& refusal) {
+            store->Rollback();
+            Reply(res, refusal.Status(), std::string(refusal.what()) + "\n", "text/plain");
+        } catch (const std::exception& e) {
+            store->Rollback();
+            Log::Error("server", "request failed: {}", e.what());
+            Reply(res, 500, "internal error\n", "text/plain");
+        }
+    }
+
+    void Serve(const std::string& method, const httplib::Request& req, httplib::Response& res)
+    {
+        std::string key = req.matches[1];
+        api::Handler handler = api::FindRoute(method, key);
+        if (!handler) {
+            ServePage(method, key, req, res);
+            return;
+        }
+        Transact(res, [&] {
+            std::string userId = req.get_param_value("userId");
+            if (userId.empty() || userId.size() > 128)
+                throw Refusal("missing or invalid userId");
+            Call call(*services, userId, Query(req), req.body, clock.UnixMillis());
+            std::string body = handler(call).dump();
+            call.Finish();
+            Reply(res, 200, body, "application/json");
+        });
+    }
+
+    void ServePage(const std::string& method, const std::string& key, const httplib::Request& req,
+                   httplib::Response& res)
+    {
+        if (method == "GET" && key == "share") {
+            Transact(res, [&] {
+                std::string inviter = req.get_param_value("userId");
+                if (!inviter.empty() && inviter.size() <= 128)
+                    store->AddShare(inviter, clock.UnixMillis());
+                Reply(res, 200, api::SharePage(), "text/html; charset=utf-8");
+            });
+        } else if (method == "GET" && key == "json") {
+            Reply(res, 200, api::LocationJson(), "application/json");
+        } else if (method == "GET" && key.rfind("images/", 0) == 0 && api::IsImageName(key.substr(7))) {
+            Reply(res, 200, api::ImageSvg(key.substr(7)), "image/svg+xml");
+        } else {
+            Reply(res, 404, "unknown endpoint " + key + "\n", "text/plain");
+        }
+    }
+
+    void SeedRivals()
+    {
+        std::lock_guard guard(lock);
+        store->Begin();
+        World world{catalog, clock.UnixMillis(), rng};
+        for (const Rival& rival : catalog.rivals)
+            if (!store->PlayerIdTaken(rival.id))
+                store->Save(nullptr, RivalState(world, rival));
+        store->Commit();
+    }
+
+    void Route()
+    {
+        http.set_tcp_nodelay(true);
+        http.set_keep_alive_max_count(100000);
+        http.set_payload_max_length(kMaxBody);
+        int threads = std::max(1, options.threads);
+        http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+        std::string pattern = std::string(kPrefix) + "(.*)";
+        http.Get(pattern, [this](const httplib::Request& req, httplib::Response& res) { Serve("GET", req, res); });
+        http.Post(pattern, [this](const httplib::Request& req, httplib::Response& res) { Serve("POST", req, res); });
+        http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+            if (res.body.empty())
+                res.set_content(res.status == 413 ? "request body too large\n" : "unknown endpoint " + req.path + "\n",
+                                "text/plain");
+        });
+    }
+};
+
+std::unique_ptr<GameServer> GameServer::Start(Options options)
+{
+    const Clock& clock = options.clock ? *options.clock : Clock::Current();
+    std::string assets = options.assetsDir.empty() ? std::string(ZB_SOURCE_ASSETS) : options.assetsDir;
+    Catalog catalog = LoadCatalog(assets + "/server", assets + "/data/runner_stats.json");
+    if (options.dbPath.empty())
+        throw std::runtime_error("the game server needs a database file");
+    auto store = Store::Open(options.dbPath);
+    uint64_t seed = options.seed ? options.seed : uint64_t(clock.UnixMillis());
+    auto impl = std::make_unique<Impl>(options, clock, std::move(catalog), std::move(store), seed);
+    impl->services = std::make_unique<Services>(Services{impl->catalog, *impl->store, impl->rng, ""});
+    impl->SeedRivals();
+    impl->Route();
+    impl->port = options.port == 0 ? impl->http.bind_to_any_port("127.0.0.1")
+                                   : (impl->http.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
+    if (impl->port <= 0)
+        throw std::runtime_error("the game server cannot listen on 127.0.0.1 port " + std::to_string(options.port));
+    impl->services->baseUrl = "http://127.0.0.1:" + std::to_string(impl->port) + kPrefix;
+    impl->thread = std::thread([raw = impl.get()] { raw->http.listen_after_bind(); });
+    Log::Info("server", "game server on {} with {}", impl->services->baseUrl, options.dbPath);
+    return std::unique_ptr<GameServer>(new GameServer(std::move(impl)));
+}
+
+GameServer::GameServer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+
+GameServer::~GameServer()
+{
+    Stop();
+}
+
+void GameServer::Stop()
+{
+    if (_impl->stopped)
+        return;
+    _impl->stopped = true;
+    _impl->http.stop();
+    if (_impl->thread.joinable())
+        _impl->thread.join();
+}
+
+int GameServer::Port() const
+{
+    return _impl->port;
+}
+
+std::string GameServer::BaseUrl() const
+{
+    return _impl->services->baseUrl;
+}
+
+} // namespace zb::server

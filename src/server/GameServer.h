@@ -1,0 +1,46 @@
+#pragma once
+/// The local game server: the game's HTTP API on loopback, under "/zipquell/", over one SQLite
+/// database. The game embeds it on a free port; `zorbenna-server` runs it alone.
+///
+///     auto server = zb::server::GameServer::Start({.dbPath = dataDir + "/server.db"});
+///     network.SetBaseUrl(server->BaseUrl()); // "http://127.0.0.1:PORT/zipquell/"
+///
+/// Every answered request has been committed to the database first.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Clock.h"
+
+namespace zb::server {
+
+struct Options {
+    std::string dbPath;           ///< created when missing
+    int port = 0;                 ///< 0 picks a free port
+    const Clock* clock = nullptr; ///< null: the installed clock (Clock::Current())
+    uint64_t seed = 0;            ///< 0: seeded from the clock
+    std::string assetsDir;        ///< folder holding "server/" and "data/"; empty: the source tree's
+    int threads = 8;
+};
+
+class GameServer {
+public:
+    /// Opens the database and listens on 127.0.0.1. Throws std::runtime_error with a clear reason when
+    /// the database cannot be opened (the file is left as it was), the data is bad or the port is taken.
+    static std::unique_ptr<GameServer> Start(Options options);
+    ~GameServer();
+
+    /// Stops listening and waits for requests under way. Idempotent.
+    void Stop();
+    int Port() const;
+    /// "http://127.0.0.1:PORT/zipquell/": the game appends endpoint keys to it.
+    std::string BaseUrl() const;
+
+    struct Impl;
+
+private:
+    explicit GameServer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace zb::server

@@ -1,0 +1,16 @@
+#pragma once
+/// The few replies that are not game records: the invite page, the location lookup and pictures.
+#include <string>
+
+namespace zb::server::api {
+
+/// The one-line page an invite link opens.
+std::string SharePage();
+/// The location lookup's answer: the local server knows no location.
+std::string LocationJson();
+/// True for names made of letters, digits, '_' and '-' with ".svg" at the end.
+bool IsImageName(const std::string& name);
+/// A round badge with the name's first letter, in a colour picked by the name.
+std::string ImageSvg(const std::string& name);
+
+} // namespace zb::server::api

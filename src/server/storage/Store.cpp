@@ -1,0 +1,552 @@
+#include "server/storage/Store.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+#include "server/Json.h"
+#include "server/Refusal.h"
+
+namespace zb::server {
+namespace {
+
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS players(id TEXT PRIMARY KEY, user_id TEXT UNIQUE, fb_id TEXT, revenue INTEGER,
+    level INTEGER, runners INTEGER, record TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS players_fb ON players(fb_id);
+CREATE INDEX IF NOT EXISTS players_revenue ON players(revenue);
+CREATE INDEX IF NOT EXISTS players_level ON players(level, runners);
+CREATE TABLE IF NOT EXISTS runners(runner_id TEXT PRIMARY KEY, owner_id TEXT NOT NULL, level INTEGER,
+    is_running INTEGER, slot INTEGER, running_seconds REAL, started_at INTEGER, updated_at INTEGER);
+CREATE INDEX IF NOT EXISTS runners_owner ON runners(owner_id);
+CREATE TABLE IF NOT EXISTS items(player_id TEXT, category TEXT, item_id TEXT, quantity INTEGER,
+    PRIMARY KEY(player_id, category, item_id)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS items_kind ON items(category, item_id);
+CREATE TABLE IF NOT EXISTS messages(id INTEGER PRIMARY KEY AUTOINCREMENT, to_id TEXT, from_id TEXT,
+    from_name TEXT, subject TEXT, content TEXT, action TEXT, time INTEGER, result INTEGER,
+    already_read INTEGER DEFAULT 0, deleted INTEGER DEFAULT 0);
+CREATE INDEX IF NOT EXISTS messages_to ON messages(to_id);
+CREATE TABLE IF NOT EXISTS purchases(transaction_id TEXT PRIMARY KEY, player_id TEXT, product_id TEXT,
+    gems INTEGER, time INTEGER);
+CREATE TABLE IF NOT EXISTS enrollments(id TEXT PRIMARY KEY, player_id TEXT, event_id INTEGER, points INTEGER,
+    rewarded INTEGER, start_date INTEGER, end_date INTEGER, name TEXT, UNIQUE(player_id, event_id));
+CREATE INDEX IF NOT EXISTS enrollments_event ON enrollments(event_id, points);
+CREATE TABLE IF NOT EXISTS shares(id INTEGER PRIMARY KEY AUTOINCREMENT, inviter TEXT, time INTEGER,
+    used INTEGER DEFAULT 0);
+CREATE TABLE IF NOT EXISTS referrals(invitee TEXT PRIMARY KEY, inviter TEXT, rewarded INTEGER DEFAULT 0);
+CREATE INDEX IF NOT EXISTS referrals_inviter ON referrals(inviter, rewarded);
+CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT);
+)";
+
+std::string PlayerRecord(const Player& p)
+{
+    Json j = ToJson(p);
+    j["userId"] = p.userId;
+    j["createdAt"] = p.createdAt;
+    j["lastSeenAt"] = p.lastSeenAt;
+    j["welcomed"] = p.welcomed;
+    j["referred"] = p.referred;
+    j["referrer"] = p.referrer;
+    return j.dump();
+}
+
+Player PlayerFromRecord(const std::string& text)
+{
+    Json j = Json::parse(text);
+    Player p;
+    p.id = j.at("id");
+    p.name = j.at("name");
+    p.sc_bank = j.at("sc_bank");
+    p.sc_unclaimed = j.at("sc_unclaimed");
+    p.gems = j.at("gems");
+    p.tickets = j.at("tickets");
+    p.lifetime_revenue = j.at("lifetime_revenue");
+    p.max_unlocked_plane = j.at("max_unlocked_plane");
+    p.fb_id = j.at("fb_id");
+    p.last_free_nomlet_ad_watch = j.at("last_free_nomlet_ad_watch");
+    p.last_claim_coin_time = j.at("last_claim_coin_time");
+    p.speed_boost_start_time = j.at("speed_boost_start_time");
+    p.speed_boost_end_time = j.at("speed_boost_end_time");
+    p.ufo_boost_start_time = j.at("ufo_boost_start_time");
+    p.ufo_boost_end_time = j.at("ufo_boost_end_time");
+    p.ufo_boost_reason = j.at("ufo_boost_reason");
+    p.speed_boost_free_try = j.at("speed_boost_free_try");
+    p.last_facebook_post_time = j.at("last_facebook_post_time");
+    p.userId = j.at("userId");
+    p.createdAt = j.at("createdAt");
+    p.lastSeenAt = j.at("lastSeenAt");
+    p.welcomed = j.at("welcomed");
+    p.referred = j.at("referred");
+    p.referrer = j.at("referrer");
+    return p;
+}
+
+Runner RunnerFromRow(SQLite::Statement& q)
+{
+    Runner r;
+    r.runner_id = q.getColumn(0).getString();
+    r.owner_id = q.getColumn(1).getString();
+    r.level = q.getColumn(2).getInt();
+    r.is_running = q.getColumn(3).getInt() != 0;
+    r.slot = q.getColumn(4).getInt();
+    r.running_seconds = q.getColumn(5).getDouble();
+    r.started_running_at = q.getColumn(6).getInt64();
+    r.last_updated_at = q.getColumn(7).getInt64();
+    return r;
+}
+
+Message MessageFromRow(SQLite::Statement& q)
+{
+    Message m;
+    m.id = q.getColumn(0).getInt64();
+    m.to_id = q.getColumn(1).getString();
+    m.from_id = q.getColumn(2).getString();
+    m.from_name = q.getColumn(3).getString();
+    m.subject = q.getColumn(4).getString();
+    m.content = q.getColumn(5).getString();
+    m.action = q.getColumn(6).getString();
+    m.time = q.getColumn(7).getInt64();
+    m.result = q.getColumn(8).getInt64();
+    m.already_read = q.getColumn(9).getInt() != 0;
+    return m;
+}
+
+Enrollment EnrollmentFromRow(SQLite::Statement& q)
+{
+    Enrollment e;
+    e.id = q.getColumn(0).getString();
+    e.player_id = q.getColumn(1).getString();
+    e.lb_event_id = q.getColumn(2).getInt64();
+    e.points = q.getColumn(3).getInt64();
+    e.rewarded = q.getColumn(4).getInt() != 0;
+    e.start_date = q.getColumn(5).getInt64();
+    e.end_date = q.getColumn(6).getInt64();
+    e.playerName = q.getColumn(7).getString();
+    e.lb_bucket_id = std::to_string(e.lb_event_id);
+    return e;
+}
+
+} // namespace
+
+struct Store::Impl {
+    SQLite::Database db;
+
+    explicit Impl(const std::string& path) : db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE) {}
+
+    /// A cached statement, reset and cleared for new bindings.
+    SQLite::Statement& Prepare(const char* sql)
+    {
+        auto it = cache.find(sql);
+        if (it == cache.end())
+            it = cache.emplace(sql, std::make_unique<SQLite::Statement>(db, sql)).first;
+        it->second->reset();
+        it->second->clearBindings();
+        return *it->second;
+    }
+
+    std::vector<Player> Players(SQLite::Statement& q)
+    {
+        std::vector<Player> out;
+        while (q.executeStep())
+            out.push_back(PlayerFromRecord(q.getColumn(0).getString()));
+        return out;
+    }
+
+    PlayerState Load(Player player)
+    {
+        PlayerState s;
+        s.player = std::move(player);
+        auto& runners = Prepare("SELECT runner_id, owner_id, level, is_running, slot, running_seconds, started_at, "
+                                "updated_at FROM runners WHERE owner_id = ?");
+        runners.bind(1, s.player.id);
+        while (runners.executeStep()) {
+            Runner r = RunnerFromRow(runners);
+            s.runners[r.runner_id] = r;
+        }
+        auto& items = Prepare("SELECT category, item_id, quantity FROM items WHERE player_id = ?");
+        items.bind(1, s.player.id);
+        while (items.executeStep())
+            s.items[{items.getColumn(0).getString(), items.getColumn(1).getString()}] = items.getColumn(2).getInt64();
+        return s;
+    }
+
+    void PutPlayer(const PlayerState& s)
+    {
+        const Player& p = s.player;
+        auto& q = Prepare("INSERT OR REPLACE INTO players(id, user_id, fb_id, revenue, level, runners, record) "
+                          "VALUES(?, ?, ?, ?, ?, ?, ?)");
+        q.bind(1, p.id);
+        if (p.userId.empty())
+            q.bind(2);
+        else
+            q.bind(2, p.userId);
+        q.bind(3, p.fb_id);
+        q.bind(4, p.lifetime_revenue);
+        q.bind(5, p.max_unlocked_plane);
+        q.bind(6, int64_t(s.runners.size()));
+        q.bind(7, PlayerRecord(p));
+        q.exec();
+    }
+
+    void PutRunner(const Runner& r, bool isNew)
+    {
+        auto& q = Prepare(isNew ? "INSERT INTO runners VALUES(?, ?, ?, ?, ?, ?, ?, ?)"
+                                : "INSERT OR REPLACE INTO runners VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+        q.bind(1, r.runner_id);
+        q.bind(2, r.owner_id);
+        q.bind(3, r.level);
+        q.bind(4, r.is_running ? 1 : 0);
+        q.bind(5, r.slot);
+        q.bind(6, r.running_seconds);
+        q.bind(7, r.started_running_at);
+        q.bind(8, r.last_updated_at);
+        try {
+            q.exec();
+        } catch (const SQLite::Exception& e) {
+            if (e.getErrorCode() == SQLITE_CONSTRAINT)
+                throw Refusal("runner id already used", 409);
+            throw;
+        }
+    }
+
+    std::map<std::string, std::unique_ptr<SQLite::Statement>> cache;
+};
+
+Store::Store(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+Store::~Store() = default;
+
+std::unique_ptr<Store> Store::Open(const std::string& path)
+{
+    try {
+        auto impl = std::make_unique<Impl>(path);
+        impl->db.setBusyTimeout(5000);
+        // Reading the schema first fails on a file that is not a database, before anything is written.
+        impl->db.exec("SELECT count(*) FROM sqlite_master");
+        impl->db.exec("PRAGMA journal_mode=WAL");
+        impl->db.exec("PRAGMA synchronous=FULL");
+        impl->db.exec("PRAGMA foreign_keys=ON");
+        impl->db.exec(kSchema);
+        return std::unique_ptr<Store>(new Store(std::move(impl)));
+    } catch (const SQLite::Exception& e) {
+        throw StoreError("cannot open the game database " + path + ": " + e.what());
+    }
+}
+
+void Store::Begin()
+{
+    _impl->db.exec("BEGIN IMMEDIATE");
+}
+
+void Store::Commit()
+{
+    _impl->db.exec("COMMIT");
+}
+
+void Store::Rollback()
+{
+    if (!_impl->db.getHandle() || sqlite3_get_autocommit(_impl->db.getHandle()))
+        return;
+    _impl->db.exec("ROLLBACK");
+}
+
+std::optional<PlayerState> Store::LoadByUser(const std::string& userId)
+{
+    auto& q = _impl->Prepare("SELECT record FROM players WHERE user_id = ?");
+    q.bind(1, userId);
+    auto found = _impl->Players(q);
+    if (found.empty())
+        return std::nullopt;
+    return _impl->Load(std::move(found.front()));
+}
+
+std::optional<PlayerState> Store::LoadById(const std::string& playerId)
+{
+    auto& q = _impl->Prepare("SELECT record FROM players WHERE id = ?");
+    q.bind(1, playerId);
+    auto found = _impl->Players(q);
+    if (found.empty())
+        return std::nullopt;
+    return _impl->Load(std::move(found.front()));
+}
+
+bool Store::PlayerIdTaken(const std::string& playerId)
+{
+    auto& q = _impl->Prepare("SELECT 1 FROM players WHERE id = ?");
+    q.bind(1, playerId);
+    return q.executeStep();
+}
+
+void Store::Save(const PlayerState* before, const PlayerState& after)
+{
+    if (!before || before->player != after.player || before->runners.size() != after.runners.size())
+        _impl->PutPlayer(after);
+    for (const auto& [id, runner] : after.runners) {
+        auto old = before ? before->runners.find(id) : after.runners.end();
+        bool isNew = !before || old == before->runners.end();
+        if (isNew || !(old->second == runner))
+            _impl->PutRunner(runner, isNew);
+    }
+    if (before)
+        for (const auto& [id, runner] : before->runners)
+            if (!after.runners.count(id)) {
+                auto& q = _impl->Prepare("DELETE FROM runners WHERE runner_id = ? AND owner_id = ?");
+                q.bind(1, id);
+                q.bind(2, after.player.id);
+                q.exec();
+            }
+    for (const auto& [key, quantity] : after.items) {
+        auto old = before ? before->items.find(key) : after.items.end();
+        if (before && old != before->items.end() && old->second == quantity)
+            continue;
+        auto& q = _impl->Prepare("INSERT OR REPLACE INTO items VALUES(?, ?, ?, ?)");
+        q.bind(1, after.player.id);
+        q.bind(2, key.first);
+        q.bind(3, key.second);
+        q.bind(4, quantity);
+        q.exec();
+    }
+}
+
+std::vector<Player> Store::Opponents(int lo, int hi, const std::string& excludeId, int limit)
+{
+    auto& q = _impl->Prepare("SELECT record FROM players WHERE level BETWEEN ? AND ? AND runners > 0 AND id != ? "
+                             "ORDER BY random() LIMIT ?");
+    q.bind(1, lo);
+    q.bind(2, hi);
+    q.bind(3, excludeId);
+    q.bind(4, limit);
+    return _impl->Players(q);
+}
+
+std::optional<Player> Store::PlayerByFbId(const std::string& fbId)
+{
+    if (fbId.empty())
+        return std::nullopt;
+    auto& q = _impl->Prepare("SELECT record FROM players WHERE fb_id = ? LIMIT 1");
+    q.bind(1, fbId);
+    auto found = _impl->Players(q);
+    if (found.empty())
+        return std::nullopt;
+    return found.front();
+}
+
+std::vector<Player> Store::TopByRevenue(int limit)
+{
+    auto& q = _impl->Prepare("SELECT record FROM players ORDER BY revenue DESC, id LIMIT ?");
+    q.bind(1, limit);
+    return _impl->Players(q);
+}
+
+int64_t Store::RevenueRank(int64_t revenue)
+{
+    auto& q = _impl->Prepare("SELECT count(*) FROM players WHERE revenue > ?");
+    q.bind(1, revenue);
+    q.executeStep();
+    return q.getColumn(0).getInt64() + 1;
+}
+
+int64_t Store::PlayerCount()
+{
+    auto& q = _impl->Prepare("SELECT count(*) FROM players");
+    q.executeStep();
+    return q.getColumn(0).getInt64();
+}
+
+int64_t Store::ItemHolders(const std::string& category, const std::string& itemId)
+{
+    auto& q = _impl->Prepare("SELECT count(*) FROM items WHERE category = ? AND item_id = ? AND quantity != 0");
+    q.bind(1, category);
+    q.bind(2, itemId);
+    q.executeStep();
+    return q.getColumn(0).getInt64();
+}
+
+int64_t Store::AddMessage(Message m)
+{
+    auto& q = _impl->Prepare("INSERT INTO messages(to_id, from_id, from_name, subject, content, action, time, result) "
+                             "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+    q.bind(1, m.to_id);
+    q.bind(2, m.from_id);
+    q.bind(3, m.from_name);
+    q.bind(4, m.subject);
+    q.bind(5, m.content);
+    q.bind(6, m.action);
+    q.bind(7, m.time);
+    q.bind(8, m.result);
+    q.exec();
+    return _impl->db.getLastInsertRowid();
+}
+
+std::vector<Message> Store::Messages(const std::string& toId)
+{
+    auto& q = _impl->Prepare("SELECT id, to_id, from_id, from_name, subject, content, action, time, result, "
+                             "already_read FROM messages WHERE to_id = ? AND deleted = 0 ORDER BY id");
+    q.bind(1, toId);
+    std::vector<Message> out;
+    while (q.executeStep())
+        out.push_back(MessageFromRow(q));
+    return out;
+}
+
+void Store::MarkRead(const std::string& toId, const std::vector<int64_t>& ids)
+{
+    for (int64_t id : ids) {
+        auto& q = _impl->Prepare("UPDATE messages SET already_read = 1 WHERE id = ? AND to_id = ?");
+        q.bind(1, id);
+        q.bind(2, toId);
+        q.exec();
+    }
+}
+
+void Store::DeleteMessages(const std::string& toId, const std::vector<int64_t>& ids)
+{
+    for (int64_t id : ids) {
+        auto& q = _impl->Prepare("UPDATE messages SET deleted = 1 WHERE id = ? AND to_id = ?");
+        q.bind(1, id);
+        q.bind(2, toId);
+        q.exec();
+    }
+}
+
+bool Store::HasTransaction(const std::string& transactionId)
+{
+    auto& q = _impl->Prepare("SELECT 1 FROM purchases WHERE transaction_id = ?");
+    q.bind(1, transactionId);
+    return q.executeStep();
+}
+
+void Store::AddTransaction(const std::string& transactionId, const std::string& playerId, const std::string& productId,
+                           int64_t gems, int64_t now)
+{
+    auto& q = _impl->Prepare("INSERT INTO purchases VALUES(?, ?, ?, ?, ?)");
+    q.bind(1, transactionId);
+    q.bind(2, playerId);
+    q.bind(3, productId);
+    q.bind(4, gems);
+    q.bind(5, now);
+    q.exec();
+}
+
+std::optional<Enrollment> Store::FindEnrollment(const std::string& playerId, int64_t eventId)
+{
+    auto& q =
+        _impl->Prepare("SELECT id, player_id, event_id, points, rewarded, start_date, end_date, name FROM enrollments "
+                       "WHERE player_id = ? AND event_id = ?");
+    q.bind(1, playerId);
+    q.bind(2, eventId);
+    if (!q.executeStep())
+        return std::nullopt;
+    return EnrollmentFromRow(q);
+}
+
+std::optional<Enrollment> Store::EnrollmentById(const std::string& id)
+{
+    auto& q = _impl->Prepare("SELECT id, player_id, event_id, points, rewarded, start_date, end_date, name FROM "
+                             "enrollments WHERE id = ?");
+    q.bind(1, id);
+    if (!q.executeStep())
+        return std::nullopt;
+    return EnrollmentFromRow(q);
+}
+
+void Store::PutEnrollment(const Enrollment& e)
+{
+    auto& q = _impl->Prepare("INSERT OR REPLACE INTO enrollments VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+    q.bind(1, e.id);
+    q.bind(2, e.player_id);
+    q.bind(3, e.lb_event_id);
+    q.bind(4, e.points);
+    q.bind(5, e.rewarded ? 1 : 0);
+    q.bind(6, e.start_date);
+    q.bind(7, e.end_date);
+    q.bind(8, e.playerName);
+    q.exec();
+}
+
+int64_t Store::EnrollmentsAbove(int64_t eventId, int64_t points)
+{
+    auto& q = _impl->Prepare("SELECT count(*) FROM enrollments WHERE event_id = ? AND points > ?");
+    q.bind(1, eventId);
+    q.bind(2, points);
+    q.executeStep();
+    return q.getColumn(0).getInt64();
+}
+
+std::vector<Enrollment> Store::TopEnrollments(int64_t eventId, int limit)
+{
+    auto& q = _impl->Prepare("SELECT id, player_id, event_id, points, rewarded, start_date, end_date, name FROM "
+                             "enrollments WHERE event_id = ? ORDER BY points DESC, id LIMIT ?");
+    q.bind(1, eventId);
+    q.bind(2, limit);
+    std::vector<Enrollment> out;
+    while (q.executeStep())
+        out.push_back(EnrollmentFromRow(q));
+    return out;
+}
+
+std::vector<Enrollment> Store::PendingEnrollments(const std::string& playerId, int64_t eventId)
+{
+    auto& q = _impl->Prepare("SELECT id, player_id, event_id, points, rewarded, start_date, end_date, name FROM "
+                             "enrollments WHERE player_id = ? AND event_id < ? AND rewarded = 0 ORDER BY event_id");
+    q.bind(1, playerId);
+    q.bind(2, eventId);
+    std::vector<Enrollment> out;
+    while (q.executeStep())
+        out.push_back(EnrollmentFromRow(q));
+    return out;
+}
+
+void Store::AddShare(const std::string& inviterUserId, int64_t now)
+{
+    auto& q = _impl->Prepare("INSERT INTO shares(inviter, time) VALUES(?, ?)");
+    q.bind(1, inviterUserId);
+    q.bind(2, now);
+    q.exec();
+}
+
+std::optional<std::string> Store::TakeShare(const std::string& newUserId, int64_t since)
+{
+    auto& q = _impl->Prepare(
+        "SELECT id, inviter FROM shares WHERE used = 0 AND time >= ? AND inviter != ? ORDER BY id LIMIT 1");
+    q.bind(1, since);
+    q.bind(2, newUserId);
+    if (!q.executeStep())
+        return std::nullopt;
+    int64_t id = q.getColumn(0).getInt64();
+    std::string inviter = q.getColumn(1).getString();
+    auto& use = _impl->Prepare("UPDATE shares SET used = 1 WHERE id = ?");
+    use.bind(1, id);
+    use.exec();
+    return inviter;
+}
+
+void Store::AddReferral(const std::string& inviterUserId, const std::string& inviteePlayerId)
+{
+    auto& q = _impl->Prepare("INSERT OR IGNORE INTO referrals(invitee, inviter) VALUES(?, ?)");
+    q.bind(1, inviteePlayerId);
+    q.bind(2, inviterUserId);
+    q.exec();
+}
+
+int64_t Store::TakeReferralRewards(const std::string& inviterUserId)
+{
+    auto& q = _impl->Prepare("UPDATE referrals SET rewarded = 1 WHERE inviter = ? AND rewarded = 0");
+    q.bind(1, inviterUserId);
+    return q.exec();
+}
+
+std::string Store::Meta(const std::string& key)
+{
+    auto& q = _impl->Prepare("SELECT value FROM meta WHERE key = ?");
+    q.bind(1, key);
+    return q.executeStep() ? q.getColumn(0).getString() : std::string();
+}
+
+void Store::SetMeta(const std::string& key, const std::string& value)
+{
+    auto& q = _impl->Prepare("INSERT OR REPLACE INTO meta VALUES(?, ?)");
+    q.bind(1, key);
+    q.bind(2, value);
+    q.exec();
+}
+
+} // namespace zb::server
