@@ -2,7 +2,9 @@
 /// The local game server: the game's HTTP API on loopback, under "/zipquell/", over one SQLite
 /// database. The game embeds it on a free port; `zorbenna-server` runs it alone.
 ///
-///     auto server = zb::server::GameServer::Start({.dbPath = dataDir + "/server.db"});
+///     zb::server::Options options;
+///     options.dbPath = dataDir + "/server.db";
+///     auto server = zb::server::GameServer::Start(options);
 ///     network.SetBaseUrl(server->BaseUrl()); // "http://127.0.0.1:PORT/zipquell/"
 ///
 /// Every answered request has been committed to the database first.
