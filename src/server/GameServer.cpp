@@ -21,9 +21,24 @@ namespace {
 constexpr const char* kPrefix = "/zipquell/";
 constexpr size_t kMaxBody = 64 * 1024;
 
+/// The query of the request line, form-decoded: the game writes a blank as '+'.
 std::multimap<std::string, std::string> Query(const httplib::Request& req)
 {
-    return {req.params.begin(), req.params.end()};
+    std::multimap<std::string, std::string> out;
+    auto mark = req.target.find('?');
+    if (mark == std::string::npos)
+        return out;
+    std::string_view rest(req.target);
+    rest.remove_prefix(mark + 1);
+    while (!rest.empty()) {
+        auto end = rest.find('&');
+        std::string_view pair = rest.substr(0, end);
+        auto eq = pair.find('=');
+        std::string key(pair.substr(0, eq)), value(eq == std::string_view::npos ? "" : pair.substr(eq + 1));
+        out.emplace(httplib::detail::decode_url(key, true), httplib::detail::decode_url(value, true));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    return out;
 }
 
 void Reply(httplib::Response& res, int status, const std::string& body, const char* type)
@@ -79,10 +94,12 @@ struct GameServer::Impl {
             return;
         }
         Transact(res, [&] {
-            std::string userId = req.get_param_value("userId");
+            auto query = Query(req);
+            auto user = query.find("userId");
+            std::string userId = user == query.end() ? "" : user->second;
             if (userId.empty() || userId.size() > 128)
                 throw Refusal("missing or invalid userId");
-            Call call(*services, userId, Query(req), req.body, clock.UnixMillis());
+            Call call(*services, userId, std::move(query), req.body, clock.UnixMillis());
             std::string body = handler(call).dump();
             call.Finish();
             Reply(res, 200, body, "application/json");

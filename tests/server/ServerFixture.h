@@ -77,6 +77,7 @@ inline void ServerFixture::StartServer()
     _server = GameServer::Start(options);
     _client = std::make_unique<httplib::Client>("127.0.0.1", _server->Port());
     _client->set_keep_alive(true);
+    _client->set_url_encode(false); // queries are sent escaped, as the game escapes them
 }
 
 inline void ServerFixture::Restart()

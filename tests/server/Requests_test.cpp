@@ -1,0 +1,190 @@
+// Requests the server must turn down without a change, and repeated requests that must grant and
+// charge once.
+#include <fstream>
+
+#include "ServerFixture.h"
+
+namespace zb::server::test {
+namespace {
+
+class Requests : public ServerFixture {
+protected:
+    /// A logged-in player with two level-1 runners and the free speed boost used.
+    void Prepare(const std::string& user)
+    {
+        Ok(Get(user, "login", "osName=Linux&osVersion=6"));
+        Ok(Post(user, "runners/free", "level=1&reason=free_drop", RunnerBody(user + "-a", 1)));
+        Ok(Post(user, "runners/free", "level=1&reason=free_drop", RunnerBody(user + "-b", 1)));
+        Ok(Post(user, "boost/speed", "reason=free"));
+    }
+};
+
+struct Refused {
+    const char* name;
+    const char* method;
+    const char* key;
+    std::string query;
+    std::string body;
+    int status;
+};
+
+TEST_F(Requests, RefusalsAnswerFourHundredsWithAReasonAndChangeNothing)
+{
+    Prepare("other");
+    Prepare("me");
+    const std::vector<Refused> cases = {
+        {"unknown endpoint", "GET", "nothing/here", "", "", 404},
+        {"missing parameter", "POST", "runners/buy", "price=1&level_to_count=1", RunnerBody("n1", 1), 400},
+        {"malformed number", "POST", "runners/buy", "price=1&level=x&level_to_count=1", RunnerBody("n1", 1), 400},
+        {"malformed body", "POST", "runners/buy", "price=1&level=1&level_to_count=1", "{not json", 400},
+        {"missing body", "POST", "runners/free", "level=1&reason=ads", "", 400},
+        {"level above 30", "POST", "runners/free", "level=31&reason=ads", RunnerBody("n1", 31), 400},
+        {"level 0", "POST", "runners/free", "level=0&reason=ads", RunnerBody("n1", 0), 400},
+        {"level not reached", "POST", "runners/buy", "price=1&level=3&level_to_count=3", RunnerBody("n1", 3), 403},
+        {"body level differs", "POST", "runners/buy", "price=1&level=1&level_to_count=1", RunnerBody("n1", 2), 400},
+        {"negative gems", "GET", "inventory/spend_gems", "gems=-5", "", 400},
+        {"too few gems", "GET", "inventory/spend_gems", "gems=31", "", 400},
+        {"negative skip", "GET", "inventory/spend_coins_for_skip", "skip=-1", "", 400},
+        {"another player's runner", "POST", "runners/merge", "runner1=me-a&runner2=other-b", RunnerBody("n1", 2), 404},
+        {"trash another's runner", "POST", "runners/trash", "runnerId=other-a", "", 404},
+        {"runner id of another", "POST", "runners/free", "level=1&reason=ads", RunnerBody("other-a", 1), 409},
+        {"merge different ids same", "POST", "runners/merge", "runner1=me-a&runner2=me-a", RunnerBody("n1", 2), 400},
+        {"unknown reason", "POST", "boost/speed", "reason=bogus", "", 400},
+        {"free speed boost twice", "POST", "boost/speed", "reason=free", "", 409},
+        {"quest not complete", "POST", "quests/claim", "questId=battle_unlock", "", 403},
+        {"unknown quest", "POST", "quests/claim", "questId=nope", "", 404},
+        {"fight without opponent", "POST", "racingcombat", "opponentId=rival_05", R"(["non_failure"])", 409},
+        {"fight with odd result", "POST", "racingcombat", "opponentId=taisho", R"(["maybe"])", 400},
+        {"message ids not JSON", "POST", "messages/mark_read", "messageIDs=oops", "", 400},
+        {"empty name", "POST", "setname", "name=+++", "", 400},
+        {"nested too deeply", "POST", "fbplayers", "", "[[[[[[[[[[[[1]]]]]]]]]]]]", 400},
+        {"negative points", "POST", "leaderboard/points", "points=-1", "", 400},
+        {"unknown enrollment", "POST", "leaderboard/rewards", "enrollmentId=lb1-x", "", 404},
+        {"oversized body", "POST", "runners/slot", "", std::string(100 * 1024, ' '), 413},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json before = PlayerOf("me");
+        Reply reply = std::string(c.method) == "GET" ? Get("me", c.key, c.query) : Post("me", c.key, c.query, c.body);
+        EXPECT_EQ(reply.status, c.status);
+        EXPECT_FALSE(reply.text.empty());
+        EXPECT_EQ(reply.text.find('\n'), reply.text.size() - 1) << "one line: " << reply.text;
+        EXPECT_EQ(PlayerOf("me"), before);
+    }
+    EXPECT_EQ(Get("", "login", "osName=Linux").status, 400);
+    EXPECT_EQ(Ok(Get("me", "login"))["runners"].size(), 2u);
+}
+
+TEST_F(Requests, TicketsRunOutAtZero)
+{
+    Prepare("me");
+    for (int i = 0; i < 20; ++i)
+        Ok(Get("me", "inventory/spend_tickets_for_battle"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Get("me", "inventory/spend_tickets_for_battle").status, 400);
+    EXPECT_EQ(PlayerOf("me")["tickets"], 0);
+}
+
+struct Repeated {
+    const char* name;
+    const char* method;
+    const char* key;
+    std::string query;
+    std::string body;
+};
+
+TEST_F(Requests, RepeatedRequestsGrantAndChargeOnce)
+{
+    Json receipt = {{"provider", "GOOGLE"},
+                    {"deviceId", "me"},
+                    {"productId", "gems_tier_2"},
+                    {"receiptData", "rd"},
+                    {"transactionId", nullptr}};
+    Json ufo = Json::array({Json::parse(RunnerBody("u1", 1)), Json::parse(RunnerBody("u2", 1))});
+    const std::vector<Repeated> cases = {
+        {"buy", "POST", "runners/buy", "price=1&level=1&level_to_count=1", RunnerBody("b1", 1)},
+        {"free runner", "POST", "runners/free", "level=1&reason=ads", RunnerBody("f1", 1)},
+        {"merge", "POST", "runners/merge", "runner1=USER-a&runner2=USER-b", RunnerBody("m1", 2)},
+        {"golden box for gems", "POST", "boost/ufonomlet", "reason=gems&level=1", ufo.dump()},
+        {"purchase", "POST", "iap", "", receipt.dump()},
+        {"daily reward", "GET", "inventory/daily_rewards", "claim=true", ""},
+        {"promo code", "GET", "promo", "promo=NOMNOM", ""},
+    };
+    for (const Repeated& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string user = std::string("u-") + c.key[0] + c.key[3] + std::to_string(c.query.size());
+        Prepare(user);
+        std::string query = c.query;
+        for (auto at = query.find("USER"); at != std::string::npos; at = query.find("USER"))
+            query.replace(at, 4, user);
+        auto send = [&] {
+            return std::string(c.method) == "GET" ? Get(user, c.key, query) : Post(user, c.key, query, c.body);
+        };
+        Json start = PlayerOf(user);
+        Ok(send());
+        Json once = PlayerOf(user);
+        EXPECT_NE(once, start);
+        Reply again = send();
+        EXPECT_EQ(again.status, 200) << again.text;
+        EXPECT_EQ(PlayerOf(user), once);
+        EXPECT_EQ(Ok(Get(user, "login"))["runners"].size(), Ok(Get(user, "login"))["runners"].size());
+    }
+}
+
+TEST_F(Requests, RepeatsThatSayWhatHappened)
+{
+    Prepare("me");
+    Json receipt = {
+        {"productId", "gems_tier_1"}, {"receiptData", R"({"orderId":"order-9"})"}, {"transactionId", nullptr}};
+    EXPECT_EQ(Ok(Post("me", "iap", "", receipt.dump()))["transactionId"], "order-9");
+    Json second = Ok(Post("me", "iap", "", receipt.dump()));
+    EXPECT_EQ(second["alreadyRewarded"], true);
+    EXPECT_EQ(PlayerOf("me")["gems"], 70);
+    EXPECT_EQ(Ok(Get("me", "inventory/daily_rewards"))["rewards"].size(), 1u);
+    EXPECT_EQ(Ok(Get("me", "inventory/daily_rewards", "claim=true"))["rewarded"], true);
+    Json after = Ok(Get("me", "inventory/daily_rewards", "claim=true"));
+    EXPECT_EQ(after["rewarded"], false);
+    EXPECT_EQ(after["rewards"].size(), 0u);
+    EXPECT_TRUE(Ok(Get("me", "promo", "promo=NOMNOM")).contains("code"));
+    EXPECT_FALSE(Ok(Get("me", "promo", "promo=NOMNOM")).contains("code"));
+    EXPECT_FALSE(Ok(Get("me", "promo", "promo=WRONG")).contains("code"));
+}
+
+TEST_F(Requests, BeforeLoginTheOpenCallsUseNoFirstLoginState)
+{
+    EXPECT_EQ(Ok(Get("stranger", "messages")), Json::array());
+    EXPECT_EQ(Ok(Get("stranger", "newsfeed")).size(), 2u);
+    EXPECT_EQ(Ok(Get("stranger", "iap")).size(), 6u);
+    EXPECT_EQ(Ok(Get("stranger", "referalreward"))["rewardCount"], 0);
+    Ok(Get("inviter", "login"));
+    EXPECT_EQ(_client->Get("/zipquell/share?userId=inviter&gameId=cars&nomlet=7&gameId=cars")->status, 200);
+    Json first = Ok(Get("friend", "login"));
+    EXPECT_EQ(first["firstTimeReferalInstall"], true);
+    EXPECT_EQ(Ok(Get("friend", "login"))["firstTimeReferalInstall"], false);
+    Json reward = Ok(Get("inviter", "referalreward"));
+    EXPECT_EQ(reward["rewardCount"], 1);
+    EXPECT_EQ(reward["player"]["gems"], 80);
+    EXPECT_EQ(Ok(Get("inviter", "referalreward"))["rewardCount"], 0);
+}
+
+TEST(ServerDatabase, AFileThatIsNoDatabaseIsRefusedAndLeftAlone)
+{
+    auto path = std::filesystem::temp_directory_path() / ("zb-not-a-db-" + std::to_string(getpid()));
+    const std::string text = "these are somebody's notes, not a database\n";
+    std::ofstream(path) << text;
+    Options options;
+    options.dbPath = path.string();
+    try {
+        GameServer::Start(options);
+        ADD_FAILURE() << "the server started on a file that is not a database";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot open the game database"), std::string::npos);
+    }
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + "-wal"));
+    std::filesystem::remove(path);
+}
+
+} // namespace
+} // namespace zb::server::test
