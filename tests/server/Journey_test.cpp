@@ -37,11 +37,11 @@ TEST_F(Journey, FromFirstLoginToLeaderboardRewardSurvivesRestart)
     EXPECT_EQ(login["experiments"].size(), 2u);
     EXPECT_TRUE(HasQuest(login["quests"], "battle_unlock"));
 
-    // Buying: 300, then 300 x 1.15.
+    // Buying: 1500, then 1500 x 1.15.
     Json bought = Ok(Post(me, "runners/buy", "price=1&level=1&level_to_count=1", RunnerBody("r1", 1, 0)));
-    EXPECT_EQ(bought["player"]["sc_bank"], 9700);
+    EXPECT_EQ(bought["player"]["sc_bank"], 8500);
     bought = Ok(Post(me, "runners/buy", "price=1&level=1&level_to_count=1", RunnerBody("r2", 1, 1)));
-    EXPECT_EQ(bought["player"]["sc_bank"], 9355);
+    EXPECT_EQ(bought["player"]["sc_bank"], 6775);
     EXPECT_EQ(bought["purchaseRecords"][0]["quantity"], 2);
 
     // Earning: two level-1 runners make 6 coins a 3-second lap; 30 s are 10 laps each.
@@ -49,7 +49,7 @@ TEST_F(Journey, FromFirstLoginToLeaderboardRewardSurvivesRestart)
     Ok(Post(me, "runners/start", "runnerId=r2", RunnerBody("r2", 1, 1)));
     _clock.Advance(30);
     Json banked = Ok(Post(me, "login"));
-    EXPECT_EQ(banked["player"]["sc_bank"], 9475);
+    EXPECT_EQ(banked["player"]["sc_bank"], 6895);
     EXPECT_EQ(banked["player"]["sc_unclaimed"], 0);
     EXPECT_EQ(banked["player"]["lifetime_revenue"], 120);
 
@@ -57,7 +57,7 @@ TEST_F(Journey, FromFirstLoginToLeaderboardRewardSurvivesRestart)
     Json merged = Ok(Post(me, "runners/merge", "runner1=r1&runner2=r2", RunnerBody("m1", 2, 0)));
     EXPECT_EQ(merged["max_unlocked_plane"], 2);
 
-    // The first battle is the tutorial's: 150 coins for a win (half the level-1 price) plus 2% of
+    // The first battle is the tutorial's: 750 coins for a win (half the level-1 price) plus 2% of
     // the rival's 180-coin pot.
     EXPECT_EQ(Ok(Get(me, "inventory/spend_tickets_for_battle"))["tickets"], 19);
     Json opponent = Ok(Get(me, "racingcombat"));
@@ -66,9 +66,9 @@ TEST_F(Journey, FromFirstLoginToLeaderboardRewardSurvivesRestart)
     EXPECT_EQ(opponent["runners"][0]["owner_id"], "taisho");
     Json fight = Ok(Post(me, "racingcombat", "opponentId=taisho", R"(["non_failure"])"));
     EXPECT_EQ(fight["win"], true);
-    EXPECT_EQ(fight["amount"], 150);
+    EXPECT_EQ(fight["amount"], 750);
     EXPECT_EQ(fight["stolen"], 3);
-    EXPECT_EQ(PlayerOf(me)["sc_bank"], 9628);
+    EXPECT_EQ(PlayerOf(me)["sc_bank"], 7648);
     EXPECT_NE(Ok(Get(me, "racingcombat"))["player"]["id"], "taisho");
 
     // A quest: level 4 opens quests, then three level-3 runners complete "collect_lv3" (5 gems).
