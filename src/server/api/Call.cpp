@@ -71,10 +71,17 @@ PlayerState* Call::Other(const std::string& playerId)
 
 void Call::Finish()
 {
-    if (!_myId.empty())
-        _players.at(_myId)->now.player.lastSeenAt = now();
-    for (auto& [id, loaded] : _players)
-        store().Save(loaded->before ? &*loaded->before : nullptr, loaded->now);
+    for (auto& [id, loaded] : _players) {
+        const PlayerState* before = loaded->before ? &*loaded->before : nullptr;
+        PlayerState& after = loaded->now;
+        bool changed = !before || before->player != after.player || before->runners != after.runners ||
+                       before->items != after.items;
+        if (!changed)
+            continue; // a read commits nothing, so it costs no disk sync
+        if (id == _myId)
+            after.player.lastSeenAt = now();
+        store().Save(before, after);
+    }
 }
 
 std::optional<std::string> Call::OptionalText(const char* name) const

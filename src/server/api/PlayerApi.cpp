@@ -25,14 +25,17 @@ Json ItemsJson(const PlayerState& state, const char* only = nullptr)
     return out;
 }
 
-void Invade(Call& call, PlayerState& me, int64_t away)
+/// True when a rival raided the player.
+bool Invade(Call& call, PlayerState& me, int64_t away)
 {
     const auto& rivals = call.catalog().rivals;
     const Rival& rival = rivals[size_t(call.world().rng.Between(0, int64_t(rivals.size()) - 1))];
     if (rival.tutorial)
-        return;
-    if (auto report = MaybeInvade(call.world(), me, rival, away))
+        return false;
+    auto report = MaybeInvade(call.world(), me, rival, away);
+    if (report)
         call.store().AddMessage(*report);
+    return report.has_value();
 }
 
 } // namespace
@@ -47,10 +50,14 @@ Json RunnersJson(const Call& call, const PlayerState& state)
 
 Json GetLogin(Call& call)
 {
-    PlayerState& me = call.Me();
+    // The login shows the settled pot but stores it only with a change of its own (the first login,
+    // a raid), so that a plain login is a read; settling later gives the same coins.
+    PlayerState& stored = call.Me();
+    PlayerState me = stored;
     int64_t away = call.now() - me.player.lastSeenAt;
     LoginNews news = Login(call.world(), me);
-    Invade(call, me, away);
+    if (Invade(call, me, away) || !stored.player.welcomed)
+        stored = me;
     const Tuning& t = call.catalog().tuning;
     Json stats = Json::array();
     for (const Stats& row : call.catalog().stats)
