@@ -19,11 +19,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/EventSystem.h"
+#include "platform/Assets.h"
 #include "platform/DataFolders.h"
 #include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlWindow.h"
 #include "scenes/title/TitleScene.h"
+#include "server/GameServer.h"
 
 namespace zb {
 namespace {
@@ -94,6 +96,12 @@ int RunGame(const Options& options)
     CheckFonts();
     Log::SetFile((folders.data / "zorbenna.log").string());
     KeyValueSettings settings(folders.data / "settings.json");
+    // Without a server of its own the game plays against one inside this process.
+    server::Options serverOptions;
+    serverOptions.dbPath = folders.data / "server.db";
+    serverOptions.assetsDir = Assets::Root().string();
+    auto localServer = server::GameServer::Start(serverOptions);
+    Log::Info("app", "local game server at {}", localServer->BaseUrl());
 
     // A picture or a run without a display draws off screen; the window must outlive the engine.
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
