@@ -406,8 +406,12 @@ void UpdateMgr::RegisterStaticAfterCurrentUpdate(UpdateFunction update, float in
         RegisterStaticUpdate(std::move(update), 0, initialDelay, std::move(onError));
         return;
     }
+    // Right behind the running entry, at its priority; if it has just been removed, in front of the
+    // entry that runs next.
     const int at = s.updating.index + 1;
-    const float p = list->GetPriorityAt(s.updating.index);
+    const float p = s.updating.index >= 0 ? list->GetPriorityAt(s.updating.index)
+                    : at < list->Count()  ? list->GetPriorityAt(at)
+                                          : 0.0f;
     list->InsertInternal(at, MakeStatic(std::move(update), std::move(onError)), p);
     s.updating.dirty = true;
 }
