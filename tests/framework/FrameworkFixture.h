@@ -66,6 +66,10 @@ protected:
         for (int i = 0; i < count; ++i)
             Step(seconds);
     }
+public:
+    void StepFor(double seconds) { Step(seconds); }
+
+protected:
     int NewExceptions() const { return Log::ExceptionCount() - exceptionsAtStart; }
 
     LogCapture log;
@@ -73,5 +77,26 @@ protected:
     std::unique_ptr<Engine> engine;
     int exceptionsAtStart = 0;
 };
+
+} // namespace zb::test
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace zb::test {
+
+/// Steps the engine until the condition holds, for at most `limitSeconds` of real time.
+inline bool PumpUntil(FrameworkTest& t, const std::function<bool()>& condition, double limitSeconds = 20)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        t.StepFor(0.01);
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 } // namespace zb::test

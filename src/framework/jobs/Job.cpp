@@ -12,7 +12,7 @@ JobPtr Job::Create(std::string name, Callback inBackground, Callback inMainThrea
                                  std::move(onTermination));
 }
 
-JobPtr Job::Create(std::string name, std::any data, Callback inBackground, Callback inMainThread,
+JobPtr Job::CreateWithData(std::string name, std::any data, Callback inBackground, Callback inMainThread,
                    Callback onTermination)
 {
     return std::make_shared<Job>(std::move(name), std::move(data), std::move(inBackground), std::move(inMainThread),

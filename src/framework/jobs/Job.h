@@ -39,7 +39,7 @@ public:
 
     static JobPtr Create(std::string name, Callback inBackground, Callback inMainThread = nullptr,
                          Callback onTermination = nullptr);
-    static JobPtr Create(std::string name, std::any data, Callback inBackground, Callback inMainThread = nullptr,
+    static JobPtr CreateWithData(std::string name, std::any data, Callback inBackground, Callback inMainThread = nullptr,
                          Callback onTermination = nullptr);
     Job(std::string name, std::any data, Callback inBackground, Callback inMainThread, Callback onTermination);
 

@@ -65,7 +65,7 @@ float SwitchToBackgroundThread::Yield(CoroutineHandle coro)
     if (!_jobMgr)
         throw std::logic_error("a routine cannot switch to a worker: the job system has shut down");
     coro.State()->SetPostponeStop(true);
-    JobPtr job = Job::Create("CoroBackground", std::any(coro.State()), &StepOnWorker, &HandBack);
+    JobPtr job = Job::CreateWithData("CoroBackground", std::any(coro.State()), &StepOnWorker, &HandBack);
     job->_timeoutInMS = _timeoutInMS;
     _jobMgr->Run(_priority, {job});
     return UpdateMgr::NeverRunAgain;
