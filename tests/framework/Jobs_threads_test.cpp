@@ -97,9 +97,8 @@ TEST_F(JobsTest, IOJobsRunInOrderOnTheOneIOWorker)
     auto record = std::make_shared<Record>();
     std::vector<JobPtr> jobs;
     for (int i = 0; i < 3; ++i)
-        jobs.push_back(Job::Create(std::to_string(i), [record, i](Job&) {
-            record->Add(std::to_string(i) + "@" + CurrentThreadName());
-        }));
+        jobs.push_back(Job::Create(std::to_string(i),
+                                   [record, i](Job&) { record->Add(std::to_string(i) + "@" + CurrentThreadName()); }));
     JobMgr::Run(JobMgr::IO, jobs);
     ASSERT_TRUE(test::PumpUntil(*this, [&] { return JobMgr::AreDone(jobs); }));
     EXPECT_EQ(record->Get(), (std::vector<std::string>{"0@IO[0]", "1@IO[0]", "2@IO[0]"}));

@@ -13,7 +13,7 @@ JobPtr Job::Create(std::string name, Callback inBackground, Callback inMainThrea
 }
 
 JobPtr Job::CreateWithData(std::string name, std::any data, Callback inBackground, Callback inMainThread,
-                   Callback onTermination)
+                           Callback onTermination)
 {
     return std::make_shared<Job>(std::move(name), std::move(data), std::move(inBackground), std::move(inMainThread),
                                  std::move(onTermination));

@@ -39,8 +39,8 @@ public:
 
     static JobPtr Create(std::string name, Callback inBackground, Callback inMainThread = nullptr,
                          Callback onTermination = nullptr);
-    static JobPtr CreateWithData(std::string name, std::any data, Callback inBackground, Callback inMainThread = nullptr,
-                         Callback onTermination = nullptr);
+    static JobPtr CreateWithData(std::string name, std::any data, Callback inBackground,
+                                 Callback inMainThread = nullptr, Callback onTermination = nullptr);
     Job(std::string name, std::any data, Callback inBackground, Callback inMainThread, Callback onTermination);
 
     /// Called with the job on the main thread after the main-thread part.

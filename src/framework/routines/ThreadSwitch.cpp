@@ -62,12 +62,13 @@ float SwitchToBackgroundThread::Yield(CoroutineHandle coro)
 {
     if (!ThreadMgr::IsMainThread())
         return 0;
-    if (!_jobMgr)
+    std::shared_ptr<JobMgrInstance> jobMgr = _jobMgr.lock();
+    if (!jobMgr)
         throw std::logic_error("a routine cannot switch to a worker: the job system has shut down");
     coro.State()->SetPostponeStop(true);
     JobPtr job = Job::CreateWithData("CoroBackground", std::any(coro.State()), &StepOnWorker, &HandBack);
     job->_timeoutInMS = _timeoutInMS;
-    _jobMgr->Run(_priority, {job});
+    jobMgr->Run(_priority, {job});
     return UpdateMgr::NeverRunAgain;
 }
 

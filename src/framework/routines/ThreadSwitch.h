@@ -25,7 +25,7 @@ public:
 private:
     int _timeoutInMS;
     int _priority;
-    std::shared_ptr<JobMgrInstance> _jobMgr;
+    std::weak_ptr<JobMgrInstance> _jobMgr; ///< weak: the routine's frame holds this instruction
 };
 
 class SwitchToMainThread : public YieldInstruction {
