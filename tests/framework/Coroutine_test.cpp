@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/routines/CoroutineMgr.h"
-#include "framework/routines/YieldInstruction.h"
+#include "framework/routines/ZenthoYieldInstruction.h"
 #include "framework/update/UpdateMgr.h"
 
 namespace zb {

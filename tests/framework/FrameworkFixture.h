@@ -66,6 +66,7 @@ protected:
         for (int i = 0; i < count; ++i)
             Step(seconds);
     }
+
 public:
     void StepFor(double seconds) { Step(seconds); }
 

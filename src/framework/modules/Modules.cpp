@@ -3,12 +3,78 @@
 #include "engine/Engine.h"
 #include "framework/jobs/JobMgr.h"
 #include "framework/modules/ModuleComponent.h"
+#include "framework/modules/ModuleStubs.h"
 #include "framework/modules/ZenthoModuleManager.h"
 #include "framework/routines/CoroutineMgr.h"
 #include "framework/threads/ThreadMgr.h"
 #include "framework/update/UpdateMgr.h"
 
 namespace zb::framework {
+
+namespace internal {
+
+template <class M>
+void RegisterStub()
+{
+    M::_moduleObject = ZenthoModuleManager::RegisterModule(M::Name);
+}
+
+void ZenthoBaseModule::Module::Wake()
+{
+    RegisterStub<Module>();
+    ZenthoModuleManager::Initialize();
+}
+
+void UpdateMgrModule::Module::Wake()
+{
+    RegisterStub<Module>();
+    UpdateMgr::SetDelayAfterException(UpdateMgr::DefaultDelayAfterException);
+}
+
+void UpdateMgrModule::Module::Start()
+{
+    UpdateMgr::Start();
+}
+
+void CoroutineMgrModule::Module::Wake()
+{
+    RegisterStub<Module>();
+    CoroutineMgr::Initialize();
+}
+
+void JobMgrModule::Module::Wake()
+{
+    RegisterStub<Module>();
+    JobMgr::Wake();
+}
+
+void JobMgrModule::Module::Start()
+{
+    JobMgr::StartStep();
+}
+
+void ThreadMgrModule::Module::Wake()
+{
+    RegisterStub<Module>();
+    ThreadMgr::Initialize();
+}
+
+void JsonModule::Module::Wake()
+{
+    RegisterStub<Module>();
+}
+
+void MemoryPoolModule::Module::Wake()
+{
+    RegisterStub<Module>();
+}
+
+void BatchRendererModule::Module::Wake()
+{
+    RegisterStub<Module>();
+}
+
+} // namespace internal
 
 void InstallModules(Engine& engine)
 {
@@ -18,27 +84,25 @@ void InstallModules(Engine& engine)
 
 void WakeModules()
 {
+    using namespace internal;
     // The main thread is recorded first, so that everything after it may ask.
-    ZenthoModuleManager::RegisterModule("ThreadMgr");
-    ThreadMgr::Initialize();
+    ThreadMgrModule::Module::Wake();
     L::Register();
-    ZenthoModuleManager::RegisterModule(ZenthoModuleManager::RootName);
-    ZenthoModuleManager::Initialize();
-    ZenthoModuleManager::RegisterModule("UpdateMgr");
-    UpdateMgr::SetDelayAfterException(UpdateMgr::DefaultDelayAfterException);
-    ZenthoModuleManager::RegisterModule("CoroutineMgr");
-    CoroutineMgr::Initialize();
-    ZenthoModuleManager::RegisterModule("JobMgr");
-    JobMgr::Wake();
-    ZenthoModuleManager::RegisterModule("Json");
-    ZenthoModuleManager::RegisterModule("Pool");
-    ZenthoModuleManager::RegisterModule("BatchRenderer");
+    ZenthoBaseModule::Module::Wake();
+    UpdateMgrModule::Module::Wake();
+    CoroutineMgrModule::Module::Wake();
+    JobMgrModule::Module::Wake();
+    JsonModule::Module::Wake();
+    MemoryPoolModule::Module::Wake();
+    BatchRendererModule::Module::Wake();
 }
 
 void StartModules()
 {
-    UpdateMgr::Start();
-    JobMgr::StartStep();
+    using namespace internal;
+    ZenthoBaseModule::Module::Start();
+    UpdateMgrModule::Module::Start();
+    JobMgrModule::Module::Start();
 }
 
 void ResetModules()

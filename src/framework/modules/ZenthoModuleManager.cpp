@@ -10,7 +10,7 @@ namespace {
 struct Registry {
     bool initialized = false;
     Ref<SceneObject> root;
-    std::map<std::string, Ref<SceneObject>> moduleMap;
+    std::map<std::string, Ref<SceneObject>> _moduleMap;
 };
 
 Registry& State()
@@ -29,7 +29,7 @@ void ZenthoModuleManager::Initialize()
     r.initialized = true;
     r.root = SceneObject::Create(RootName);
     r.root->DontDestroyOnLoad();
-    r.moduleMap.clear();
+    r._moduleMap.clear();
 }
 
 bool ZenthoModuleManager::IsInitialized()
@@ -43,13 +43,13 @@ Ref<SceneObject> ZenthoModuleManager::RegisterModule(const std::string& moduleNa
         throw std::invalid_argument("moduleName");
     Initialize();
     Registry& r = State();
-    if (r.moduleMap.contains(moduleName))
+    if (r._moduleMap.contains(moduleName))
         throw std::logic_error("Module \"" + moduleName +
                                "\" is already registered! Double registration is not allowed.");
     Ref<SceneObject> object = moduleName == RootName ? r.root : SceneObject::Create(moduleName, &r.root->transform());
     if (onDestroy)
         object->AddComponent<OnDestroyCaller>()->RegisterOnDestroyFunction(std::move(onDestroy));
-    r.moduleMap.emplace(moduleName, object);
+    r._moduleMap.emplace(moduleName, object);
     return object;
 }
 
@@ -62,8 +62,8 @@ Ref<SceneObject> ZenthoModuleManager::GetModuleRoot(const std::string& moduleNam
     Registry& r = State();
     if (moduleName.empty() || !r.initialized)
         return {};
-    auto it = r.moduleMap.find(moduleName);
-    return it == r.moduleMap.end() ? Ref<SceneObject>{} : it->second;
+    auto it = r._moduleMap.find(moduleName);
+    return it == r._moduleMap.end() ? Ref<SceneObject>{} : it->second;
 }
 
 void ZenthoModuleManager::Reset()

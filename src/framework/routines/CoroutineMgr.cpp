@@ -8,7 +8,7 @@
 #include "framework/modules/ModuleComponent.h"
 #include "framework/modules/ZenthoModuleManager.h"
 #include "framework/routines/CoroutineState.h"
-#include "framework/routines/YieldInstruction.h"
+#include "framework/routines/ZenthoYieldInstruction.h"
 #include "framework/update/UpdateMgr.h"
 #include "platform/Log.h"
 
@@ -52,8 +52,8 @@ protected:
 };
 
 struct Manager {
-    bool initialized = false;
-    Ref<CoroutineHost> host;
+    bool _initialized = false;
+    Ref<CoroutineHost> _coroutineBehaviour; ///< runs the engine waits
 };
 
 Manager& M()
@@ -96,13 +96,13 @@ Routine WaitForJob(std::shared_ptr<Job> job)
 void CoroutineMgr::Initialize()
 {
     Manager& m = M();
-    if (m.initialized)
+    if (m._initialized)
         return;
     Ref<SceneObject> module = ZenthoModuleManager::GetModuleRoot("CoroutineMgr");
     if (!module)
         return;
-    m.host = module->AddComponent<CoroutineHost>();
-    m.initialized = true;
+    m._coroutineBehaviour = module->AddComponent<CoroutineHost>();
+    m._initialized = true;
 }
 
 void CoroutineMgr::Reset()
@@ -246,12 +246,12 @@ void CoroutineMgr::ParkInEngineWait(std::shared_ptr<EngineWait> wait, std::share
 {
     Initialize();
     Manager& m = M();
-    if (!m.host) {
+    if (!m._coroutineBehaviour) {
         Log::Error("coroutine", "engine waits need the CoroutineMgr module; the routine goes on next pass");
         UpdateMgr::Register(std::static_pointer_cast<IRegistrableWithUpdateMgr>(state), state->Priority());
         return;
     }
-    m.host->parked.push_back({std::move(wait), std::move(state)});
+    m._coroutineBehaviour->parked.push_back({std::move(wait), std::move(state)});
 }
 
 WaitForSecondsRealtime::WaitForSecondsRealtime(float seconds) : _until(Time::realtimeSinceStartup() + seconds) {}

@@ -3,20 +3,20 @@
 #include <limits>
 
 #include "framework/routines/CoroutineMgr.h"
-#include "framework/routines/YieldInstruction.h"
+#include "framework/routines/ZenthoYieldInstruction.h"
 #include "framework/threads/ThreadMgr.h"
 #include "framework/update/UpdateMgr.h"
 
 namespace zb::detail {
 namespace {
 
-thread_local CoroutineState* t_current = nullptr;
+thread_local CoroutineState* _current = nullptr;
 
 /// Makes a routine current on this thread for the length of a step.
 class CurrentScope {
 public:
-    explicit CurrentScope(CoroutineState* state) : _previous(std::exchange(t_current, state)) {}
-    ~CurrentScope() { t_current = _previous; }
+    explicit CurrentScope(CoroutineState* state) : _previous(std::exchange(_current, state)) {}
+    ~CurrentScope() { _current = _previous; }
     CurrentScope(const CurrentScope&) = delete;
     CurrentScope& operator=(const CurrentScope&) = delete;
 
@@ -26,21 +26,21 @@ private:
 
 } // namespace
 
-CoroutineState::CoroutineState(Routine::Frame frame, float priority) : _frame(frame), _priority(priority)
+CoroutineState::CoroutineState(Routine::Frame frame, float priority) : _function(frame), _priority(priority)
 {
-    if (!_frame)
+    if (!_function)
         _running = false;
 }
 
 CoroutineState::~CoroutineState()
 {
-    if (_frame)
-        _frame.destroy();
+    if (_function)
+        _function.destroy();
 }
 
 CoroutineState* CoroutineState::Current()
 {
-    return t_current;
+    return _current;
 }
 
 float CoroutineState::CustomUpdate()
@@ -58,13 +58,13 @@ float CoroutineState::CustomUpdate()
         _condition = nullptr;
     }
     CurrentScope scope(this);
-    if (!_running.load() || !_frame) {
+    if (!_running.load() || !_function) {
         Stop(nullptr);
         return UpdateMgr::NeverRunAgain;
     }
-    auto& promise = _frame.promise();
+    auto& promise = _function.promise();
     _resuming = true;
-    _frame.resume();
+    _function.resume();
     _resuming = false;
     if (_destroyPending) {
         // Stopped or dropped during its own step.
@@ -73,7 +73,7 @@ float CoroutineState::CustomUpdate()
     }
     if (promise.exception)
         std::rethrow_exception(std::exchange(promise.exception, nullptr));
-    if (_frame.done()) {
+    if (_function.done()) {
         Stop(nullptr);
         return UpdateMgr::NeverRunAgain;
     }
@@ -161,8 +161,8 @@ void CoroutineState::Stop(const std::exception_ptr& exception)
 void CoroutineState::DestroyFrame()
 {
     _destroyPending = false;
-    if (_frame)
-        std::exchange(_frame, {}).destroy();
+    if (_function)
+        std::exchange(_function, {}).destroy();
 }
 
 } // namespace zb::detail

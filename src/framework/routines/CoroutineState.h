@@ -46,7 +46,7 @@ private:
     float HandleYield(YieldValue& y);
     void DestroyFrame();
 
-    Routine::Frame _frame;
+    Routine::Frame _function;
     float _priority;
     std::atomic<bool> _running{true};
     std::atomic<bool> _dropped{false};

@@ -31,7 +31,7 @@ namespace zb {
 class Job;
 class Routine;
 class CoroutineHandle;
-class YieldInstruction;
+class ZenthoYieldInstruction;
 class EngineWait;
 
 namespace detail {
@@ -50,7 +50,7 @@ struct YieldValue {
     enum class Kind : uint8_t { NextPass, Delay, Handle, Nested, Instruction, EngineWait, Job, Condition };
     Kind kind = Kind::NextPass;
     float delay = 0;
-    YieldInstruction* instruction = nullptr;
+    ZenthoYieldInstruction* instruction = nullptr;
     Routine* nested = nullptr; ///< the yield expression's routine, started right after the step
     std::shared_ptr<detail::CoroutineState> handle;
     std::shared_ptr<EngineWait> wait;
@@ -98,7 +98,7 @@ public:
         }
         /// The instruction is consulted right after the step, while the yield expression lives.
         template <class I>
-            requires std::is_base_of_v<YieldInstruction, std::remove_cvref_t<I>>
+            requires std::is_base_of_v<ZenthoYieldInstruction, std::remove_cvref_t<I>>
         std::suspend_always yield_value(I&& instruction)
         {
             yielded.instruction = &instruction;

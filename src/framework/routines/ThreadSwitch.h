@@ -11,11 +11,11 @@
 /// belong to the main thread. Clean-ups always run on the main thread; a step that throws on the
 /// worker is logged when the routine is handed back, and stops it with that exception.
 #include "framework/jobs/JobMgr.h"
-#include "framework/routines/YieldInstruction.h"
+#include "framework/routines/ZenthoYieldInstruction.h"
 
 namespace zb {
 
-class SwitchToBackgroundThread : public YieldInstruction {
+class SwitchToBackgroundThread : public ZenthoYieldInstruction {
 public:
     /// No instance given: the default job manager's at the time of construction.
     explicit SwitchToBackgroundThread(int timeoutInMS = 0, int priority = JobMgr::GameLogic,
@@ -28,7 +28,7 @@ private:
     std::weak_ptr<JobMgrInstance> _jobMgr; ///< weak: the routine's frame holds this instruction
 };
 
-class SwitchToMainThread : public YieldInstruction {
+class SwitchToMainThread : public ZenthoYieldInstruction {
 public:
     float Yield(CoroutineHandle coro) override;
 };

@@ -7,17 +7,17 @@
 
 namespace zb {
 namespace {
-std::atomic<std::thread::id> g_mainThread{};
+std::atomic<std::thread::id> _mainThreadID{};
 }
 
 void ThreadMgr::Initialize()
 {
-    g_mainThread.store(std::this_thread::get_id());
+    _mainThreadID.store(std::this_thread::get_id());
 }
 
 bool ThreadMgr::IsMainThread()
 {
-    const std::thread::id main = g_mainThread.load(std::memory_order_relaxed);
+    const std::thread::id main = _mainThreadID.load(std::memory_order_relaxed);
     if (main == std::thread::id{}) {
         L::e("ThreadMgr", "Main Thread Check is called before ThreadMgr gets initialized");
         return false;
@@ -27,7 +27,7 @@ bool ThreadMgr::IsMainThread()
 
 void ThreadMgr::Reset()
 {
-    g_mainThread.store(std::thread::id{});
+    _mainThreadID.store(std::thread::id{});
 }
 
 } // namespace zb

@@ -73,7 +73,10 @@ template <class T>
 class OrderedPriorityList : public OrderedPriorityListBase {
 public:
     /// Inserts at the entry's priority (after the insertion-order step); gives its index.
-    int Add(T element, float priority) { return AddInternal(std::move(element), CombineInsertionOrder(priority)); }
+    int Add(T element, float priority)
+    {
+        return AddInternal(std::move(element), CombineInsertionOrderIntoPriority(priority));
+    }
     int AddInternal(T element, float priority)
     {
         const size_t index = priority::Search(_priorities, priority);
@@ -99,7 +102,7 @@ public:
     const T& operator[](int index) const { return _list[size_t(index)]; }
 
 protected:
-    float CombineInsertionOrder(float requested)
+    float CombineInsertionOrderIntoPriority(float requested)
     {
         uint32_t key = std::bit_cast<uint32_t>(requested);
         if (key == 0x80000000u)
@@ -127,7 +130,7 @@ public:
     /// An initial delay above 0 defers the entry (result: the active count); otherwise it is active.
     int Add(T element, float priority, float initialDelay)
     {
-        const float p = Base::CombineInsertionOrder(priority);
+        const float p = Base::CombineInsertionOrderIntoPriority(priority);
         if (initialDelay > 0) {
             InsertDeferred(std::move(element), p, _now() + double(initialDelay));
             return Base::Count();
@@ -157,9 +160,9 @@ public:
         const size_t m = _deferred.size();
         for (size_t moved = 0; moved < m && !_deferred.empty() && now - _deferredTimes.front() >= 0; ++moved) {
             const double late = now - _deferredTimes.front();
-            Prioritized entry = std::move(_deferred.front());
+            PrioritizedElement entry = std::move(_deferred.front());
             RemoveDeferredAt(0);
-            const int at = Base::AddInternal(std::move(entry.element), entry.priority);
+            const int at = Base::AddInternal(std::move(entry._element), entry._priority);
             _overTimes[size_t(at)] = late;
         }
     }
@@ -186,25 +189,25 @@ public:
         _overTimes.insert(_overTimes.begin() + index, 0.0);
     }
     int DeferredCount() const { return int(_deferred.size()); }
-    T& DeferredAt(int index) { return _deferred[size_t(index)].element; }
+    T& DeferredAt(int index) { return _deferred[size_t(index)]._element; }
     double DueTimeAt(int index) const { return _deferredTimes[size_t(index)]; }
     double LatenessAt(int index) const { return _overTimes[size_t(index)]; }
 
 protected:
-    struct Prioritized {
-        float priority;
-        T element;
+    struct PrioritizedElement {
+        float _priority;
+        T _element;
     };
     void InsertDeferred(T element, float priority, double due)
     {
         const size_t at = priority::Search(_deferredTimes, due);
         _deferredTimes.insert(_deferredTimes.begin() + std::ptrdiff_t(at), due);
-        _deferred.insert(_deferred.begin() + std::ptrdiff_t(at), Prioritized{priority, std::move(element)});
+        _deferred.insert(_deferred.begin() + std::ptrdiff_t(at), PrioritizedElement{priority, std::move(element)});
     }
 
     NowFunction _now;
     std::vector<double> _overTimes;
-    std::vector<Prioritized> _deferred;
+    std::vector<PrioritizedElement> _deferred;
     std::vector<double> _deferredTimes;
 };
 

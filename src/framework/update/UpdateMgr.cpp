@@ -15,24 +15,24 @@ namespace {
 
 /// A plain callback with its error handler; entries point at it.
 struct StaticCallback {
-    UpdateFunction update;
-    UpdateErrorHandler onError;
+    UpdateFunction _update;
+    UpdateErrorHandler _onError;
 };
 
 /// One entry of a pass list. Small, so that moving entries is cheap; ownership sits in `keep`.
 struct UpdateCallback {
     void* target = nullptr;
-    float (*call)(void*) = nullptr;
+    float (*_update)(void*) = nullptr;
     void* errorTarget = nullptr;
-    float (*onError)(void*, const std::exception_ptr&) = nullptr;
-    const void* registered = nullptr; ///< most derived registering object; null for a plain callback
+    float (*_onError)(void*, const std::exception_ptr&) = nullptr;
+    const void* _registeredObject = nullptr; ///< most derived registering object; null for a plain callback
     std::shared_ptr<void> keep;
     bool isRoutine = false;
 };
 
 struct StartCallback {
-    IStartable* startable = nullptr;
-    const void* registered = nullptr;
+    IStartable* _startable = nullptr;
+    const void* _registeredObject = nullptr;
     std::shared_ptr<void> keep;
 };
 
@@ -41,7 +41,13 @@ double Now()
     return Time::timeAsDouble();
 }
 
-using UpdateList = DeferrableOrderedPriorityList<UpdateCallback>;
+/// A pass list whose entries remember the object that registered them.
+template <class T>
+class DeferrableOrderedTrackedPriorityList : public DeferrableOrderedPriorityList<T> {
+public:
+    using DeferrableOrderedPriorityList<T>::DeferrableOrderedPriorityList;
+};
+using UpdateList = DeferrableOrderedTrackedPriorityList<UpdateCallback>;
 
 struct PassState {
     void* list = nullptr;
@@ -50,20 +56,20 @@ struct PassState {
 };
 
 struct Statics {
-    UpdateList updateList{Now}, lateList{Now}, physicsList{Now}, cameraList{Now};
-    OrderedPriorityList<StartCallback> startList;
+    UpdateList _updateList{Now}, _lateUpdateList{Now}, _physicsUpdateList{Now}, _cameraUpdateList{Now};
+    OrderedPriorityList<StartCallback> _startList;
     std::mutex invokeLock;
-    OrderedPriorityList<std::function<void()>> threadInvokeList;
+    OrderedPriorityList<std::function<void()>> _threadInvokeList;
     std::atomic<int> invokeCount{0};
 
     PassState updating, starting;
     const char* passName = nullptr;
     std::vector<std::shared_ptr<void>> graveyard; ///< removed during a pass; freed after it
-    bool isUpdateRunning = false, isLateUpdateRunning = false, isPhysicsUpdateRunning = false,
-         isCameraUpdateRunning = false;
-    int64_t lastBeforeRenderFrameCount = -1;
+    bool _isUpdateRunning = false, _isLateUpdateRunning = false, _isPhysicsUpdateRunning = false,
+         _isCameraUpdateRunning = false;
+    int64_t _lastBeforeRenderFrameCount = -1;
     SignalToken beforeRenderToken = 0;
-    float delayAfterException = UpdateMgr::DefaultDelayAfterException;
+    float _delayAfterException = UpdateMgr::DefaultDelayAfterException;
 };
 
 Statics& S()
@@ -98,13 +104,13 @@ void InstallDriver(bool& flag)
 void InstallCameraDriver()
 {
     Statics& s = S();
-    if (s.isCameraUpdateRunning || !Engine::Exists())
+    if (s._isCameraUpdateRunning || !Engine::Exists())
         return;
     s.beforeRenderToken = Engine::Get().beforeRender.Connect([] { UpdateMgr::RunCameraPass(); });
-    s.isCameraUpdateRunning = true;
+    s._isCameraUpdateRunning = true;
 }
 
-void RunPendingStarts();
+void OnCheckStart();
 
 /// Adds to a pass list, keeping a running pass over it consistent.
 void AddEntry(UpdateList& list, UpdateCallback entry, float priority, float delay)
@@ -116,15 +122,15 @@ void AddEntry(UpdateList& list, UpdateCallback entry, float priority, float dela
         return;
     if (!deferred && index <= s.updating.index)
         ++s.updating.index;
-    else if (s.startList.Count() > 0 && !s.starting.list)
-        RunPendingStarts();
+    else if (s._startList.Count() > 0 && !s.starting.list)
+        OnCheckStart();
     s.updating.dirty = true;
 }
 
 void AddStart(StartCallback entry, float priority)
 {
     Statics& s = S();
-    const int index = s.startList.Add(std::move(entry), priority);
+    const int index = s._startList.Add(std::move(entry), priority);
     if (s.starting.list) {
         if (index <= s.starting.index)
             ++s.starting.index;
@@ -156,14 +162,14 @@ void RemoveWhere(UpdateList& list, Match&& match)
     }
 }
 
-void RemoveStarts(const void* registered)
+void RemoveStarts(const void* _registeredObject)
 {
     Statics& s = S();
-    for (int i = s.startList.Count() - 1; i >= 0; --i) {
-        if (s.startList[i].registered != registered)
+    for (int i = s._startList.Count() - 1; i >= 0; --i) {
+        if (s._startList[i]._registeredObject != _registeredObject)
             continue;
-        Bury(std::move(s.startList[i].keep));
-        s.startList.RemoveAt(i);
+        Bury(std::move(s._startList[i].keep));
+        s._startList.RemoveAt(i);
         if (s.starting.list) {
             if (i <= s.starting.index)
                 --s.starting.index;
@@ -172,43 +178,43 @@ void RemoveStarts(const void* registered)
     }
 }
 
-void RunPendingStarts()
+void OnCheckStart()
 {
     Statics& s = S();
-    if (s.startList.Count() == 0 || s.starting.list)
+    if (s._startList.Count() == 0 || s.starting.list)
         return;
-    s.starting = {&s.startList, 0, false};
-    int n = s.startList.Count();
+    s.starting = {&s._startList, 0, false};
+    int n = s._startList.Count();
     for (int i = 0; i < n; ++i) {
         s.starting.index = i;
-        IStartable* startable = s.startList[i].startable;
+        IStartable* _startable = s._startList[i]._startable;
         try {
-            startable->CustomStart();
+            _startable->CustomStart();
         } catch (...) {
             Log::CurrentException("update", "a start");
         }
         if (s.starting.dirty) {
             i = s.starting.index;
-            n = s.startList.Count();
+            n = s._startList.Count();
             s.starting.dirty = false;
         }
     }
     s.starting = {};
-    for (int i = s.startList.Count() - 1; i >= 0; --i)
-        Bury(std::move(s.startList[i].keep));
-    s.startList.Clear();
+    for (int i = s._startList.Count() - 1; i >= 0; --i)
+        Bury(std::move(s._startList[i].keep));
+    s._startList.Clear();
 }
 
 float CallGuarded(const UpdateCallback& e)
 {
     try {
-        return e.call(e.target);
+        return e._update(e.target);
     } catch (...) {
         Log::CurrentException("update", "an update callback");
-        float r = S().delayAfterException;
-        if (e.onError) {
+        float r = S()._delayAfterException;
+        if (e._onError) {
             try {
-                r = e.onError(e.errorTarget, std::current_exception());
+                r = e._onError(e.errorTarget, std::current_exception());
             } catch (...) {
                 Log::CurrentException("update", "an update error handler");
                 r = UpdateMgr::DefaultDelayAfterException;
@@ -221,7 +227,7 @@ float CallGuarded(const UpdateCallback& e)
 void RunList(UpdateList& list, const char* name)
 {
     Statics& s = S();
-    RunPendingStarts();
+    OnCheckStart();
     const PassState outer = s.updating;
     const char* outerName = s.passName;
     s.updating = {&list, 0, false};
@@ -261,8 +267,8 @@ void RunInvokeList()
     OrderedPriorityList<std::function<void()>> actions;
     {
         std::lock_guard lock(s.invokeLock);
-        std::swap(actions, s.threadInvokeList);
-        s.threadInvokeList.Clear();
+        std::swap(actions, s._threadInvokeList);
+        s._threadInvokeList.Clear();
         s.invokeCount = 0;
     }
     for (int i = 0; i < actions.Count(); ++i) {
@@ -287,13 +293,13 @@ float CatchThunk(void* target, const std::exception_ptr& e)
 
 float StaticThunk(void* target)
 {
-    return static_cast<StaticCallback*>(target)->update();
+    return static_cast<StaticCallback*>(target)->_update();
 }
 
 float StaticErrorThunk(void* target, const std::exception_ptr& e)
 {
     auto* callback = static_cast<StaticCallback*>(target);
-    return callback->onError ? callback->onError(e) : S().delayAfterException;
+    return callback->_onError ? callback->_onError(e) : S()._delayAfterException;
 }
 
 void RegisterObject(IRegistrableWithUpdateMgr& updatee, const std::shared_ptr<void>& keep, float priority, float delay)
@@ -301,31 +307,34 @@ void RegisterObject(IRegistrableWithUpdateMgr& updatee, const std::shared_ptr<vo
     if (delay >= UpdateMgr::NeverRunAgain)
         return;
     Statics& s = S();
-    const void* registered = dynamic_cast<const void*>(&updatee);
+    const void* _registeredObject = dynamic_cast<const void*>(&updatee);
     auto* catcher = dynamic_cast<ICatcher*>(&updatee);
     const bool isRoutine = dynamic_cast<IDroppableRoutine*>(&updatee) != nullptr;
     auto entry = [&](void* target, float (*call)(void*)) {
-        return UpdateCallback{target, call, catcher, catcher ? &CatchThunk : nullptr, registered, keep, isRoutine};
+        return UpdateCallback{target, call,     catcher, catcher ? &CatchThunk : nullptr, _registeredObject,
+                              keep,   isRoutine};
     };
-    if (auto* startable = dynamic_cast<IStartable*>(&updatee)) {
-        AddStart({startable, registered, keep}, priority);
-        InstallDriver<UpdateHelper>(s.isUpdateRunning);
+    if (auto* _startable = dynamic_cast<IStartable*>(&updatee)) {
+        AddStart({_startable, _registeredObject, keep}, priority);
+        InstallDriver<UpdateHelper>(s._isUpdateRunning);
     }
     if (auto* u = dynamic_cast<IUpdatable*>(&updatee)) {
-        AddEntry(s.updateList, entry(u, &Thunk<IUpdatable, &IUpdatable::CustomUpdate>), priority, delay);
-        InstallDriver<UpdateHelper>(s.isUpdateRunning);
+        AddEntry(s._updateList, entry(u, &Thunk<IUpdatable, &IUpdatable::CustomUpdate>), priority, delay);
+        InstallDriver<UpdateHelper>(s._isUpdateRunning);
     }
     if (auto* u = dynamic_cast<ILateUpdatable*>(&updatee)) {
-        AddEntry(s.lateList, entry(u, &Thunk<ILateUpdatable, &ILateUpdatable::CustomLateUpdate>), priority, delay);
-        InstallDriver<LateUpdateHelper>(s.isLateUpdateRunning);
+        AddEntry(s._lateUpdateList, entry(u, &Thunk<ILateUpdatable, &ILateUpdatable::CustomLateUpdate>), priority,
+                 delay);
+        InstallDriver<LateUpdateHelper>(s._isLateUpdateRunning);
     }
     if (auto* u = dynamic_cast<IPhysicsUpdatable*>(&updatee)) {
-        AddEntry(s.physicsList, entry(u, &Thunk<IPhysicsUpdatable, &IPhysicsUpdatable::PhysicsUpdate>), priority,
+        AddEntry(s._physicsUpdateList, entry(u, &Thunk<IPhysicsUpdatable, &IPhysicsUpdatable::PhysicsUpdate>), priority,
                  delay);
-        InstallDriver<PhysicsUpdateHelper>(s.isPhysicsUpdateRunning);
+        InstallDriver<PhysicsUpdateHelper>(s._isPhysicsUpdateRunning);
     }
     if (auto* u = dynamic_cast<ICameraUpdatable*>(&updatee)) {
-        AddEntry(s.cameraList, entry(u, &Thunk<ICameraUpdatable, &ICameraUpdatable::CameraUpdate>), priority, delay);
+        AddEntry(s._cameraUpdateList, entry(u, &Thunk<ICameraUpdatable, &ICameraUpdatable::CameraUpdate>), priority,
+                 delay);
         InstallCameraDriver();
     }
 }
@@ -356,45 +365,45 @@ void UpdateMgr::Unregister(const IRegistrableWithUpdateMgr* updatee)
     if (!updatee)
         return;
     Statics& s = S();
-    const void* registered = dynamic_cast<const void*>(updatee);
-    auto match = [registered](const UpdateCallback& e) { return e.registered == registered; };
+    const void* _registeredObject = dynamic_cast<const void*>(updatee);
+    auto match = [_registeredObject](const UpdateCallback& e) { return e._registeredObject == _registeredObject; };
     if (dynamic_cast<const IUpdatable*>(updatee))
-        RemoveWhere(s.updateList, match);
+        RemoveWhere(s._updateList, match);
     if (dynamic_cast<const ILateUpdatable*>(updatee))
-        RemoveWhere(s.lateList, match);
+        RemoveWhere(s._lateUpdateList, match);
     if (dynamic_cast<const ICameraUpdatable*>(updatee))
-        RemoveWhere(s.cameraList, match);
+        RemoveWhere(s._cameraUpdateList, match);
     if (dynamic_cast<const IPhysicsUpdatable*>(updatee))
-        RemoveWhere(s.physicsList, match);
+        RemoveWhere(s._physicsUpdateList, match);
     if (dynamic_cast<const IStartable*>(updatee))
-        RemoveStarts(registered);
+        RemoveStarts(_registeredObject);
 }
 
 void UpdateMgr::RegisterStaticUpdate(UpdateFunction update, float priority, float initialDelay,
                                      UpdateErrorHandler onError)
 {
-    AddEntry(S().updateList, MakeStatic(std::move(update), std::move(onError)), priority, initialDelay);
-    InstallDriver<UpdateHelper>(S().isUpdateRunning);
+    AddEntry(S()._updateList, MakeStatic(std::move(update), std::move(onError)), priority, initialDelay);
+    InstallDriver<UpdateHelper>(S()._isUpdateRunning);
 }
 
 void UpdateMgr::RegisterStaticLateUpdate(UpdateFunction update, float priority, float initialDelay,
                                          UpdateErrorHandler onError)
 {
-    AddEntry(S().lateList, MakeStatic(std::move(update), std::move(onError)), priority, initialDelay);
-    InstallDriver<LateUpdateHelper>(S().isLateUpdateRunning);
+    AddEntry(S()._lateUpdateList, MakeStatic(std::move(update), std::move(onError)), priority, initialDelay);
+    InstallDriver<LateUpdateHelper>(S()._isLateUpdateRunning);
 }
 
 void UpdateMgr::RegisterStaticPhysicsUpdate(UpdateFunction update, float priority, float initialDelay,
                                             UpdateErrorHandler onError)
 {
-    AddEntry(S().physicsList, MakeStatic(std::move(update), std::move(onError)), priority, initialDelay);
-    InstallDriver<PhysicsUpdateHelper>(S().isPhysicsUpdateRunning);
+    AddEntry(S()._physicsUpdateList, MakeStatic(std::move(update), std::move(onError)), priority, initialDelay);
+    InstallDriver<PhysicsUpdateHelper>(S()._isPhysicsUpdateRunning);
 }
 
 void UpdateMgr::RegisterStaticCameraUpdate(UpdateFunction update, float priority, float initialDelay,
                                            UpdateErrorHandler onError)
 {
-    AddEntry(S().cameraList, MakeStatic(std::move(update), std::move(onError)), priority, initialDelay);
+    AddEntry(S()._cameraUpdateList, MakeStatic(std::move(update), std::move(onError)), priority, initialDelay);
     InstallCameraDriver();
 }
 
@@ -419,13 +428,13 @@ void UpdateMgr::RegisterStaticAfterCurrentUpdate(UpdateFunction update, float in
 void UpdateMgr::UnregisterStatic(const UpdateFunction& update)
 {
     auto match = [&update](const UpdateCallback& e) {
-        return e.call == &StaticThunk && static_cast<StaticCallback*>(e.target)->update == update;
+        return e._update == &StaticThunk && static_cast<StaticCallback*>(e.target)->_update == update;
     };
     Statics& s = S();
-    RemoveWhere(s.updateList, match);
-    RemoveWhere(s.lateList, match);
-    RemoveWhere(s.cameraList, match);
-    RemoveWhere(s.physicsList, match);
+    RemoveWhere(s._updateList, match);
+    RemoveWhere(s._lateUpdateList, match);
+    RemoveWhere(s._cameraUpdateList, match);
+    RemoveWhere(s._physicsUpdateList, match);
 }
 
 void UpdateMgr::RunOnMainThread(std::function<void()> action, float priority)
@@ -442,8 +451,8 @@ void UpdateMgr::RunOnMainThread(std::function<void()> action, float priority)
     }
     Statics& s = S();
     std::lock_guard lock(s.invokeLock);
-    s.threadInvokeList.Add(std::move(action), priority);
-    s.invokeCount = s.threadInvokeList.Count();
+    s._threadInvokeList.Add(std::move(action), priority);
+    s.invokeCount = s._threadInvokeList.Count();
 }
 
 float UpdateMgr::CurrentUpdatePriority()
@@ -473,7 +482,7 @@ void UpdateMgr::StopAllCoroutines()
         keep.push_back(e.keep);
         return true;
     };
-    RemoveWhere(s.updateList, match);
+    RemoveWhere(s._updateList, match);
     for (IDroppableRoutine* routine : dropped)
         if (routine)
             routine->OnDropped();
@@ -481,61 +490,61 @@ void UpdateMgr::StopAllCoroutines()
 
 void UpdateMgr::SetDelayAfterException(float seconds)
 {
-    S().delayAfterException = seconds;
+    S()._delayAfterException = seconds;
 }
 
 void UpdateMgr::RunUpdatePass()
 {
-    RunList(S().updateList, FunctionName_Update);
+    RunList(S()._updateList, FunctionName_Update);
     RunInvokeList();
 }
 
 void UpdateMgr::RunLateUpdatePass()
 {
-    RunList(S().lateList, FunctionName_LateUpdate);
+    RunList(S()._lateUpdateList, FunctionName_LateUpdate);
 }
 
 void UpdateMgr::RunPhysicsPass()
 {
-    RunList(S().physicsList, FunctionName_PhysicsUpdate);
+    RunList(S()._physicsUpdateList, FunctionName_PhysicsUpdate);
 }
 
 void UpdateMgr::RunCameraPass()
 {
     Statics& s = S();
     const int64_t frame = Time::frameCount() + 1;
-    if (s.lastBeforeRenderFrameCount == frame)
+    if (s._lastBeforeRenderFrameCount == frame)
         return;
-    s.lastBeforeRenderFrameCount = frame;
-    RunList(s.cameraList, FunctionName_CameraUpdate);
+    s._lastBeforeRenderFrameCount = frame;
+    RunList(s._cameraUpdateList, FunctionName_CameraUpdate);
 }
 
 int UpdateMgr::UpdateEntryCount()
 {
-    return S().updateList.Count() + S().updateList.DeferredCount();
+    return S()._updateList.Count() + S()._updateList.DeferredCount();
 }
 
 void UpdateMgr::Reset()
 {
     Statics& s = S();
-    if (s.isCameraUpdateRunning && Engine::Exists())
+    if (s._isCameraUpdateRunning && Engine::Exists())
         Engine::Get().beforeRender.Disconnect(s.beforeRenderToken);
-    s.updateList.Clear();
-    s.lateList.Clear();
-    s.physicsList.Clear();
-    s.cameraList.Clear();
-    s.startList.Clear();
+    s._updateList.Clear();
+    s._lateUpdateList.Clear();
+    s._physicsUpdateList.Clear();
+    s._cameraUpdateList.Clear();
+    s._startList.Clear();
     {
         std::lock_guard lock(s.invokeLock);
-        s.threadInvokeList.Clear();
+        s._threadInvokeList.Clear();
         s.invokeCount = 0;
     }
     s.graveyard.clear();
     s.updating = s.starting = {};
     s.passName = nullptr;
-    s.isUpdateRunning = s.isLateUpdateRunning = s.isPhysicsUpdateRunning = s.isCameraUpdateRunning = false;
-    s.lastBeforeRenderFrameCount = -1;
-    s.delayAfterException = DefaultDelayAfterException;
+    s._isUpdateRunning = s._isLateUpdateRunning = s._isPhysicsUpdateRunning = s._isCameraUpdateRunning = false;
+    s._lastBeforeRenderFrameCount = -1;
+    s._delayAfterException = DefaultDelayAfterException;
 }
 
 void UpdateHelper::Update()

@@ -21,8 +21,24 @@
 
 namespace zb {
 
+/// What every form of the event shares: the state of the call that runs.
+class SafeActionBase {
+public:
+    virtual ~SafeActionBase() = default;
+    /// Entries in the list, those whose removal is pending included.
+    virtual int Count() const = 0;
+    virtual void Clear() = 0;
+    bool IsCalling() const { return _isCalling > 0; }
+
+protected:
+    int _isCalling = 0; ///< depth of nested calls
+    bool _clearWhileCalling = false;
+    unsigned _clears = 0;
+    size_t _clearCount = 0;
+};
+
 template <class... Args>
-class SafeAction {
+class SafeAction : public SafeActionBase {
 public:
     using Listener = Delegate<void(Args...)>;
 
@@ -33,18 +49,18 @@ public:
     void Add(Listener listener)
     {
         if (listener)
-            _listeners.push_back(std::move(listener));
+            _delegates.push_back(std::move(listener));
     }
     void Remove(const Listener& listener)
     {
         if (!listener)
             return;
-        if (_depth > 0) {
+        if (_isCalling > 0) {
             _toDelete.push_back(listener);
             return;
         }
-        if (auto it = std::find(_listeners.begin(), _listeners.end(), listener); it != _listeners.end())
-            _listeners.erase(it);
+        if (auto it = std::find(_delegates.begin(), _delegates.end(), listener); it != _delegates.end())
+            _delegates.erase(it);
     }
     SafeAction& operator+=(Listener listener)
     {
@@ -58,44 +74,44 @@ public:
     }
     bool Contains(const Listener& listener) const
     {
-        return std::find(_listeners.begin(), _listeners.end(), listener) != _listeners.end();
+        return std::find(_delegates.begin(), _delegates.end(), listener) != _delegates.end();
     }
 
-    /// Entries in the list, those whose removal is pending included.
-    int Count() const { return int(_listeners.size()); }
-    void Clear()
+    int Count() const override { return int(_delegates.size()); }
+    void Clear() override
     {
-        if (_depth > 0)
-            _clearRequested = true;
+        if (_isCalling > 0)
+            _clearWhileCalling = true;
         else
-            _listeners.clear();
+            _delegates.clear();
     }
 
-    void Call(Args... args)
-    {
-        const size_t n = _listeners.size();
-        const unsigned clears = _clears;
-        ++_depth;
-        for (size_t i = 0; i < n && clears == _clears; ++i) {
-            if (!IsPendingRemoval(_listeners[i]))
-                Invoke(_listeners[i], args...);
-            if (_clearRequested) {
-                _clearRequested = false;
-                ++_clears;
-                _clearCount = _listeners.size();
-            }
-        }
-        if (--_depth == 0)
-            Settle();
-    }
+    void Call(Args... args) { CallDelegates(args...); }
 
 private:
+    void CallDelegates(Args&... args)
+    {
+        const size_t n = _delegates.size();
+        const unsigned clears = _clears;
+        ++_isCalling;
+        for (size_t i = 0; i < n && clears == _clears; ++i) {
+            if (!IsPendingRemoval(_delegates[i]))
+                CallDelegate(_delegates[i], args...);
+            if (_clearWhileCalling) {
+                _clearWhileCalling = false;
+                ++_clears;
+                _clearCount = _delegates.size();
+            }
+        }
+        if (--_isCalling == 0)
+            Settle();
+    }
     bool IsPendingRemoval(const Listener& listener) const
     {
         return !_toDelete.empty() && std::find(_toDelete.begin(), _toDelete.end(), listener) != _toDelete.end();
     }
     // A listener lives in a deque, which keeps it in place while later ones are appended.
-    static void Invoke(const Listener& listener, Args&... args)
+    static void CallDelegate(const Listener& listener, Args&... args)
     {
         try {
             listener(args...);
@@ -106,20 +122,16 @@ private:
     void Settle()
     {
         if (_clearCount > 0) {
-            _listeners.erase(_listeners.begin(), _listeners.begin() + std::ptrdiff_t(_clearCount));
+            _delegates.erase(_delegates.begin(), _delegates.begin() + std::ptrdiff_t(_clearCount));
             _clearCount = 0;
         }
         for (const Listener& gone : _toDelete)
-            std::erase(_listeners, gone);
+            std::erase(_delegates, gone);
         _toDelete.clear();
     }
 
-    std::deque<Listener> _listeners;
+    std::deque<Listener> _delegates;
     std::vector<Listener> _toDelete;
-    int _depth = 0;
-    unsigned _clears = 0;
-    size_t _clearCount = 0;
-    bool _clearRequested = false;
 };
 
 } // namespace zb

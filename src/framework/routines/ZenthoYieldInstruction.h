@@ -7,9 +7,9 @@ namespace zb {
 /// The framework's own waits. Yield gives the delay before the routine's next step; the largest
 /// float means that the instruction took the routine out of the update lists and brings it back
 /// (or stops it) itself. The instruction object lives only until Yield returns.
-class YieldInstruction {
+class ZenthoYieldInstruction {
 public:
-    virtual ~YieldInstruction() = default;
+    virtual ~ZenthoYieldInstruction() = default;
     virtual float Yield(CoroutineHandle coro) { return 0; }
 };
 
