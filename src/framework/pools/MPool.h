@@ -59,7 +59,7 @@ public:
     explicit MPool(int capacity, Create create = nullptr)
         : _create(create ? std::move(create) : [] { return std::make_unique<T>(); })
     {
-        Grow(detail::CheckedCapacity(capacity));
+        Grow(detail::CheckedCapacity(capacity), _create);
     }
 
     static MPool* GlobalPool() { return _inst.get(); }
@@ -69,9 +69,9 @@ public:
         if (!_inst)
             _inst = std::make_unique<MPool>(capacity, std::move(create));
         else if (addMore)
-            _inst->Grow(capacity);
+            _inst->Grow(capacity, Default);
         else if (_inst->Capacity() < capacity)
-            _inst->Grow(capacity - _inst->Capacity());
+            _inst->Grow(capacity - _inst->Capacity(), Default);
     }
 
     int Capacity() const { return int(_pool.size()); }
@@ -81,7 +81,7 @@ public:
     {
         if (_firstAvailable < 0) {
             detail::WarnExpanding(Capacity());
-            Grow(Capacity());
+            Grow(Capacity(), Default);
         }
         const int slot = _firstAvailable;
         T& object = *_pool[size_t(slot)];
@@ -96,15 +96,18 @@ public:
         _firstAvailable = slot;
     }
 
-    /// The slots of one kind, ascending.
+    /// Available objects in the order of the free chain (the last returned first); handed-out ones
+    /// and all of them in ascending slots.
     std::vector<T*> Enumerate(Mode mode)
     {
-        std::vector<bool> available(_pool.size(), false);
-        for (int i = _firstAvailable; i >= 0; i = _pool[size_t(i)]->Idx())
-            available[size_t(i)] = true;
         std::vector<T*> out;
+        if (mode == Mode::OnlyAvailable) {
+            for (int i = _firstAvailable; i >= 0; i = _pool[size_t(i)]->Idx())
+                out.push_back(_pool[size_t(i)].get());
+            return out;
+        }
         for (size_t i = 0; i < _pool.size(); ++i)
-            if (mode == Mode::All || available[i] == (mode == Mode::OnlyAvailable))
+            if (mode == Mode::All || _pool[i]->Idx() == int(i))
                 out.push_back(_pool[i].get());
         return out;
     }
@@ -113,14 +116,16 @@ public:
     std::vector<T*> GetAllEnumerator() { return Enumerate(Mode::All); }
 
 private:
-    /// Adds `more` available objects in front of the chain (growth by 0 or less does nothing).
-    void Grow(int more)
+    static std::unique_ptr<T> Default() { return std::make_unique<T>(); }
+    /// Adds `more` available objects in front of the chain (growth by 0 or less does nothing). The
+    /// creating function serves the first objects; growth makes plain ones.
+    void Grow(int more, const Create& create)
     {
         if (more <= 0)
             return;
         const int first = Capacity();
         for (int i = 0; i < more; ++i) {
-            auto object = _create();
+            auto object = create();
             object->SetIdx(i + 1 < more ? first + i + 1 : _firstAvailable);
             _pool.push_back(std::move(object));
         }
