@@ -1,6 +1,7 @@
 #include "framework/modules/Modules.h"
 
 #include "engine/Engine.h"
+#include "framework/cameras/XRCameras.h"
 #include "framework/jobs/JobMgr.h"
 #include "framework/modules/ModuleComponent.h"
 #include "framework/modules/ModuleStubs.h"
@@ -23,6 +24,7 @@ void ZenthoBaseModule::Module::Wake()
 {
     RegisterStub<Module>();
     ZenthoModuleManager::Initialize();
+    XRCameras::RegisterCallbacks();
 }
 
 void UpdateMgrModule::Module::Wake()
@@ -112,6 +114,8 @@ void ResetModules()
     CoroutineMgr::Reset();
     ZenthoModuleManager::Reset();
     ThreadMgr::Reset();
+    XRCameras::UnregisterCallbacks();
+    XRCameras::ClearCache();
     OnApplicationQuitCaller::ResetQuitCalled();
 }
 
