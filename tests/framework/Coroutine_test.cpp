@@ -265,6 +265,7 @@ public:
             ++count;
             co_yield nullptr;
             *log += std::to_string(count) + ";";
+            (void)transform().LocalPosition(); // memory of the object stays valid too
             Ref<Owner> self = RefOf(*this);
             if (!self)
                 *log += "owner gone;";

@@ -26,6 +26,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/scene/SceneObject.h"
+
 namespace zb {
 
 class Job;
@@ -67,7 +69,11 @@ public:
         template <class Self, class... A>
             requires requires(Self& self) { self.weak_from_this(); }
         explicit promise_type(Self& self, A&&...) : owner(self.weak_from_this().lock())
-        {}
+        {
+            // A component's routine may still reach its object after both were destroyed.
+            if constexpr (std::is_base_of_v<Component, std::remove_cv_t<Self>>)
+                ownerObject = self.OwnerRef().Lock();
+        }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -121,6 +127,7 @@ public:
         YieldValue yielded;
         std::exception_ptr exception;
         std::shared_ptr<const void> owner;
+        std::shared_ptr<const void> ownerObject;
     };
     using Frame = std::coroutine_handle<promise_type>;
 
