@@ -1,0 +1,563 @@
+#include "framework/update/UpdateMgr.h"
+
+#include <mutex>
+
+#include "engine/Engine.h"
+#include "engine/core/Time.h"
+#include "framework/modules/ZenthoModuleManager.h"
+#include "framework/threads/ThreadMgr.h"
+#include "framework/update/OrderedPriorityList.h"
+#include "framework/update/UpdateDrivers.h"
+#include "platform/Log.h"
+
+namespace zb {
+namespace {
+
+/// A plain callback with its error handler; entries point at it.
+struct StaticCallback {
+    UpdateFunction _update;
+    UpdateErrorHandler _onError;
+};
+
+/// One entry of a pass list. Small, so that moving entries is cheap; ownership sits in `keep`.
+struct UpdateCallback {
+    void* target = nullptr;
+    float (*_update)(void*) = nullptr;
+    void* errorTarget = nullptr;
+    float (*_onError)(void*, const std::exception_ptr&) = nullptr;
+    const void* _registeredObject = nullptr; ///< most derived registering object; null for a plain callback
+    std::shared_ptr<void> keep;
+    bool isRoutine = false;
+};
+
+struct StartCallback {
+    IStartable* _startable = nullptr;
+    const void* _registeredObject = nullptr;
+    std::shared_ptr<void> keep;
+};
+
+double Now()
+{
+    return Time::timeAsDouble();
+}
+
+/// A pass list whose entries remember the object that registered them.
+template <class T>
+class DeferrableOrderedTrackedPriorityList : public DeferrableOrderedPriorityList<T> {
+public:
+    using DeferrableOrderedPriorityList<T>::DeferrableOrderedPriorityList;
+};
+using UpdateList = DeferrableOrderedTrackedPriorityList<UpdateCallback>;
+
+struct PassState {
+    void* list = nullptr;
+    int index = 0;
+    bool dirty = false;
+};
+
+struct Statics {
+    UpdateList _updateList{Now}, _lateUpdateList{Now}, _physicsUpdateList{Now}, _cameraUpdateList{Now};
+    OrderedPriorityList<StartCallback> _startList;
+    std::mutex invokeLock;
+    OrderedPriorityList<std::function<void()>> _threadInvokeList;
+    std::atomic<int> invokeCount{0};
+
+    PassState updating, starting;
+    const char* passName = nullptr;
+    std::vector<std::shared_ptr<void>> graveyard; ///< removed during a pass; freed after it
+    bool _isUpdateRunning = false, _isLateUpdateRunning = false, _isPhysicsUpdateRunning = false,
+         _isCameraUpdateRunning = false;
+    int64_t _lastBeforeRenderFrameCount = -1;
+    SignalToken beforeRenderToken = 0;
+    float _delayAfterException = UpdateMgr::DefaultDelayAfterException;
+};
+
+Statics& S()
+{
+    static Statics statics;
+    return statics;
+}
+
+bool InPass()
+{
+    return S().updating.list || S().starting.list;
+}
+
+void Bury(std::shared_ptr<void> keep)
+{
+    if (keep && InPass())
+        S().graveyard.push_back(std::move(keep));
+}
+
+template <class C>
+void InstallDriver(bool& flag)
+{
+    if (flag)
+        return;
+    Ref<SceneObject> host = ZenthoModuleManager::GetModuleRoot("UpdateMgr");
+    if (!host)
+        return;
+    host->AddComponent<C>();
+    flag = true;
+}
+
+void InstallCameraDriver()
+{
+    Statics& s = S();
+    if (s._isCameraUpdateRunning || !Engine::Exists())
+        return;
+    s.beforeRenderToken = Engine::Get().beforeRender.Connect([] { UpdateMgr::RunCameraPass(); });
+    s._isCameraUpdateRunning = true;
+}
+
+void OnCheckStart();
+
+/// Adds to a pass list, keeping a running pass over it consistent.
+void AddEntry(UpdateList& list, UpdateCallback entry, float priority, float delay)
+{
+    Statics& s = S();
+    const bool deferred = delay > 0;
+    const int index = list.Add(std::move(entry), priority, delay);
+    if (s.updating.list != &list)
+        return;
+    if (!deferred && index <= s.updating.index)
+        ++s.updating.index;
+    else if (s._startList.Count() > 0 && !s.starting.list)
+        OnCheckStart();
+    s.updating.dirty = true;
+}
+
+void AddStart(StartCallback entry, float priority)
+{
+    Statics& s = S();
+    const int index = s._startList.Add(std::move(entry), priority);
+    if (s.starting.list) {
+        if (index <= s.starting.index)
+            ++s.starting.index;
+        s.starting.dirty = true;
+    }
+}
+
+/// Removes matching active entries (adjusting a running pass) and matching deferred ones.
+template <class Match>
+void RemoveWhere(UpdateList& list, Match&& match)
+{
+    Statics& s = S();
+    for (int i = list.Count() - 1; i >= 0; --i) {
+        if (!match(list[i]))
+            continue;
+        Bury(std::move(list[i].keep));
+        list.RemoveAt(i);
+        if (s.updating.list == &list) {
+            if (i <= s.updating.index)
+                --s.updating.index;
+            s.updating.dirty = true;
+        }
+    }
+    for (int i = list.DeferredCount() - 1; i >= 0; --i) {
+        if (match(list.DeferredAt(i))) {
+            Bury(std::move(list.DeferredAt(i).keep));
+            list.RemoveDeferredAt(i);
+        }
+    }
+}
+
+void RemoveStarts(const void* _registeredObject)
+{
+    Statics& s = S();
+    for (int i = s._startList.Count() - 1; i >= 0; --i) {
+        if (s._startList[i]._registeredObject != _registeredObject)
+            continue;
+        Bury(std::move(s._startList[i].keep));
+        s._startList.RemoveAt(i);
+        if (s.starting.list) {
+            if (i <= s.starting.index)
+                --s.starting.index;
+            s.starting.dirty = true;
+        }
+    }
+}
+
+void OnCheckStart()
+{
+    Statics& s = S();
+    if (s._startList.Count() == 0 || s.starting.list)
+        return;
+    s.starting = {&s._startList, 0, false};
+    int n = s._startList.Count();
+    for (int i = 0; i < n; ++i) {
+        s.starting.index = i;
+        IStartable* _startable = s._startList[i]._startable;
+        try {
+            _startable->CustomStart();
+        } catch (...) {
+            Log::CurrentException("update", "a start");
+        }
+        if (s.starting.dirty) {
+            i = s.starting.index;
+            n = s._startList.Count();
+            s.starting.dirty = false;
+        }
+    }
+    s.starting = {};
+    for (int i = s._startList.Count() - 1; i >= 0; --i)
+        Bury(std::move(s._startList[i].keep));
+    s._startList.Clear();
+}
+
+float CallGuarded(const UpdateCallback& e)
+{
+    try {
+        return e._update(e.target);
+    } catch (...) {
+        Log::CurrentException("update", "an update callback");
+        float r = S()._delayAfterException;
+        if (e._onError) {
+            try {
+                r = e._onError(e.errorTarget, std::current_exception());
+            } catch (...) {
+                Log::CurrentException("update", "an update error handler");
+                r = UpdateMgr::DefaultDelayAfterException;
+            }
+        }
+        return r;
+    }
+}
+
+void RunList(UpdateList& list, const char* name)
+{
+    Statics& s = S();
+    OnCheckStart();
+    const PassState outer = s.updating;
+    const char* outerName = s.passName;
+    s.updating = {&list, 0, false};
+    s.passName = name;
+    list.Update();
+    int n = list.Count();
+    for (int i = 0; i < n; ++i) {
+        s.updating.index = i;
+        void* const target = list[i].target;
+        const float r = CallGuarded(list[i]);
+        bool inPlace = true;
+        if (s.updating.dirty) {
+            i = s.updating.index;
+            n = list.Count();
+            s.updating.dirty = false;
+            inPlace = i >= 0 && i < n && list[i].target == target;
+        }
+        if (inPlace && r > 0) {
+            list.Defer(i, r);
+            --i;
+            --n;
+        }
+    }
+    s.updating = outer;
+    s.passName = outerName;
+    if (!InPass())
+        s.graveyard.clear();
+}
+
+void RunInvokeList()
+{
+    Statics& s = S();
+    if (s.invokeCount.load() == 0)
+        return;
+    // The actions run outside the lock, so one that waits for a thread that hands over an action
+    // cannot deadlock; actions handed over meanwhile run in the next pass.
+    OrderedPriorityList<std::function<void()>> actions;
+    {
+        std::lock_guard lock(s.invokeLock);
+        std::swap(actions, s._threadInvokeList);
+        s._threadInvokeList.Clear();
+        s.invokeCount = 0;
+    }
+    for (int i = 0; i < actions.Count(); ++i) {
+        try {
+            actions[i]();
+        } catch (...) {
+            Log::CurrentException("update", "an action handed to the main thread");
+        }
+    }
+}
+
+template <class I, float (I::*Method)()>
+float Thunk(void* target)
+{
+    return (static_cast<I*>(target)->*Method)();
+}
+
+float CatchThunk(void* target, const std::exception_ptr& e)
+{
+    return static_cast<ICatcher*>(target)->Catch(e);
+}
+
+float StaticThunk(void* target)
+{
+    return static_cast<StaticCallback*>(target)->_update();
+}
+
+float StaticErrorThunk(void* target, const std::exception_ptr& e)
+{
+    auto* callback = static_cast<StaticCallback*>(target);
+    return callback->_onError ? callback->_onError(e) : S()._delayAfterException;
+}
+
+void RegisterObject(IRegistrableWithUpdateMgr& updatee, const std::shared_ptr<void>& keep, float priority, float delay)
+{
+    if (delay >= UpdateMgr::NeverRunAgain)
+        return;
+    Statics& s = S();
+    const void* _registeredObject = dynamic_cast<const void*>(&updatee);
+    auto* catcher = dynamic_cast<ICatcher*>(&updatee);
+    const bool isRoutine = dynamic_cast<IDroppableRoutine*>(&updatee) != nullptr;
+    auto entry = [&](void* target, float (*call)(void*)) {
+        return UpdateCallback{target, call,     catcher, catcher ? &CatchThunk : nullptr, _registeredObject,
+                              keep,   isRoutine};
+    };
+    if (auto* _startable = dynamic_cast<IStartable*>(&updatee)) {
+        AddStart({_startable, _registeredObject, keep}, priority);
+        InstallDriver<UpdateHelper>(s._isUpdateRunning);
+    }
+    if (auto* u = dynamic_cast<IUpdatable*>(&updatee)) {
+        AddEntry(s._updateList, entry(u, &Thunk<IUpdatable, &IUpdatable::CustomUpdate>), priority, delay);
+        InstallDriver<UpdateHelper>(s._isUpdateRunning);
+    }
+    if (auto* u = dynamic_cast<ILateUpdatable*>(&updatee)) {
+        AddEntry(s._lateUpdateList, entry(u, &Thunk<ILateUpdatable, &ILateUpdatable::CustomLateUpdate>), priority,
+                 delay);
+        InstallDriver<LateUpdateHelper>(s._isLateUpdateRunning);
+    }
+    if (auto* u = dynamic_cast<IPhysicsUpdatable*>(&updatee)) {
+        AddEntry(s._physicsUpdateList, entry(u, &Thunk<IPhysicsUpdatable, &IPhysicsUpdatable::PhysicsUpdate>), priority,
+                 delay);
+        InstallDriver<PhysicsUpdateHelper>(s._isPhysicsUpdateRunning);
+    }
+    if (auto* u = dynamic_cast<ICameraUpdatable*>(&updatee)) {
+        AddEntry(s._cameraUpdateList, entry(u, &Thunk<ICameraUpdatable, &ICameraUpdatable::CameraUpdate>), priority,
+                 delay);
+        InstallCameraDriver();
+    }
+}
+
+UpdateCallback MakeStatic(UpdateFunction update, UpdateErrorHandler onError)
+{
+    auto callback = std::make_shared<StaticCallback>(StaticCallback{std::move(update), std::move(onError)});
+    void* target = callback.get();
+    return UpdateCallback{target, &StaticThunk, target, &StaticErrorThunk, nullptr, std::move(callback), false};
+}
+
+} // namespace
+
+void UpdateMgr::Register(IRegistrableWithUpdateMgr& updatee, float priority, float delayBeforeFirstUpdate)
+{
+    RegisterObject(updatee, nullptr, priority, delayBeforeFirstUpdate);
+}
+
+void UpdateMgr::Register(const std::shared_ptr<IRegistrableWithUpdateMgr>& updatee, float priority,
+                         float delayBeforeFirstUpdate)
+{
+    if (updatee)
+        RegisterObject(*updatee, updatee, priority, delayBeforeFirstUpdate);
+}
+
+void UpdateMgr::Unregister(const IRegistrableWithUpdateMgr* updatee)
+{
+    if (!updatee)
+        return;
+    Statics& s = S();
+    const void* _registeredObject = dynamic_cast<const void*>(updatee);
+    auto match = [_registeredObject](const UpdateCallback& e) { return e._registeredObject == _registeredObject; };
+    if (dynamic_cast<const IUpdatable*>(updatee))
+        RemoveWhere(s._updateList, match);
+    if (dynamic_cast<const ILateUpdatable*>(updatee))
+        RemoveWhere(s._lateUpdateList, match);
+    if (dynamic_cast<const ICameraUpdatable*>(updatee))
+        RemoveWhere(s._cameraUpdateList, match);
+    if (dynamic_cast<const IPhysicsUpdatable*>(updatee))
+        RemoveWhere(s._physicsUpdateList, match);
+    if (dynamic_cast<const IStartable*>(updatee))
+        RemoveStarts(_registeredObject);
+}
+
+void UpdateMgr::RegisterStaticUpdate(UpdateFunction update, float priority, float initialDelay,
+                                     UpdateErrorHandler onError)
+{
+    AddEntry(S()._updateList, MakeStatic(std::move(update), std::move(onError)), priority, initialDelay);
+    InstallDriver<UpdateHelper>(S()._isUpdateRunning);
+}
+
+void UpdateMgr::RegisterStaticLateUpdate(UpdateFunction update, float priority, float initialDelay,
+                                         UpdateErrorHandler onError)
+{
+    AddEntry(S()._lateUpdateList, MakeStatic(std::move(update), std::move(onError)), priority, initialDelay);
+    InstallDriver<LateUpdateHelper>(S()._isLateUpdateRunning);
+}
+
+void UpdateMgr::RegisterStaticPhysicsUpdate(UpdateFunction update, float priority, float initialDelay,
+                                            UpdateErrorHandler onError)
+{
+    AddEntry(S()._physicsUpdateList, MakeStatic(std::move(update), std::move(onError)), priority, initialDelay);
+    InstallDriver<PhysicsUpdateHelper>(S()._isPhysicsUpdateRunning);
+}
+
+void UpdateMgr::RegisterStaticCameraUpdate(UpdateFunction update, float priority, float initialDelay,
+                                           UpdateErrorHandler onError)
+{
+    AddEntry(S()._cameraUpdateList, MakeStatic(std::move(update), std::move(onError)), priority, initialDelay);
+    InstallCameraDriver();
+}
+
+void UpdateMgr::RegisterStaticAfterCurrentUpdate(UpdateFunction update, float initialDelay, UpdateErrorHandler onError)
+{
+    Statics& s = S();
+    auto* list = static_cast<UpdateList*>(s.updating.list);
+    if (!list) {
+        RegisterStaticUpdate(std::move(update), 0, initialDelay, std::move(onError));
+        return;
+    }
+    // Right behind the running entry, at its priority; if it has just been removed, in front of the
+    // entry that runs next.
+    const int at = s.updating.index + 1;
+    const float p = s.updating.index >= 0 ? list->GetPriorityAt(s.updating.index)
+                    : at < list->Count()  ? list->GetPriorityAt(at)
+                                          : 0.0f;
+    list->InsertInternal(at, MakeStatic(std::move(update), std::move(onError)), p);
+    s.updating.dirty = true;
+}
+
+void UpdateMgr::UnregisterStatic(const UpdateFunction& update)
+{
+    auto match = [&update](const UpdateCallback& e) {
+        return e._update == &StaticThunk && static_cast<StaticCallback*>(e.target)->_update == update;
+    };
+    Statics& s = S();
+    RemoveWhere(s._updateList, match);
+    RemoveWhere(s._lateUpdateList, match);
+    RemoveWhere(s._cameraUpdateList, match);
+    RemoveWhere(s._physicsUpdateList, match);
+}
+
+void UpdateMgr::RunOnMainThread(std::function<void()> action, float priority)
+{
+    if (!action)
+        return;
+    if (ThreadMgr::IsMainThread()) {
+        try {
+            action();
+        } catch (...) {
+            Log::CurrentException("update", "an action run on the main thread");
+        }
+        return;
+    }
+    Statics& s = S();
+    std::lock_guard lock(s.invokeLock);
+    s._threadInvokeList.Add(std::move(action), priority);
+    s.invokeCount = s._threadInvokeList.Count();
+}
+
+float UpdateMgr::CurrentUpdatePriority()
+{
+    const PassState& p = S().updating;
+    auto* list = static_cast<UpdateList*>(p.list);
+    if (!list || p.index < 0 || p.index >= list->Count())
+        return 0;
+    return list->GetPriorityAt(p.index);
+}
+
+const char* UpdateMgr::CurrentUpdateFunctionType()
+{
+    return S().updating.list ? S().passName : nullptr;
+}
+
+void UpdateMgr::StopAllCoroutines()
+{
+    std::vector<IDroppableRoutine*> dropped;
+    Statics& s = S();
+    // Keep the handles alive until each has been told.
+    std::vector<std::shared_ptr<void>> keep;
+    auto match = [&](const UpdateCallback& e) {
+        if (!e.isRoutine)
+            return false;
+        dropped.push_back(dynamic_cast<IDroppableRoutine*>(static_cast<IUpdatable*>(e.target)));
+        keep.push_back(e.keep);
+        return true;
+    };
+    RemoveWhere(s._updateList, match);
+    for (IDroppableRoutine* routine : dropped)
+        if (routine)
+            routine->OnDropped();
+}
+
+void UpdateMgr::SetDelayAfterException(float seconds)
+{
+    S()._delayAfterException = seconds;
+}
+
+void UpdateMgr::RunUpdatePass()
+{
+    RunList(S()._updateList, FunctionName_Update);
+    RunInvokeList();
+}
+
+void UpdateMgr::RunLateUpdatePass()
+{
+    RunList(S()._lateUpdateList, FunctionName_LateUpdate);
+}
+
+void UpdateMgr::RunPhysicsPass()
+{
+    RunList(S()._physicsUpdateList, FunctionName_PhysicsUpdate);
+}
+
+void UpdateMgr::RunCameraPass()
+{
+    Statics& s = S();
+    const int64_t frame = Time::frameCount() + 1;
+    if (s._lastBeforeRenderFrameCount == frame)
+        return;
+    s._lastBeforeRenderFrameCount = frame;
+    RunList(s._cameraUpdateList, FunctionName_CameraUpdate);
+}
+
+int UpdateMgr::UpdateEntryCount()
+{
+    return S()._updateList.Count() + S()._updateList.DeferredCount();
+}
+
+void UpdateMgr::Reset()
+{
+    Statics& s = S();
+    if (s._isCameraUpdateRunning && Engine::Exists())
+        Engine::Get().beforeRender.Disconnect(s.beforeRenderToken);
+    s._updateList.Clear();
+    s._lateUpdateList.Clear();
+    s._physicsUpdateList.Clear();
+    s._cameraUpdateList.Clear();
+    s._startList.Clear();
+    {
+        std::lock_guard lock(s.invokeLock);
+        s._threadInvokeList.Clear();
+        s.invokeCount = 0;
+    }
+    s.graveyard.clear();
+    s.updating = s.starting = {};
+    s.passName = nullptr;
+    s._isUpdateRunning = s._isLateUpdateRunning = s._isPhysicsUpdateRunning = s._isCameraUpdateRunning = false;
+    s._lastBeforeRenderFrameCount = -1;
+    s._delayAfterException = DefaultDelayAfterException;
+}
+
+void UpdateHelper::Update()
+{
+    UpdateMgr::RunUpdatePass();
+}
+void LateUpdateHelper::LateUpdate()
+{
+    UpdateMgr::RunLateUpdatePass();
+}
+void PhysicsUpdateHelper::FixedUpdate()
+{
+    UpdateMgr::RunPhysicsPass();
+}
+
+} // namespace zb
