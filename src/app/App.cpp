@@ -19,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/modules/Modules.h"
 #include "platform/Assets.h"
 #include "platform/DataFolders.h"
 #include "platform/KeyValueSettings.h"
@@ -111,6 +112,7 @@ int RunGame(const Options& options)
     auto window = std::make_unique<SdlWindow>(windowOptions);
 
     Engine engine;
+    framework::InstallModules(engine);
     InstallSystems(engine, window.get());
     engine.GetScene().Register(0, "title", [] { BuildTitleScene(); });
     engine.Boot(0);
