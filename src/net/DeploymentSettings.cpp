@@ -1,30 +1,25 @@
 #include "net/DeploymentSettings.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "framework/json/JsonMapper.h"
+#include "platform/Assets.h"
 
 namespace zb {
 
-DeploymentSettings DeploymentSettings::Load(const std::filesystem::path& file)
+DeploymentSettings DeploymentSettings::Parse(const std::string& text, const std::string& name)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read the deployment settings " + file.string());
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        return ReadJson<DeploymentSettings>(text.str());
+        return ReadJson<DeploymentSettings>(text);
     } catch (const JsonError& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
+        throw std::runtime_error(name + ": " + e.what());
     }
 }
 
-std::filesystem::path DeploymentSettings::DefaultFile()
+DeploymentSettings DeploymentSettings::LoadShipped()
 {
-    return std::filesystem::path(ZB_SOURCE_ASSETS) / "settings" / "deployment.json";
+    static constexpr const char* kFile = "settings/deployment.json";
+    return Parse(Assets::ReadText(kFile), kFile);
 }
 
 std::string DeploymentSettings::GeoLookupUrl() const

@@ -2,7 +2,6 @@
 /// DeploymentSettings: the values that differ between deployments, read from
 /// assets/settings/deployment.json. Their defaults name the local server or example.com, so that
 /// with no settings nothing leaves the machine.
-#include <filesystem>
 #include <string>
 
 #include "framework/reflection/Record.h"
@@ -41,10 +40,10 @@ struct DeploymentSettings {
         v("geoLookupUrl", &DeploymentSettings::geoLookupUrl);
     }
 
-    /// Reads the file; throws std::runtime_error naming the file and the fault.
-    static DeploymentSettings Load(const std::filesystem::path& file);
-    /// The bundled file of the source tree's assets.
-    static std::filesystem::path DefaultFile();
+    /// Reads settings from JSON text; throws std::runtime_error naming `name` and the fault.
+    static DeploymentSettings Parse(const std::string& text, const std::string& name);
+    /// The settings that the game ships, assets/settings/deployment.json; throws AssetError.
+    static DeploymentSettings LoadShipped();
     /// geoLookupUrl, or scheme, host and port of the production base URL followed by "/json".
     std::string GeoLookupUrl() const;
 };

@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 namespace zb {
 namespace {
 
 TEST(DeploymentSettings, BundledFileNamesOnlyTheLocalServerOrExampleCom)
 {
-    const DeploymentSettings settings = DeploymentSettings::Load(DeploymentSettings::DefaultFile());
+    const DeploymentSettings settings = DeploymentSettings::LoadShipped();
     EXPECT_EQ(settings.network._prodBaseUrl, "http://127.0.0.1:8080/zipquell/");
     EXPECT_EQ(settings.network._localBaseUrl, "http://127.0.0.1:8080/zipquell/");
     EXPECT_EQ(settings.network._devBaseUrl, "https://dev.example.com/zipquell/");
@@ -21,16 +19,13 @@ TEST(DeploymentSettings, BundledFileNamesOnlyTheLocalServerOrExampleCom)
 
 TEST(DeploymentSettings, RefusesMisspeltKeysAndNamesTheFile)
 {
-    const auto file = std::filesystem::temp_directory_path() / "zb-deployment-test.json";
-    std::ofstream(file) << R"({"network":{"_prodBaseURL":"x"}})";
     try {
-        DeploymentSettings::Load(file);
+        DeploymentSettings::Parse(R"({"network":{"_prodBaseURL":"x"}})", "zb-deployment-test.json");
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("zb-deployment-test.json"), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("_prodBaseURL"), std::string::npos);
     }
-    std::filesystem::remove(file);
 }
 
 } // namespace
