@@ -9,6 +9,7 @@
 
 #include "framework/routines/CoroutineMgr.h"
 #include "framework/routines/ThreadSwitch.h"
+#include "net/NetConfigMgr.h"
 #include "platform/Clock.h"
 
 namespace zb {
@@ -49,6 +50,9 @@ Routine HttpWebRequestProcessor::ProcessRequest(std::shared_ptr<NetworkRequestBa
     CoroutineMgr::SetReturnValueAny(request->ResponseAny());
     bool configured = true;
     try {
+        if (request->RequestConfiguration())
+            while (NetConfigMgr::Inst().Status == NetConfigMgr::NetConfigStatus::UPDATING)
+                co_yield 0.1f;
         request->Configure();
     } catch (...) {
         FailBeforeSending(*request, CurrentMessage());
