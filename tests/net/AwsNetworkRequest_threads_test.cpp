@@ -159,17 +159,22 @@ TEST_F(NetTest, RefusedConnectionWithoutRetriesAndAPolicyThatAllowsNone)
 TEST_F(NetTest, FirstAttemptTimesOutAndTheSecondSucceeds)
 {
     std::atomic<int> calls{0};
-    std::atomic<bool> release{false};
+    std::atomic<bool> release{false}, released{false};
     loopback.server().Get("/zipquell/slow", [&](const httplib::Request&, httplib::Response& res) {
-        if (calls++ == 0)
+        if (calls++ == 0) {
             while (!release)
                 std::this_thread::yield();
+            released = true;
+        }
         res.set_content(R"({"gems":5})", "application/json");
     });
     StartServer();
     auto handle = AwsNetworkRequest<PlayerModel>::Get("slow"); // the default policy: 30 s, then 2 s
+    ASSERT_TRUE(test::PumpUntil(*this, [&] { return client->finished == 1; }));
+    release = true; // the server lets the stalled call go before the second attempt comes
+    while (!released)
+        std::this_thread::yield();
     Wait(handle);
-    release = true;
     auto response = ResponseOf<PlayerModel>(handle);
     ASSERT_TRUE(response->Success()) << response->error->message;
     EXPECT_EQ(response->status, 200);

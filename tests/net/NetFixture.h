@@ -3,6 +3,7 @@
 // a folder of the test's own, and an HTTP client that records when each exchange began.
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -38,7 +39,9 @@ public:
                 return {HttpOutcome::NoReply, 0, {}, "scripted: no reply"};
             }
         }
-        return _inner->Send(request);
+        HttpResult result = _inner->Send(request);
+        ++finished;
+        return result;
     }
     void Shutdown() override { _inner->Shutdown(); }
     bool IsShutDown() const override { return _inner->IsShutDown(); }
@@ -50,6 +53,7 @@ public:
     }
 
     std::string failMarker;
+    std::atomic<int> finished{0};
     std::vector<std::pair<std::string, std::string>> lastHeaders;
     int failures = 0;
 
