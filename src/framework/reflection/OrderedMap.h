@@ -44,6 +44,18 @@ public:
         Set(key, std::move(value));
         return true;
     }
+    /// Removes a key, keeping the order of the others; false when it is absent.
+    bool Erase(const K& key)
+    {
+        auto it = _index.find(key);
+        if (it == _index.end())
+            return false;
+        _entries.erase(_entries.begin() + std::ptrdiff_t(it->second));
+        _index.clear();
+        for (size_t i = 0; i < _entries.size(); ++i)
+            _index.emplace(_entries[i].first, i);
+        return true;
+    }
     void Clear()
     {
         _entries.clear();

@@ -26,8 +26,12 @@ const TypeInfo* TypeOf()
 template <class T>
 const TypeInfo* RegisteredType()
 {
-    if (!gTypeSlot<T>)
-        throw std::logic_error(std::string("type not registered: ") + T::kTypeName);
+    if (!gTypeSlot<T>) {
+        if constexpr (requires { T::kTypeName; })
+            throw std::logic_error(std::string("type not registered: ") + T::kTypeName);
+        else
+            throw std::logic_error("an enumeration is not registered");
+    }
     return gTypeSlot<T>;
 }
 

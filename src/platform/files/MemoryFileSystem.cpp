@@ -13,6 +13,8 @@ void MemoryFileSystem::FailAt(int n, Fault fault, int count, std::string message
 void MemoryFileSystem::Step()
 {
     ++_operations;
+    if (_off)
+        throw PowerCutError();
     if (_failAt == 0 || _operations < _failAt || _operations >= _failAt + _failCount)
         return;
     if (_fault == Fault::PowerCut) {
@@ -25,6 +27,7 @@ void MemoryFileSystem::Step()
 
 void MemoryFileSystem::PowerCut()
 {
+    _off = true;
     _live.clear();
     for (auto& [path, inode] : _durable) {
         inode->live = inode->durable;

@@ -3,7 +3,8 @@
 /// crash safety. File contents become durable by Sync, folder entries (creations, renames,
 /// removals) by SyncFolder; PowerCut() drops everything else, as a power failure would.
 /// Any operation can be made to fail: FailAt(n) fails the n-th operation from now (counting from
-/// 1), either as an error or as a power cut that throws PowerCutError after dropping the state.
+/// 1), either as an error or as a power cut that drops the state and throws PowerCutError; after a
+/// cut every operation throws until PowerOn(), as nothing runs on a machine without power.
 #include <map>
 #include <memory>
 
@@ -36,6 +37,8 @@ public:
     /// Operations run since construction.
     int Operations() const { return _operations; }
     void PowerCut();
+    void PowerOn() { _off = false; }
+    bool IsOff() const { return _off; }
 
     /// Direct access for tests: the live content of a file, or nullopt.
     std::optional<std::vector<uint8_t>> Peek(const std::string& path) const;
@@ -54,6 +57,7 @@ private:
     Entries _live, _durable;
     std::map<std::string, bool> _folders;
     int _operations = 0;
+    bool _off = false;
     int _failAt = 0, _failCount = 0;
     Fault _fault = Fault::Error;
     std::string _message;

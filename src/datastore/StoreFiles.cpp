@@ -1,0 +1,196 @@
+#include "datastore/StoreFiles.h"
+
+#include "datastore/JsonValueReader.h"
+#include "datastore/StoreJsonReader.h"
+#include "platform/Log.h"
+#include "platform/files/FileSystem.h"
+
+namespace zb {
+namespace {
+
+constexpr const char* kChannel = "store";
+
+std::string WithoutGameName(std::string s)
+{
+    std::string_view name = StoreFiles::kGameName;
+    for (size_t at; (at = s.find(name)) != std::string::npos;)
+        s.erase(at, name.size());
+    return s;
+}
+
+} // namespace
+
+void StoreFiles::SetKeys(std::string key, std::string builtInKey)
+{
+    _key = std::move(key);
+    _builtInKey = std::move(builtInKey);
+}
+
+void StoreFiles::Scramble(std::vector<uint8_t>& bytes, const std::string& key)
+{
+    if (key.empty())
+        return;
+    for (size_t i = 0, j = 0; i < bytes.size(); ++i) {
+        bytes[i] ^= uint8_t(key[j]);
+        if (++j == key.size())
+            j = 0;
+    }
+}
+
+std::string StoreFiles::Path(const std::string& fileKey) const
+{
+    return _folder + "/" + fileKey + ".bin";
+}
+
+std::optional<std::vector<uint8_t>> StoreFiles::ReadBytes(const std::string& fileKey)
+{
+    auto& fs = FileSystem::Current();
+    std::string path = Path(fileKey);
+    if (!fs.Exists(path))
+        return std::nullopt;
+    Log::Info(kChannel, "Loading: {}", WithoutGameName(fileKey));
+    std::optional<std::vector<uint8_t>> last, previous;
+    for (int i = 0; i < kMaxReads; ++i) {
+        previous = std::move(last);
+        try {
+            last = fs.ReadAll(path);
+        } catch (const std::exception&) {
+            last.reset();
+        }
+        if (last && previous && *last == *previous)
+            break;
+    }
+    return last;
+}
+
+std::optional<std::string> StoreFiles::Decode(std::vector<uint8_t> bytes, const std::string& key) const
+{
+    Scramble(bytes, key);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Value StoreFiles::LoadObject(const std::string& fileKey, const TypeInfo* type, std::optional<Version>& version)
+{
+    version.reset();
+    auto bytes = ReadBytes(fileKey);
+    if (!bytes)
+        return Value();
+    Value data;
+    std::string json;
+    bool parsed = false;
+    for (const std::string* key : {&_key, &_builtInKey}) {
+        if (key == &_builtInKey && (_builtInKey == _key || parsed))
+            break;
+        json = *Decode(*bytes, *key);
+        if (json.empty()) {
+            Log::Info(kChannel, "######### json empty for {}", fileKey);
+            return Value();
+        }
+        try {
+            data = JsonValueReader::Parse(json);
+            parsed = true;
+        } catch (const std::exception& e) {
+            Log::Error(kChannel, "failed to deserialize {} as json:\n{}\n({})", fileKey, json, e.what());
+        }
+    }
+    if (!parsed)
+        return Value();
+    Value obj;
+    bool ok = false;
+    try {
+        ok = StoreJson::DataToObject(data, obj, type, version);
+    } catch (const std::exception& e) {
+        Log::Error(kChannel, "object of type {} for {} failed to convert: {}", type ? type->FullName() : "?", fileKey,
+                   e.what());
+        return Value();
+    }
+    if (!ok) {
+        Log::Error(kChannel, "object of type {} for {} was not in json, or failed to convert to data. json:\n{}",
+                   type ? type->FullName() : "?", fileKey, json);
+        return Value();
+    }
+    if (obj.IsNull())
+        Log::Info(kChannel, "json for {} was \"null\".", fileKey);
+    return obj;
+}
+
+Value StoreFiles::LoadKey(const std::string& storeKey, const TypeInfo* type, std::optional<Version>& version)
+{
+    std::string base = std::string(kGameName) + storeKey;
+    Value obj = LoadObject(base + "_new", type, version);
+    if (!obj.IsNull()) {
+        try { // promote by a rename over the main file; a failure leaves the new file for next time
+            auto& fs = FileSystem::Current();
+            fs.Rename(Path(base + "_new"), Path(base));
+            fs.SyncFolder(_folder);
+        } catch (const std::exception& e) {
+            Log::Error(kChannel, "failed to promote {}: {}", Path(base + "_new"), e.what());
+        }
+        return obj;
+    }
+    for (const char* suffix : {"", "_backup"}) {
+        obj = LoadObject(base + suffix, type, version);
+        if (!obj.IsNull())
+            return obj;
+    }
+    Log::Info(kChannel, "Nothing to load for: {}", storeKey);
+    return Value();
+}
+
+bool StoreFiles::Retry(const std::function<void()>& op, std::string& error)
+{
+    for (int i = 0; i < kTries; ++i) {
+        try {
+            op();
+            return true;
+        } catch (const std::exception& e) {
+            error = e.what();
+            try {
+                if (_onFailure)
+                    _onFailure(e);
+            } catch (...) { // the check never fails the write
+            }
+        }
+    }
+    return false;
+}
+
+bool StoreFiles::WriteText(const std::string& storeKey, const std::string& text, std::string& error)
+{
+    auto& fs = FileSystem::Current();
+    std::string base = std::string(kGameName) + storeKey;
+    std::string temp = Path(base + "_temp"), fresh = Path(base + "_new");
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    Scramble(bytes, _key);
+    Log::Info(kChannel, "Saving: {}_new", WithoutGameName(base));
+    auto step = [&](const char* what, const std::string& path, const std::function<void()>& op) {
+        if (Retry(op, error))
+            return true;
+        Log::Error(kChannel, "{}{}: {}", what, path, error);
+        return false;
+    };
+    return step("failed to create the folder! ", _folder,
+                [&] {
+                    if (!fs.FolderExists(_folder))
+                        fs.CreateFolders(_folder);
+                }) &&
+           step("failed to write! ", temp, [&] { fs.WriteAll(temp, bytes); }) &&
+           step("failed to sync! ", temp, [&] { fs.Sync(temp); }) &&
+           step("failed to move! ", temp + " => " + fresh, [&] { fs.Rename(temp, fresh); }) &&
+           step("failed to sync the folder! ", _folder, [&] { fs.SyncFolder(_folder); });
+}
+
+void StoreFiles::DeleteFiles(const std::string& storeKey)
+{
+    auto& fs = FileSystem::Current();
+    std::string base = std::string(kGameName) + storeKey;
+    for (const char* suffix : {"", "_temp", "_new"}) {
+        std::string path = Path(base + suffix);
+        if (fs.Exists(path)) {
+            Log::Info(kChannel, "deleting...{}", path);
+            fs.Remove(path);
+        }
+    }
+}
+
+} // namespace zb
