@@ -1,7 +1,9 @@
 #include "framework/reflection/Decimal.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace zb {
 namespace {

@@ -28,8 +28,8 @@ std::string General(double value, int precision)
     if (value == 0)
         return std::signbit(value) ? "-0" : "0";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, value);
-    std::string s(buf);
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision - 1);
+    std::string s(buf, res.ptr); // locale-independent, unlike printf
     size_t e = s.find('e');
     int exponent = std::atoi(s.c_str() + e + 1);
     std::string mantissa = s.substr(0, e);
@@ -43,7 +43,7 @@ std::string General(double value, int precision)
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
     std::string out;
-    if (exponent >= -5 && exponent < precision) {
+    if (exponent > -5 && exponent < precision) {
         if (exponent < 0) {
             out = "0." + std::string(size_t(-exponent - 1), '0') + digits;
         } else if (size_t(exponent) + 1 >= digits.size()) {

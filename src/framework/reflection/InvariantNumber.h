@@ -1,7 +1,7 @@
 #pragma once
 /// Numbers printed and parsed the same in every locale. The general format prints a number with
 /// at most `precision` significant digits, in fixed notation when its exponent lies in
-/// [-5, precision) and as "1E+20" or "1.5E-05" otherwise; "NaN", "Infinity", "-Infinity".
+/// [-4, precision) and as "1E+20" or "1.5E-05" otherwise; "NaN", "Infinity", "-Infinity".
 #include <optional>
 #include <string>
 #include <string_view>
