@@ -58,6 +58,8 @@ std::vector<uint8_t> MemoryFileSystem::ReadAll(const std::string& path)
 void MemoryFileSystem::WriteAll(const std::string& path, std::span<const uint8_t> bytes)
 {
     Step();
+    if (_full)
+        throw FileError("cannot write " + path + ": disk full");
     auto& inode = _live[path];
     if (!inode)
         inode = std::make_shared<Inode>();

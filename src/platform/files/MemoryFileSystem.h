@@ -34,6 +34,8 @@ public:
     /// Fails the n-th operation from now, and `count` - 1 operations after it, with `message`.
     void FailAt(int n, Fault fault = Fault::Error, int count = 1, std::string message = "injected failure");
     void ClearFaults() { _failAt = 0; }
+    /// While full, every write throws an error that says "disk full"; reads still work.
+    void SetDiskFull(bool full) { _full = full; }
     /// Operations run since construction.
     int Operations() const { return _operations; }
     void PowerCut();
@@ -58,6 +60,7 @@ private:
     std::map<std::string, bool> _folders;
     int _operations = 0;
     bool _off = false;
+    bool _full = false;
     int _failAt = 0, _failCount = 0;
     Fault _fault = Fault::Error;
     std::string _message;
