@@ -1,5 +1,7 @@
 #include "datastore/sync/SyncBaseData.h"
 
+#include "datastore/JsonValueWriter.h"
+
 #include "framework/reflection/ValueConversion.h"
 #include "platform/Log.h"
 
@@ -7,11 +9,7 @@ namespace zb {
 
 void SyncBaseData::OnServerDataConvertFailed(const Value& serverData)
 {
-    std::string text = "NULL";
-    if (!serverData.IsNull()) {
-        std::string sb;
-        text = StoreJson::ObjectToJson(serverData, nullptr, sb, false) ? sb : "(not printable)";
-    }
+    std::string text = serverData.IsNull() ? "NULL" : JsonValueWriter::Write(serverData);
     Log::Error("sync", "Failed to convert the server data into our local data. Data: {}", text);
 }
 
