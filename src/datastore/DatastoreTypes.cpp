@@ -1,5 +1,6 @@
 #include "datastore/DatastoreTypes.h"
 
+#include "datastore/sync/FlagInventory.h"
 #include "datastore/sync/SyncBoolData.h"
 #include "datastore/sync/SyncClassBaseData.h"
 #include "datastore/sync/SyncDictData.h"
@@ -30,6 +31,9 @@ void RegisterDatastoreTypes()
     TypeRegistration::Record<SyncDictData>();
     TypeRegistration::Record<SyncListData>();
     TypeRegistration::Record<SyncClassBaseData>();
+    TypeRegistration::Record<SyncDataNamespace>();
+    TypeRegistration::Record<SyncDataPlayerNamespace>();
+    TypeRegistration::Record<FlagInventory>();
 }
 
 } // namespace zb

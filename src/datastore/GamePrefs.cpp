@@ -33,6 +33,7 @@ struct State {
     OrderedMap<std::string, std::shared_ptr<IStorable>> deferredSaves;
     std::map<std::string, std::vector<GamePrefs::FlushHandler>> handlers;
     std::map<std::string, std::pair<bool, std::string>> results; ///< of the flushes of this step
+    std::vector<std::function<void()>> afterStep;
 };
 
 Settings& Config()
@@ -315,7 +316,13 @@ void GamePrefs::FlushAll()
 bool GamePrefs::HasPendingWork()
 {
     auto& s = S();
-    return !s.deferredSaves.empty() || !s.deferredFlushes.empty() || s.flushAll;
+    return !s.deferredSaves.empty() || !s.deferredFlushes.empty() || s.flushAll || !s.afterStep.empty();
+}
+
+void GamePrefs::AfterNextStep(std::function<void()> action)
+{
+    S().afterStep.push_back(std::move(action));
+    EnsureDeferralRunning();
 }
 
 void GamePrefs::EnsureDeferralRunning()
@@ -329,6 +336,15 @@ void GamePrefs::Step()
     if (!S().deferredSaves.empty())
         ProcessDeferredSaves();
     ProcessDeferredFlushes();
+    auto actions = std::move(S().afterStep);
+    S().afterStep.clear();
+    for (auto& action : actions) {
+        try {
+            action();
+        } catch (...) {
+            Log::CurrentException(kChannel, "after a step");
+        }
+    }
 }
 
 void GamePrefs::ProcessDeferredSaves()

@@ -92,6 +92,8 @@ public:
     /// One step of the deferral: pending saves, then pending flushes.
     static void Step();
     static bool HasPendingWork();
+    /// Runs `action` at the end of the next step, never inside this call.
+    static void AfterNextStep(std::function<void()> action);
 
     static std::optional<std::string> KeyOf(const TypeInfo* type);
     static const TypeInfo* TypeOfKey(const std::string& key);

@@ -3,6 +3,7 @@
 #include "datastore/JsonValueReader.h"
 #include "datastore/StoreJsonReader.h"
 #include "platform/Log.h"
+#include "platform/files/DurableWrite.h"
 #include "platform/files/FileSystem.h"
 
 namespace zb {
@@ -137,47 +138,18 @@ Value StoreFiles::LoadKey(const std::string& storeKey, const TypeInfo* type, std
     return Value();
 }
 
-bool StoreFiles::Retry(const std::function<void()>& op, std::string& error)
-{
-    for (int i = 0; i < kTries; ++i) {
-        try {
-            op();
-            return true;
-        } catch (const std::exception& e) {
-            error = e.what();
-            try {
-                if (_onFailure)
-                    _onFailure(e);
-            } catch (...) { // the check never fails the write
-            }
-        }
-    }
-    return false;
-}
-
 bool StoreFiles::WriteText(const std::string& storeKey, const std::string& text, std::string& error)
 {
-    auto& fs = FileSystem::Current();
     std::string base = std::string(kGameName) + storeKey;
-    std::string temp = Path(base + "_temp"), fresh = Path(base + "_new");
     std::vector<uint8_t> bytes(text.begin(), text.end());
     Scramble(bytes, _key);
     Log::Info(kChannel, "Saving: {}_new", WithoutGameName(base));
-    auto step = [&](const char* what, const std::string& path, const std::function<void()>& op) {
-        if (Retry(op, error))
-            return true;
-        Log::Error(kChannel, "{}{}: {}", what, path, error);
-        return false;
-    };
-    return step("failed to create the folder! ", _folder,
-                [&] {
-                    if (!fs.FolderExists(_folder))
-                        fs.CreateFolders(_folder);
-                }) &&
-           step("failed to write! ", temp, [&] { fs.WriteAll(temp, bytes); }) &&
-           step("failed to sync! ", temp, [&] { fs.Sync(temp); }) &&
-           step("failed to move! ", temp + " => " + fresh, [&] { fs.Rename(temp, fresh); }) &&
-           step("failed to sync the folder! ", _folder, [&] { fs.SyncFolder(_folder); });
+    auto result = WriteDurably(Path(base + "_temp"), Path(base + "_new"), bytes, kTries, _onFailure);
+    if (!result.ok) {
+        Log::Error(kChannel, "{}{}: {}", result.failedStep, result.where, result.error);
+        error = result.error;
+    }
+    return result.ok;
 }
 
 void StoreFiles::DeleteFiles(const std::string& storeKey)

@@ -49,8 +49,6 @@ public:
 
 private:
     std::optional<std::string> Decode(std::vector<uint8_t> bytes, const std::string& key) const;
-    /// Runs `op` up to kTries times; false with the last error's text after the last failure.
-    bool Retry(const std::function<void()>& op, std::string& error);
 
     std::string _folder = ".";
     std::string _key, _builtInKey;
