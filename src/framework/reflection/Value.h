@@ -42,7 +42,7 @@ using ValueList = std::vector<Value>;
 using ValueMap = OrderedMap<std::string, Value>;
 
 /// A bound callable: a delegate or adapter of a registered delegate type.
-struct Delegate {
+struct DelegateValue {
     const TypeInfo* type = nullptr;     ///< the delegate type (or the adapter's own type)
     const MethodInfo* method = nullptr; ///< the method it calls, when it calls one
     std::shared_ptr<Reflected> target;  ///< the bound receiver, if any
@@ -79,7 +79,7 @@ public:
     using Storage = std::variant<std::monostate, NoValue, bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t,
                                  uint32_t, int64_t, uint64_t, float, double, Decimal, DateTime, std::string, EnumValue,
                                  std::shared_ptr<ValueList>, std::shared_ptr<ValueMap>, std::shared_ptr<Reflected>,
-                                 std::shared_ptr<Delegate>>;
+                                 std::shared_ptr<DelegateValue>>;
 
     Value() = default;
     Value(std::nullptr_t) {}

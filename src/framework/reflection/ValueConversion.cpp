@@ -370,7 +370,7 @@ const TypeInfo* RuntimeType(const Value& v)
     case ValueKind::Object:
         return v.Object() ? &v.Object()->GetTypeInfo() : nullptr;
     case ValueKind::Delegate:
-        return v.As<std::shared_ptr<Delegate>>()->type;
+        return v.As<std::shared_ptr<DelegateValue>>()->type;
     }
     return nullptr;
 }
