@@ -10,6 +10,7 @@
 #include "datastore/sync/SyncDictData.h"
 #include "datastore/sync/SyncIntData.h"
 #include "datastore/sync/SyncPrimitiveData.h"
+#include "framework/reflection/ReflectionUtil.h"
 #include "framework/reflection/Registration.h"
 #include "platform/Log.h"
 #include "platform/files/MemoryFileSystem.h"
@@ -68,6 +69,7 @@ protected:
         RegisterDatastoreTypes();
         TypeRegistration::Record<Sample>();
         FileSystem::Install(&fs);
+        ReflectionUtil::StaticCleanup();
         GamePrefs::StaticCleanup();
         GamePrefs::SetFolder("/data");
         GamePrefs::SetBuiltInKey("Key");
@@ -87,6 +89,7 @@ protected:
         fs.PowerOn();
         fs.ClearFaults();
         GamePrefs::StaticCleanup();
+        ReflectionUtil::StaticCleanup(); // sees types registered since
     }
     std::string Text(const std::string& path)
     {
