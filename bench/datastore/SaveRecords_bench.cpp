@@ -71,7 +71,8 @@ void BM_StoreSave(benchmark::State& state)
     std::string error;
     for (auto _ : state) {
         std::string text = SaveText(ledger);
-        bool ok = GamePrefs::Files().WriteText("Ledger", text, error);
+        auto bytes = GamePrefs::Files().EncryptString(text);
+        bool ok = GamePrefs::Files().WriteBytes("Trovix_encLedger", *bytes, error);
         benchmark::DoNotOptimize(ok);
     }
     state.SetComplexityN(state.range(0));

@@ -22,7 +22,8 @@ struct Settings {
 
 struct State {
     bool registryBuilt = false;
-    std::map<std::string, const TypeInfo*> keyToType;
+    std::map<std::string, GamePrefs::KeyInfo> keyToInfo;
+    std::map<const TypeInfo*, std::shared_ptr<Reflected>> defaults;
     std::map<const TypeInfo*, std::string> typeToKey;
     OrderedMap<std::string, std::shared_ptr<GamePrefs::Node>> cache;
     bool initialized = false;
@@ -46,25 +47,6 @@ State& S()
 {
     static State state;
     return state;
-}
-
-void BuildKeyRegistry()
-{
-    auto& s = S();
-    if (s.registryBuilt)
-        return;
-    s.registryBuilt = true;
-    for (const TypeInfo* type : ReflectionUtil::FindTypesImplementing(TypeRegistration::Interface<IStorableRoot>())) {
-        auto instance = StoreJson::DefaultInstance(type);
-        auto* root = dynamic_cast<IStorableRoot*>(instance.get());
-        if (!root)
-            continue;
-        std::string key = root->GetInfo();
-        if (key.find_first_not_of(" \t\r\n") == std::string::npos || s.keyToType.count(key))
-            continue; // the first class wins a key
-        s.keyToType[key] = type;
-        s.typeToKey[type] = key;
-    }
 }
 
 bool IsPlainValue(const Value& v)
@@ -162,18 +144,60 @@ void GamePrefs::Initialize()
     s.initialized = true;
 }
 
-std::optional<std::string> GamePrefs::KeyOf(const TypeInfo* type)
+const GamePrefs::VersionConsts& GamePrefs::VersionConsts::Inst()
 {
-    BuildKeyRegistry();
+    static const VersionConsts inst{Version::Legacy(), Version::Unspecified(), Version::FutureOrError(),
+                                    StoreJson::CurrentVersion()};
+    return inst;
+}
+
+void GamePrefs::InitKeyToInfoCache()
+{
+    auto& s = S();
+    if (s.registryBuilt)
+        return;
+    s.registryBuilt = true;
+    for (const TypeInfo* type : ReflectionUtil::FindTypesImplementing(TypeRegistration::Interface<IStorableRoot>())) {
+        auto instance = GetDefaultInstance(type);
+        auto* root = dynamic_cast<IStorableRoot*>(instance.get());
+        if (!root)
+            continue;
+        std::string key = root->GetInfo();
+        if (key.find_first_not_of(" \t\r\n") == std::string::npos || s.keyToInfo.count(key))
+            continue; // the first class wins a key
+        s.keyToInfo[key] = KeyInfo{type};
+        s.typeToKey[type] = key;
+    }
+}
+
+std::shared_ptr<Reflected> GamePrefs::GetDefaultInstance(const TypeInfo* type)
+{
+    auto& defaults = S().defaults;
+    if (auto it = defaults.find(type); it != defaults.end())
+        return it->second;
+    std::shared_ptr<Reflected> made;
+    if (type && type->construct) {
+        try {
+            made = type->construct();
+        } catch (...) {
+            Log::CurrentException(kChannel, "making a default instance");
+        }
+    }
+    return defaults[type] = made;
+}
+
+std::optional<std::string> GamePrefs::GetKeyFromType(const TypeInfo* type)
+{
+    InitKeyToInfoCache();
     auto it = S().typeToKey.find(type);
     return it == S().typeToKey.end() ? std::nullopt : std::optional(it->second);
 }
 
-const TypeInfo* GamePrefs::TypeOfKey(const std::string& key)
+const TypeInfo* GamePrefs::GetTypeFromKey(const std::string& key)
 {
-    BuildKeyRegistry();
-    auto it = S().keyToType.find(key);
-    return it == S().keyToType.end() ? nullptr : it->second;
+    InitKeyToInfoCache();
+    auto it = S().keyToInfo.find(key);
+    return it == S().keyToInfo.end() ? nullptr : it->second.type;
 }
 
 void GamePrefs::CacheKey(const std::string& key)
@@ -183,7 +207,7 @@ void GamePrefs::CacheKey(const std::string& key)
     if (s.cache.Contains(key))
         return;
     std::optional<Version> version;
-    Value obj = Config().files.LoadKey(key, TypeOfKey(key), version);
+    Value obj = Config().files.LoadKey(key, GetTypeFromKey(key), version);
     if (obj.IsNull())
         return;
     auto node = std::make_shared<Node>();
@@ -219,10 +243,10 @@ void GamePrefs::DeleteKey(const std::string& key)
 
 void GamePrefs::DeleteAll()
 {
-    BuildKeyRegistry();
+    InitKeyToInfoCache();
     auto& s = S();
     s.cache.Clear();
-    for (auto& [key, type] : s.keyToType)
+    for (auto& [key, info] : s.keyToInfo)
         Config().files.DeleteFiles(key);
 }
 
@@ -262,7 +286,7 @@ void GamePrefs::Save(const std::shared_ptr<IStorable>& savedData, bool forceImme
 {
     if (!savedData)
         return;
-    auto key = KeyOf(&savedData->GetTypeInfo());
+    auto key = GetKeyFromType(&savedData->GetTypeInfo());
     if (!key) {
         if (done)
             done(false, "no store key for " + savedData->GetTypeInfo().FullName());
@@ -281,7 +305,7 @@ void GamePrefs::Save(const std::string& key, const std::shared_ptr<IStorable>& s
         Set(key, Value(std::shared_ptr<Reflected>(savedData)));
     } else {
         s.deferredSaves.Set(key, savedData);
-        EnsureDeferralRunning();
+        ForceEnsureDeferredSaveProcessorIsRunning();
     }
     if (forceImmediateFlush || done)
         Flush(key, std::move(done));
@@ -301,7 +325,7 @@ void GamePrefs::Flush(const std::string& key, FlushHandler done)
     if (s.flushAll || std::find(s.deferredFlushes.begin(), s.deferredFlushes.end(), key) != s.deferredFlushes.end())
         return;
     s.deferredFlushes.push_back(key);
-    EnsureDeferralRunning();
+    EnsureDeferredFlushProcessorIsRunning();
 }
 
 void GamePrefs::FlushAll()
@@ -310,7 +334,7 @@ void GamePrefs::FlushAll()
     if (s.flushAll)
         return;
     s.flushAll = true;
-    EnsureDeferralRunning();
+    EnsureDeferredFlushProcessorIsRunning();
 }
 
 bool GamePrefs::HasPendingWork()
@@ -322,16 +346,21 @@ bool GamePrefs::HasPendingWork()
 void GamePrefs::AfterNextStep(std::function<void()> action)
 {
     S().afterStep.push_back(std::move(action));
-    EnsureDeferralRunning();
+    EnsureDeferredFlushProcessorIsRunning();
 }
 
-void GamePrefs::EnsureDeferralRunning()
+void GamePrefs::EnsureDeferredFlushProcessorIsRunning()
 {
     if (auto& starter = Config().starter)
         starter();
 }
 
-void GamePrefs::Step()
+void GamePrefs::ForceEnsureDeferredSaveProcessorIsRunning()
+{
+    EnsureDeferredFlushProcessorIsRunning();
+}
+
+void GamePrefs::RunDeferredWork()
 {
     if (!S().deferredSaves.empty())
         ProcessDeferredSaves();
@@ -419,12 +448,13 @@ bool GamePrefs::FlushNode(const std::string& key, const std::shared_ptr<Node>& n
         Node& n;
         ~Done() { n.isWriting = false; }
     } done{*node};
-    std::string text = StoreJson::GetSaveString(TypeOfKey(key), node->data);
-    if (text.empty()) {
+    std::string text = StoreJson::GetSaveString(GetTypeFromKey(key), node->data);
+    auto bytes = Config().files.EncryptString(text);
+    if (!bytes) { // nothing to write
         node->isDirty = false;
         return true;
     }
-    if (!Config().files.WriteText(key, text, error))
+    if (!Config().files.WriteBytes(StoreFiles::GAME_NAME + key, *bytes, error))
         return false; // stays dirty for the next flush
     node->isDirty = false;
     return true;

@@ -42,7 +42,7 @@ public:
     /// Told of every failed file operation of a write (the disk-full alert listens).
     static void SetFailureListener(StoreFiles::FailureListener listener);
     /// Starts (or restarts) the per-frame deferral step; called with every queued save or flush.
-    /// Without one, queued work waits for Step() or UrgentlyPerformAnyPendingFlushes().
+    /// Without one, queued work waits for RunDeferredWork() or UrgentlyPerformAnyPendingFlushes().
     static void SetDeferralStarter(std::function<void()> ensureRunning);
 
     template <class T>
@@ -50,7 +50,7 @@ public:
     {
         if (savedData)
             return;
-        auto key = KeyOf(TypeOf<std::shared_ptr<T>>());
+        auto key = GetKeyFromType(TypeOf<std::shared_ptr<T>>());
         if (!key)
             return;
         Value v = LoadKeyed(*key);
@@ -75,7 +75,7 @@ public:
     template <class T>
     static void Clear(std::shared_ptr<T>& savedData)
     {
-        if (auto key = KeyOf(TypeOf<std::shared_ptr<T>>()))
+        if (auto key = GetKeyFromType(TypeOf<std::shared_ptr<T>>()))
             DropPendingSave(*key);
         savedData = std::make_shared<T>();
     }
@@ -88,15 +88,45 @@ public:
     static void Flush(const std::string& key, FlushHandler done = {});
     static void FlushAll();
     /// Does now what the per-frame step does (also on pause and on quit).
-    static void UrgentlyPerformAnyPendingFlushes() { Step(); }
+    static void UrgentlyPerformAnyPendingFlushes() { RunDeferredWork(); }
     /// One step of the deferral: pending saves, then pending flushes.
-    static void Step();
+    static void RunDeferredWork();
     static bool HasPendingWork();
     /// Runs `action` at the end of the next step, never inside this call.
     static void AfterNextStep(std::function<void()> action);
 
-    static std::optional<std::string> KeyOf(const TypeInfo* type);
-    static const TypeInfo* TypeOfKey(const std::string& key);
+    /// The versions the store uses, made once: legacy 0.0.0.0 (no "<>ver"), unspecified
+    /// 0.0.0.1000000000 (not a JSON object), future-or-error 0.0.0.1000000001 (unreadable "<>ver")
+    /// and the current version of the app.
+    struct VersionConsts {
+        Version legacyVersion, unspecifiedVersion, futureOrErrorVersion, currentVersion;
+        static const VersionConsts& Inst();
+    };
+
+    /// The root class registered for a key.
+    struct KeyInfo {
+        const TypeInfo* type = nullptr;
+    };
+    static std::optional<std::string> GetKeyFromType(const TypeInfo* type);
+    static const TypeInfo* GetTypeFromKey(const std::string& key);
+    /// One default instance per class, made on first need; null for a class that cannot be made.
+    static std::shared_ptr<Reflected> GetDefaultInstance(const TypeInfo* type);
+
+    /// Copies of the elements (null stays null).
+    template <class T>
+    static std::vector<std::shared_ptr<T>> CloneStorableArray(const std::vector<std::shared_ptr<T>>& array)
+    {
+        std::vector<std::shared_ptr<T>> copy;
+        copy.reserve(array.size());
+        for (auto& e : array)
+            copy.push_back(e ? std::dynamic_pointer_cast<T>(e->Clone()) : nullptr);
+        return copy;
+    }
+    template <class T>
+    static std::vector<T> ClonePrimitiveArray(const std::vector<T>& array)
+    {
+        return array;
+    }
     /// The cache node of a key, for tests; null when there is none.
     static const Node* PeekNode(const std::string& key);
     static StoreFiles& Files();
@@ -112,7 +142,9 @@ private:
     static void FlushInternal(const std::string* key);
     static bool FlushNode(const std::string& key, const std::shared_ptr<Node>& node, std::string& error);
     static void Initialize();
-    static void EnsureDeferralRunning();
+    static void InitKeyToInfoCache();
+    static void EnsureDeferredFlushProcessorIsRunning();
+    static void ForceEnsureDeferredSaveProcessorIsRunning();
 };
 
 } // namespace zb

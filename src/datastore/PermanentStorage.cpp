@@ -45,7 +45,7 @@ std::string PermanentStorage::GetStorageFilename()
     return S().folder + "/." + ANDROID_PREF_KEY;
 }
 
-std::optional<ValueMap> PermanentStorage::ReadJsonContent(const std::string& filename)
+std::optional<ValueMap> PermanentStorage::_GetJsonContent(const std::string& filename)
 {
     try {
         auto& fs = FileSystem::Current();
@@ -66,7 +66,7 @@ ValueMap& PermanentStorage::GetJsonContent()
     if (s.dict)
         return *s.dict;
     std::string main = GetStorageFilename();
-    if (auto fresh = ReadJsonContent(main + NEW_FILE)) {
+    if (auto fresh = _GetJsonContent(main + NEW_FILE)) {
         s.dict = std::move(fresh);
         try {
             FileSystem::Current().Rename(main + NEW_FILE, main);
@@ -74,7 +74,7 @@ ValueMap& PermanentStorage::GetJsonContent()
         } catch (const std::exception&) { // the new file stays for the next run
         }
     } else {
-        s.dict = ReadJsonContent(main).value_or(ValueMap{});
+        s.dict = _GetJsonContent(main).value_or(ValueMap{});
     }
     return *s.dict;
 }

@@ -29,7 +29,7 @@ public:
 private:
     static std::string GetStorageFilename();
     static ValueMap& GetJsonContent();
-    static std::optional<ValueMap> ReadJsonContent(const std::string& filename);
+    static std::optional<ValueMap> _GetJsonContent(const std::string& filename);
     static void WriteJsonContent();
 };
 

@@ -26,7 +26,7 @@ Routine DoDeferredWork()
 {
     co_yield nullptr;
     while (true) {
-        GamePrefs::Step();
+        GamePrefs::RunDeferredWork();
         co_yield nullptr;
     }
 }

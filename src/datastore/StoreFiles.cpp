@@ -13,7 +13,7 @@ constexpr const char* kChannel = "store";
 
 std::string WithoutGameName(std::string s)
 {
-    std::string_view name = StoreFiles::kGameName;
+    std::string_view name = StoreFiles::GAME_NAME;
     for (size_t at; (at = s.find(name)) != std::string::npos;)
         s.erase(at, name.size());
     return s;
@@ -27,7 +27,7 @@ void StoreFiles::SetKeys(std::string key, std::string builtInKey)
     _builtInKey = std::move(builtInKey);
 }
 
-void StoreFiles::Scramble(std::vector<uint8_t>& bytes, const std::string& key)
+void StoreFiles::XOR(std::vector<uint8_t>& bytes, const std::string& key)
 {
     if (key.empty())
         return;
@@ -38,7 +38,29 @@ void StoreFiles::Scramble(std::vector<uint8_t>& bytes, const std::string& key)
     }
 }
 
-std::string StoreFiles::Path(const std::string& fileKey) const
+std::optional<std::vector<uint8_t>> StoreFiles::EncryptString(const std::string& src) const
+{
+    if (src.empty())
+        return std::nullopt;
+    std::vector<uint8_t> bytes(src.begin(), src.end());
+    XOR(bytes, _key);
+    return bytes;
+}
+
+std::string StoreFiles::DecryptString(std::vector<uint8_t> bytes, const std::string& key)
+{
+    XOR(bytes, key);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool StoreFiles::BytesEqual(const std::optional<std::vector<uint8_t>>& a, const std::optional<std::vector<uint8_t>>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return *a == *b;
+}
+
+std::string StoreFiles::GetPath(const std::string& fileKey) const
 {
     return _folder + "/" + fileKey + ".bin";
 }
@@ -46,7 +68,7 @@ std::string StoreFiles::Path(const std::string& fileKey) const
 std::optional<std::vector<uint8_t>> StoreFiles::ReadBytes(const std::string& fileKey)
 {
     auto& fs = FileSystem::Current();
-    std::string path = Path(fileKey);
+    std::string path = GetPath(fileKey);
     if (!fs.Exists(path))
         return std::nullopt;
     Log::Info(kChannel, "Loading: {}", WithoutGameName(fileKey));
@@ -58,16 +80,10 @@ std::optional<std::vector<uint8_t>> StoreFiles::ReadBytes(const std::string& fil
         } catch (const std::exception&) {
             last.reset();
         }
-        if (last && previous && *last == *previous)
+        if (last && previous && BytesEqual(last, previous))
             break;
     }
     return last;
-}
-
-std::optional<std::string> StoreFiles::Decode(std::vector<uint8_t> bytes, const std::string& key) const
-{
-    Scramble(bytes, key);
-    return std::string(bytes.begin(), bytes.end());
 }
 
 Value StoreFiles::LoadObject(const std::string& fileKey, const TypeInfo* type, std::optional<Version>& version)
@@ -82,7 +98,7 @@ Value StoreFiles::LoadObject(const std::string& fileKey, const TypeInfo* type, s
     for (const std::string* key : {&_key, &_builtInKey}) {
         if (key == &_builtInKey && (_builtInKey == _key || parsed))
             break;
-        json = *Decode(*bytes, *key);
+        json = DecryptString(*bytes, *key);
         if (json.empty()) {
             Log::Info(kChannel, "######### json empty for {}", fileKey);
             return Value();
@@ -117,15 +133,15 @@ Value StoreFiles::LoadObject(const std::string& fileKey, const TypeInfo* type, s
 
 Value StoreFiles::LoadKey(const std::string& storeKey, const TypeInfo* type, std::optional<Version>& version)
 {
-    std::string base = std::string(kGameName) + storeKey;
+    std::string base = std::string(GAME_NAME) + storeKey;
     Value obj = LoadObject(base + "_new", type, version);
     if (!obj.IsNull()) {
         try { // promote by a rename over the main file; a failure leaves the new file for next time
             auto& fs = FileSystem::Current();
-            fs.Rename(Path(base + "_new"), Path(base));
+            fs.Rename(GetPath(base + "_new"), GetPath(base));
             fs.SyncFolder(_folder);
         } catch (const std::exception& e) {
-            Log::Error(kChannel, "failed to promote {}: {}", Path(base + "_new"), e.what());
+            Log::Error(kChannel, "failed to promote {}: {}", GetPath(base + "_new"), e.what());
         }
         return obj;
     }
@@ -138,13 +154,10 @@ Value StoreFiles::LoadKey(const std::string& storeKey, const TypeInfo* type, std
     return Value();
 }
 
-bool StoreFiles::WriteText(const std::string& storeKey, const std::string& text, std::string& error)
+bool StoreFiles::WriteBytes(const std::string& fileKey, const std::vector<uint8_t>& data, std::string& error)
 {
-    std::string base = std::string(kGameName) + storeKey;
-    std::vector<uint8_t> bytes(text.begin(), text.end());
-    Scramble(bytes, _key);
-    Log::Info(kChannel, "Saving: {}_new", WithoutGameName(base));
-    auto result = WriteDurably(Path(base + "_temp"), Path(base + "_new"), bytes, kTries, _onFailure);
+    Log::Info(kChannel, "Saving: {}_new", WithoutGameName(fileKey));
+    auto result = WriteDurably(GetPath(fileKey + "_temp"), GetPath(fileKey + "_new"), data, kTries, _onFailure);
     if (!result.ok) {
         Log::Error(kChannel, "{}{}: {}", result.failedStep, result.where, result.error);
         error = result.error;
@@ -155,9 +168,9 @@ bool StoreFiles::WriteText(const std::string& storeKey, const std::string& text,
 void StoreFiles::DeleteFiles(const std::string& storeKey)
 {
     auto& fs = FileSystem::Current();
-    std::string base = std::string(kGameName) + storeKey;
+    std::string base = std::string(GAME_NAME) + storeKey;
     for (const char* suffix : {"", "_temp", "_new"}) {
-        std::string path = Path(base + suffix);
+        std::string path = GetPath(base + suffix);
         if (fs.Exists(path)) {
             Log::Info(kChannel, "deleting...{}", path);
             fs.Remove(path);

@@ -18,7 +18,7 @@ namespace zb {
 
 class StoreFiles {
 public:
-    static constexpr const char* kGameName = "Trovix_enc";
+    static constexpr const char* GAME_NAME = "Trovix_enc";
     static constexpr int kTries = 101;
     static constexpr int kMaxReads = 1000;
 
@@ -31,8 +31,14 @@ public:
     void SetKeys(std::string key, std::string builtInKey);
     void SetFailureListener(FailureListener listener) { _onFailure = std::move(listener); }
 
-    static void Scramble(std::vector<uint8_t>& bytes, const std::string& key);
-    std::string Path(const std::string& fileKey) const;
+    /// Scrambling and unscrambling are this one operation.
+    static void XOR(std::vector<uint8_t>& bytes, const std::string& key);
+    /// The UTF-8 bytes of a text, scrambled with the key in use; nullopt for an empty text.
+    std::optional<std::vector<uint8_t>> EncryptString(const std::string& src) const;
+    static std::string DecryptString(std::vector<uint8_t> bytes, const std::string& key);
+    static bool BytesEqual(const std::optional<std::vector<uint8_t>>& a, const std::optional<std::vector<uint8_t>>& b);
+    /// The data folder, "/", the file key, ".bin".
+    std::string GetPath(const std::string& fileKey) const;
 
     /// Reads until two reads in a row agree (at most kMaxReads); nullopt for a missing file.
     std::optional<std::vector<uint8_t>> ReadBytes(const std::string& fileKey);
@@ -41,15 +47,13 @@ public:
     Value LoadObject(const std::string& fileKey, const TypeInfo* type, std::optional<Version>& version);
     /// The load order: new (promoted on success), main, backup. Null when none gives an object.
     Value LoadKey(const std::string& storeKey, const TypeInfo* type, std::optional<Version>& version);
-    /// Writes a scrambled text so that it ends in the new file; false, with `error`, when a step
-    /// kept failing.
-    bool WriteText(const std::string& storeKey, const std::string& text, std::string& error);
+    /// Writes scrambled bytes of file key "Trovix_enc" + K so that they end in its new file; false,
+    /// with `error`, when a step kept failing.
+    bool WriteBytes(const std::string& fileKey, const std::vector<uint8_t>& data, std::string& error);
     /// Deletes the main, temp and new files of a key; the backup stays.
     void DeleteFiles(const std::string& storeKey);
 
 private:
-    std::optional<std::string> Decode(std::vector<uint8_t> bytes, const std::string& key) const;
-
     std::string _folder = ".";
     std::string _key, _builtInKey;
     FailureListener _onFailure;

@@ -1,8 +1,6 @@
 #include "datastore/StoreJsonWriter.h"
 
-#include <map>
-#include <mutex>
-
+#include "datastore/GamePrefs.h"
 #include "framework/reflection/AttributeUtil.h"
 #include "framework/reflection/InvariantNumber.h"
 #include "framework/reflection/ReflectionUtil.h"
@@ -126,7 +124,7 @@ bool StorableToJson(const Reflected& obj, const TypeInfo* type, bool polymorphic
         strong = helper.addedAny;
         first = !helper.notFirst;
     } else {
-        auto defaults = DefaultInstance(type);
+        auto defaults = GamePrefs::GetDefaultInstance(type);
         for (const FieldInfo* f : type->AllFields()) {
             if (!IsStoredField(f))
                 continue;
@@ -156,9 +154,7 @@ bool StorableToJson(const Reflected& obj, const TypeInfo* type, bool polymorphic
 }
 
 struct Settings {
-    std::mutex mutex;
     std::string version = ZB_VERSION;
-    std::map<const TypeInfo*, std::shared_ptr<Reflected>> defaults;
 };
 
 Settings& S()
@@ -185,23 +181,6 @@ Version CurrentVersion()
         return *v;
     Log::Error(kChannel, "the app version \"{}\" is not a version", AppVersionText());
     return Version::Legacy();
-}
-
-std::shared_ptr<Reflected> DefaultInstance(const TypeInfo* type)
-{
-    auto& s = S();
-    std::lock_guard lock(s.mutex);
-    if (auto it = s.defaults.find(type); it != s.defaults.end())
-        return it->second;
-    std::shared_ptr<Reflected> made;
-    if (type && type->construct) {
-        try {
-            made = type->construct();
-        } catch (...) {
-            Log::CurrentException(kChannel, "making a default instance");
-        }
-    }
-    return s.defaults[type] = made;
 }
 
 bool CanSave(const Value& obj, const TypeInfo* type, const TypeInfo* fieldType)

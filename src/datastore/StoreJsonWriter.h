@@ -32,9 +32,6 @@ void SetAppVersionText(std::string text);
 /// The app version read as a version (0.0.0.0, logged, when it is not one).
 Version CurrentVersion();
 
-/// One default instance per class, made on first need; null for a class that cannot be made.
-std::shared_ptr<Reflected> DefaultInstance(const TypeInfo* type);
-
 } // namespace StoreJson
 
 /// Writes the members of a custom-serialised object, leaving out those equal to their defaults.

@@ -22,7 +22,7 @@ protected:
         auto s = std::make_shared<Sample>();
         s->coins = 1;
         GamePrefs::Save(s, true);
-        GamePrefs::Step();
+        GamePrefs::RunDeferredWork();
         NewRun();
         EXPECT_EQ(LoadedCoins(), 1);
         NewRun();
@@ -44,7 +44,7 @@ TEST_F(CrashSafetyTest, EveryFailingOperationOfASaveLeavesTheOldOrTheNewState)
             GamePrefs::Save(s, true, [&](bool ok, const std::string&) { reported = ok; });
             int before = fs.Operations();
             fs.FailAt(n, fault);
-            GamePrefs::Step();
+            GamePrefs::RunDeferredWork();
             bool hit = fs.Operations() - before >= n;
 
             NewRun();
@@ -75,7 +75,7 @@ TEST_F(CrashSafetyTest, EveryFailingOperationOfALoadKeepsTheNewestState)
             s->coins = 2;
             bool reported = false;
             GamePrefs::Save(s, true, [&](bool ok, const std::string&) { reported = ok; });
-            GamePrefs::Step();
+            GamePrefs::RunDeferredWork();
             ASSERT_TRUE(reported);
 
             NewRun();
@@ -103,7 +103,7 @@ TEST_F(CrashSafetyTest, MutatedFilesNeverCrashTheLoad)
     s->levels = {1, 2, 3};
     s->coins = 4;
     GamePrefs::Save(s, true);
-    GamePrefs::Step();
+    GamePrefs::RunDeferredWork();
     std::string text = Text("/data/Trovix_encSample_new.bin");
     Random::Seed(20260101);
     int loaded = 0;
@@ -128,7 +128,7 @@ TEST_F(CrashSafetyTest, MutatedFilesNeverCrashTheLoad)
             }
         }
         std::vector<uint8_t> bytes(m.begin(), m.end());
-        StoreFiles::Scramble(bytes, "Key");
+        StoreFiles::XOR(bytes, "Key");
         fs = MemoryFileSystem();
         fs.Poke("/data/Trovix_encSample.bin", bytes);
         GamePrefs::StaticCleanup();
@@ -138,7 +138,7 @@ TEST_F(CrashSafetyTest, MutatedFilesNeverCrashTheLoad)
     EXPECT_GT(loaded, 0); // some mutations still read as a record
     std::string deep(5000, '[');
     std::vector<uint8_t> bytes(deep.begin(), deep.end());
-    StoreFiles::Scramble(bytes, "Key");
+    StoreFiles::XOR(bytes, "Key");
     fs = MemoryFileSystem();
     fs.Poke("/data/Trovix_encSample.bin", bytes);
     GamePrefs::StaticCleanup();

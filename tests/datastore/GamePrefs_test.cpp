@@ -16,7 +16,7 @@ TEST_F(StoreTest, ASaveEndsInTheNewFileAndTheNextRunPromotesIt)
     auto s = std::make_shared<Sample>();
     GamePrefs::Save(s, true);
     EXPECT_FALSE(fs.Peek(kNew)); // nothing is written inside the call
-    GamePrefs::Step();
+    GamePrefs::RunDeferredWork();
     // {"<>ver":"0.1.0"} XORed with "Key", byte by byte.
     std::vector<uint8_t> expected{0x30, 0x47, 0x45, 0x75, 0x13, 0x1c, 0x39, 0x47, 0x43,
                                   0x69, 0x55, 0x57, 0x7a, 0x4b, 0x49, 0x69, 0x18};
@@ -44,7 +44,7 @@ TEST_F(StoreTest, PendingSavesAreCopiedAtTheStep)
     ASSERT_TRUE(loaded);
     EXPECT_NE(loaded, s);
     EXPECT_EQ(loaded->coins, 2);
-    GamePrefs::Step();
+    GamePrefs::RunDeferredWork();
     EXPECT_EQ(Text(kNew), R"({"coins":2,"<>ver":"0.1.0"})");
 }
 
@@ -59,7 +59,7 @@ TEST_F(StoreTest, FlushResultsComeAfterTheWriteAndAFailedNodeStaysDirty)
     std::vector<std::string> failures;
     GamePrefs::SetFailureListener([&](const std::exception& e) { failures.push_back(e.what()); });
     fs.SetDiskFull(true);
-    GamePrefs::Step();
+    GamePrefs::RunDeferredWork();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].first);
     EXPECT_NE(results[0].second.find("disk full"), std::string::npos);
@@ -68,7 +68,7 @@ TEST_F(StoreTest, FlushResultsComeAfterTheWriteAndAFailedNodeStaysDirty)
 
     fs.SetDiskFull(false);
     GamePrefs::Flush("Sample", [&](bool ok, const std::string& e) { results.emplace_back(ok, e); });
-    GamePrefs::Step();
+    GamePrefs::RunDeferredWork();
     ASSERT_EQ(results.size(), 2u);
     EXPECT_TRUE(results[1].first);
     EXPECT_FALSE(GamePrefs::PeekNode("Sample")->isDirty);
@@ -80,16 +80,16 @@ TEST_F(StoreTest, AFileUnderAnotherKeyFallsBackToTheBuiltInKey)
     auto s = std::make_shared<Sample>();
     s->coins = 3;
     GamePrefs::Save(s, true);
-    GamePrefs::Step(); // under the built-in key
+    GamePrefs::RunDeferredWork(); // under the built-in key
     Restart();
     GamePrefs::SetAccountProvider([] { return std::string("player@example.com"); });
     ASSERT_TRUE(Cached());
     EXPECT_EQ(Cached()->coins, 3);
     GamePrefs::Set("Sample", Value(std::shared_ptr<Reflected>(Cached())));
     GamePrefs::FlushAll();
-    GamePrefs::Step(); // now under the account's key
+    GamePrefs::RunDeferredWork(); // now under the account's key
     std::vector<uint8_t> bytes = *fs.Peek(kNew);
-    StoreFiles::Scramble(bytes, "player@example.com");
+    StoreFiles::XOR(bytes, "player@example.com");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), R"({"coins":3,"<>ver":"0.1.0"})");
 }
 
@@ -117,7 +117,7 @@ TEST_F(StoreTest, FlushesOfOneStepRunNewestFirstAndEachReports)
         });
     }
     GamePrefs::Flush("B"); // already queued: nothing added
-    GamePrefs::Step();
+    GamePrefs::RunDeferredWork();
     EXPECT_EQ(order.size(), 3u);
     EXPECT_FALSE(GamePrefs::HasPendingWork());
 }

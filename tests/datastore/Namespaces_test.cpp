@@ -50,7 +50,7 @@ TEST_F(NamespacesTest, AChangeSavesTheNamespaceAtTheNextStep)
     flags->SetWorld2Unlock(true);
     flags->SetWorld2Unlock(false); // only turns on; still flushes
     EXPECT_FALSE(fs.Peek(kFlags));
-    GamePrefs::Step();
+    GamePrefs::RunDeferredWork();
     EXPECT_EQ(Text(kFlags), R"({"world2Unlock":{"isDirty":true,"enabled":true},"<>ver":"0.1.0"})");
 
     NewRun();
@@ -64,14 +64,14 @@ TEST_F(NamespacesTest, FlushReportsTheWriteAfterIt)
     std::vector<std::pair<bool, std::string>> heard;
     flags->Flush([&](bool ok, const std::string& e) { heard.emplace_back(ok, e); });
     EXPECT_TRUE(heard.empty());
-    GamePrefs::Step();
+    GamePrefs::RunDeferredWork();
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_TRUE(heard[0].first);
 
     flags->SetInt("k", 1, false); // stored by the indexer: the namespace saves
     fs.SetDiskFull(true);
     flags->Flush([&](bool ok, const std::string& e) { heard.emplace_back(ok, e); });
-    GamePrefs::Step();
+    GamePrefs::RunDeferredWork();
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_FALSE(heard[1].first);
     EXPECT_NE(heard[1].second.find("disk full"), std::string::npos);
@@ -110,7 +110,7 @@ TEST_F(NamespacesTest, FlagInventoryValuesAndDailyCounters)
     EXPECT_EQ(flags->GetCachedSegmentValueByType("tier"), "gold");
     EXPECT_EQ(flags->GetCachedSegmentValueByType("none"), std::nullopt);
 
-    GamePrefs::Step();
+    GamePrefs::RunDeferredWork();
     NewRun(); // all of it survives a restart
     flags = FlagInventory::Inst();
     EXPECT_EQ(flags->GetString("k", ""), "x");
@@ -130,7 +130,7 @@ TEST_F(NamespacesTest, AnalyticsNumbersSurviveARestart)
     auto a = AnalyticsNamespace::Inst();
     EXPECT_EQ(a->GetNextEventNum(), 0);
     EXPECT_EQ(a->GetNextEventNum(), 1);
-    GamePrefs::Step();
+    GamePrefs::RunDeferredWork();
     NewRun();
     EXPECT_EQ(AnalyticsNamespace::Inst()->GetNextEventNum(), 2);
 }
@@ -162,7 +162,7 @@ TEST_F(NamespacesTest, TheListPostFormsAndRecovery)
     bool heard = false;
     TrovixSyncNamespaces::SyncName(analytics, [&](bool ok, const std::string&) { heard = ok; });
     EXPECT_FALSE(heard);
-    GamePrefs::Step();
+    GamePrefs::RunDeferredWork();
     EXPECT_TRUE(heard);
 
     SyncServerNamespace reply;

@@ -96,7 +96,7 @@ protected:
         auto bytes = fs.Peek(path);
         if (!bytes)
             return "(none)";
-        StoreFiles::Scramble(*bytes, "Key");
+        StoreFiles::XOR(*bytes, "Key");
         return std::string(bytes->begin(), bytes->end());
     }
 

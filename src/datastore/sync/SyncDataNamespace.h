@@ -27,6 +27,12 @@ struct SyncServerNamespace {
     std::optional<std::string> error; ///< absent when the reply is good
 };
 
+/// A server's reply envelope.
+struct SyncServerResponse {
+    OrderedMap<std::string, SyncServerNamespace> _embedded;
+    std::string _token;
+};
+
 class SyncDataNamespace : public IStorable,
                           public IStorableRoot,
                           public ISyncDataValueObserver,
