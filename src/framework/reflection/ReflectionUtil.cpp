@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "framework/reflection/AttributeUtil.h"
+#include "framework/reflection/MethodMatching.h"
 
 namespace zb::ReflectionUtil {
 namespace {
@@ -296,6 +297,7 @@ void StaticCleanup()
     auto& c = C();
     std::lock_guard lock(c.mutex);
     c.typeLookup.clear();
+    ClearMethodCaches();
     AttributeUtil::StaticCleanup();
     c.generic.clear();
     c.implementing.clear();

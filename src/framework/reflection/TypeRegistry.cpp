@@ -80,6 +80,34 @@ TypeRegistry::TypeRegistry()
     TypeInfo list = Named("List`1", "System.Collections.Generic", TypeKind::Class, TypeCode::Object, 1);
     list.base = _object;
     _list = &AddType(std::move(list), kCoreUnit);
+    TypeInfo action = Named("Action", "System", TypeKind::Delegate);
+    action.base = _object;
+    action.hasInvoke = true;
+    action.invokeResult = _void;
+    _actions.push_back(&AddType(std::move(action), kCoreUnit));
+    for (int n = 1; n <= 4; ++n) {
+        TypeInfo a = Named("Action`" + std::to_string(n), "System", TypeKind::Delegate, TypeCode::Object, n);
+        a.base = _object;
+        _actions.push_back(&AddType(std::move(a), kCoreUnit));
+    }
+    for (int n = 0; n <= 4; ++n) {
+        TypeInfo f = Named("Func`" + std::to_string(n + 1), "System", TypeKind::Delegate, TypeCode::Object, n + 1);
+        f.base = _object;
+        _funcs.push_back(&AddType(std::move(f), kCoreUnit));
+    }
+    TypeInfo holder = Named("Delegates", "");
+    holder.base = _object;
+    const TypeInfo* delegates = &AddType(std::move(holder), kOwnUnit);
+    for (int n = 5; n <= 6; ++n) {
+        TypeInfo a = Named("Action`" + std::to_string(n), "", TypeKind::Delegate, TypeCode::Object, n);
+        a.declaring = delegates;
+        a.base = _object;
+        _actions.push_back(&AddType(std::move(a), kOwnUnit));
+        TypeInfo f = Named("Func`" + std::to_string(n + 1), "", TypeKind::Delegate, TypeCode::Object, n + 1);
+        f.declaring = delegates;
+        f.base = _object;
+        _funcs.push_back(&AddType(std::move(f), kOwnUnit));
+    }
     TypeInfo engineObject = Named("Object", "Engine");
     engineObject.base = _object;
     _engineObject = &AddType(std::move(engineObject), kEngineUnit);
@@ -142,6 +170,12 @@ std::vector<const Unit*> TypeRegistry::Units() const
     return all;
 }
 
+const TypeInfo* TypeRegistry::DelegateDefinition(int parameters, bool withResult) const
+{
+    const auto& family = withResult ? _funcs : _actions;
+    return parameters >= 0 && size_t(parameters) < family.size() ? family[size_t(parameters)] : nullptr;
+}
+
 const TypeInfo& TypeRegistry::ValueListType()
 {
     return *Close(_list, {_object});
@@ -178,12 +212,20 @@ const TypeInfo* TypeRegistry::Close(const TypeInfo* definition, const std::vecto
     std::lock_guard lock(_mutex);
     if (auto it = _closed.find({definition, args}); it != _closed.end())
         return it->second;
-    if (definition != _dictionary && definition != _list)
+    bool isDelegate = definition->kind == TypeKind::Delegate;
+    if (definition != _dictionary && definition != _list && !isDelegate)
         return nullptr; // other definitions are closed only by registering the closed type
-    TypeInfo t = Named(definition->name, definition->nameSpace);
+    TypeInfo t = Named(definition->name, definition->nameSpace, definition->kind);
     t.base = _object;
+    t.declaring = definition->declaring;
     t.genericDefinition = definition;
     t.genericArguments = args;
+    if (isDelegate) { // an action takes all arguments; a function's last one is its result
+        bool func = definition->name.starts_with("Func");
+        t.hasInvoke = true;
+        t.invokeParameters.assign(args.begin(), func ? args.end() - 1 : args.end());
+        t.invokeResult = func ? args.back() : _void;
+    }
     TypeInfo& added = AddType(std::move(t), definition->unit->name);
     _closed[{definition, args}] = &added;
     return &added;

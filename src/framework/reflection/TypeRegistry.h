@@ -47,6 +47,10 @@ public:
     /// The open "System.Collections.Generic.Dictionary`2" and "List`1" definitions.
     const TypeInfo& DictionaryDefinition() const { return *_dictionary; }
     const TypeInfo& ListDefinition() const { return *_list; }
+    /// The delegate families: "System.Action" (no arguments), "System.Action`1".."`4",
+    /// "System.Func`1".."`5", and the framework's "Delegates+Action`5", "`6", "Delegates+Func`6", "`7".
+    /// Null for a family that does not exist.
+    const TypeInfo* DelegateDefinition(int parameters, bool withResult) const;
     /// The run-time types of a Value's list and map: List of objects, Dictionary text to object.
     const TypeInfo& ValueListType();
     const TypeInfo& ValueMapType();
@@ -81,6 +85,7 @@ private:
     const TypeInfo* _engineObject = nullptr;
     const TypeInfo* _dictionary = nullptr;
     const TypeInfo* _list = nullptr;
+    std::vector<const TypeInfo*> _actions, _funcs; ///< by number of parameters
 };
 
 } // namespace zb

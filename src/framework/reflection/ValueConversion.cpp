@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "framework/reflection/DelegateFactory.h"
 #include "framework/reflection/InvariantNumber.h"
 #include "framework/reflection/TypeRegistry.h"
 
@@ -397,6 +398,11 @@ bool ConvertToType(Value& value, const TypeInfo* dest, const std::shared_ptr<Ref
                 value = ToEnum(value, dest);
                 return true;
             }
+            if (value.Kind() == ValueKind::Delegate && dest->kind == TypeKind::Delegate) {
+                auto& d = value.As<std::shared_ptr<DelegateValue>>();
+                value = CreateDelegate(dest, d->target, d->method, &value);
+                return true;
+            }
             if (IsConvertibleCode(GetTypeCode(RuntimeType(value))) || value.Is<EnumValue>()) {
                 if (value.String() && IsNumericType(dest))
                     StripNumberText(value, dest);
@@ -405,6 +411,7 @@ bool ConvertToType(Value& value, const TypeInfo* dest, const std::shared_ptr<Ref
             }
         } catch (const ConversionError&) {
         } catch (const std::out_of_range&) {
+        } catch (const std::invalid_argument&) { // a delegate that cannot be bound
         }
         source = RuntimeType(value);
         if (const MethodInfo* op = FindOperator(source, dest, false)) {
