@@ -20,6 +20,19 @@ Caches& C()
     return caches;
 }
 
+/// The order of two that are the same or absent (the absent one is less specific), else nullopt.
+template <class T>
+std::optional<int> OrderOfAbsent(const T* a, const T* b)
+{
+    if (a == b)
+        return 0;
+    if (!b)
+        return 1;
+    if (!a)
+        return -1;
+    return std::nullopt;
+}
+
 } // namespace
 
 const std::vector<const MethodInfo*>& GetMethods(const TypeInfo* type, uint32_t flags)
@@ -70,24 +83,16 @@ bool DoesMethodMatchArgsOfType(const MethodInfo* method, const ArgTypes& args)
 
 int CompareTypeSpecificity(const TypeInfo* a, const TypeInfo* b)
 {
-    if (a == b)
-        return 0;
-    if (!b)
-        return 1;
-    if (!a)
-        return -1;
+    if (auto order = OrderOfAbsent(a, b))
+        return *order;
     bool x = CanConvertToType(a, b), y = CanConvertToType(b, a);
     return x && !y ? 1 : y && !x ? -1 : 0;
 }
 
 int CompareMethodSpecificity(const MethodInfo* a, const MethodInfo* b)
 {
-    if (a == b)
-        return 0;
-    if (!b)
-        return 1;
-    if (!a)
-        return -1;
+    if (auto order = OrderOfAbsent(a, b))
+        return *order;
     if (a->parameters.size() != b->parameters.size())
         return a->parameters.size() > b->parameters.size() ? 1 : -1;
     int sum = 0;
