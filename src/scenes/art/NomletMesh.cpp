@@ -71,10 +71,7 @@ struct BodyShape {
     Vec3 min, max, center;
     Face face;
 
-    std::optional<SurfaceHit> FromAbove(float x, float z) const
-    {
-        return CastAt(parts, {x, max.y + 5, z}, {0, -1, 0});
-    }
+    std::optional<SurfaceHit> FromAbove(float x, float z) const { return CastAt(parts, {x, max.y + 5, z}, {0, -1, 0}); }
     std::optional<SurfaceHit> Toward(Vec3 direction) const
     {
         const Vec3 d = glm::normalize(direction);
@@ -163,7 +160,8 @@ void AddDots(Mesh& body, const BodyShape& shape, const NomletFeature& f, Scatter
     int placed = 0;
     for (int attempt = 0; attempt < f.count * 12 && placed < f.count; ++attempt) {
         const float a = scatter.Range(0, 2 * std::numbers::pi_v<float>), r = std::sqrt(scatter.Next());
-        auto hit = shape.FromAbove(shape.center.x + std::cos(a) * r * half.x, shape.center.z + std::sin(a) * r * half.z);
+        auto hit =
+            shape.FromAbove(shape.center.x + std::cos(a) * r * half.x, shape.center.z + std::sin(a) * r * half.z);
         if (!hit || hit->normal.y < 0.2f || shape.NearFace(hit->point, f.size + 0.1f))
             continue;
         const Color color = f.colors[size_t(placed) % f.colors.size()];
@@ -177,7 +175,8 @@ void AddDots(Mesh& body, const BodyShape& shape, const NomletFeature& f, Scatter
 void AddLeaf(Mesh& body, const BodyShape& shape, Color green)
 {
     const SurfaceHit top = shape.Top();
-    body.Append(MeshBuilder::Cylinder(0.1f, 0.6f, palette::kCocoa, 8), OnSurface(top.point, top.normal) * At({0, 0.2f, 0}));
+    body.Append(MeshBuilder::Cylinder(0.1f, 0.6f, palette::kCocoa, 8),
+                OnSurface(top.point, top.normal) * At({0, 0.2f, 0}));
     body.Append(MeshBuilder::Ellipsoid({0.75f, 0.1f, 0.36f}, green, 4, 10),
                 OnSurface(top.point, top.normal) * At({0.55f, 0.35f, 0.1f}, {0, -20, 18}));
     body.Append(MeshBuilder::Ellipsoid({0.55f, 0.09f, 0.28f}, green * Color{0.85f, 0.9f, 0.85f, 1}, 4, 10),
@@ -399,8 +398,8 @@ NomletMeshes Build(int level)
     meshes.lids = std::make_shared<Mesh>(Lids(shape.face, meshes.lidsAt, look.body * Color{0.88f, 0.85f, 0.85f, 1}));
     meshes.body = std::make_shared<Mesh>(std::move(body));
     meshes.kart = std::make_shared<Mesh>(BuildKart(look));
-    meshes.shadow = std::make_shared<Mesh>(
-        MeshBuilder::Disc(3.3f, Color::Hex(0x3A2018, 0.42f), Color::Hex(0x3A2018, 0), 28));
+    meshes.shadow =
+        std::make_shared<Mesh>(MeshBuilder::Disc(3.3f, Color::Hex(0x3A2018, 0.42f), Color::Hex(0x3A2018, 0), 28));
     Vec3 kmin, kmax;
     Bounds(*meshes.kart, kmin, kmax);
     meshes.bodyTop = max.y;

@@ -87,8 +87,7 @@ void AddStates(Animator& animator, const Rig& rig)
                            const float w = f.weight, sway = std::sin(2 * kPi * f.normalizedTime);
                            Offset(rig.body, {0, -0.35f * w, 0}, {-14 * w, 0, 4 * sway * w},
                                   Vec3(0.05f, -0.07f, 0.05f) * w);
-                           Offset(rig.eyes, Vec3(0), {(rig.lidsHalfX - rig.lidsOpenX) * w, 0, 0},
-                                  Vec3(0.03f) * w);
+                           Offset(rig.eyes, Vec3(0), {(rig.lidsHalfX - rig.lidsOpenX) * w, 0, 0}, Vec3(0.03f) * w);
                        }});
     animator.AddState({"drifting", 1.0f, false, [rig](const AnimatorFrame& f) {
                            const float w = f.weight * std::sin(kPi * f.normalizedTime);
