@@ -1,5 +1,7 @@
 #include "datastore/sync/SyncDataNamespace.h"
 
+#include "datastore/Guid.h"
+
 #include <algorithm>
 
 #include "datastore/GamePrefs.h"

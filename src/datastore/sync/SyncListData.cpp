@@ -1,20 +1,11 @@
 #include "datastore/sync/SyncListData.h"
 
-#include <fmt/format.h>
+#include "datastore/Guid.h"
 
 #include "engine/core/Random.h"
 #include "platform/Log.h"
 
 namespace zb {
-
-std::string NewGuid()
-{
-    uint64_t a = Random::Bits(), b = Random::Bits();
-    a = (a & 0xFFFFFFFFFFFF0FFFull) | 0x4000ull;             // version 4
-    b = (b & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull; // variant
-    return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", uint32_t(a >> 32), uint32_t(a >> 16) & 0xFFFF,
-                       uint32_t(a) & 0xFFFF, uint32_t(b >> 48), b & 0xFFFFFFFFFFFFull);
-}
 
 std::shared_ptr<SyncBaseData> SyncListData::Iterator::Data() const
 {

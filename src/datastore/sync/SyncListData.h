@@ -58,7 +58,4 @@ private:
     void Subscribe();
 };
 
-/// A random GUID in its 36-character hyphenated lower-case form, from the one random source.
-std::string NewGuid();
-
 } // namespace zb
