@@ -11,7 +11,7 @@ namespace zb {
 
 float BetterDeltaTime::DT()
 {
-    return _inst ? _inst->_curAvg : kWithoutInstance;
+    return s_inst ? s_inst->_curAvg : kWithoutInstance;
 }
 
 float BetterDeltaTime::GetDT()
@@ -22,7 +22,7 @@ float BetterDeltaTime::GetDT()
 void BetterDeltaTime::Awake()
 {
     _list.reserve(kWindow + 1);
-    if (!ClaimInstance(_inst, *this)) {
+    if (!ClaimInstance(s_inst, *this)) {
         L::e("Engine", "duplicated instance", this);
         Destroy(OwnerRef());
     }
@@ -52,7 +52,7 @@ void BetterDeltaTime::Add(float dt)
 
 void BetterDeltaTime::OnDestroy()
 {
-    ReleaseInstance(_inst, *this);
+    ReleaseInstance(s_inst, *this);
 }
 
 } // namespace zb

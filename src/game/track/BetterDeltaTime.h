@@ -15,7 +15,7 @@ public:
     static constexpr size_t kWindow = 30;
     static constexpr float kWithoutInstance = 1.0f / 30.0f;
 
-    static inline Ref<BetterDeltaTime> _inst;
+    static Ref<BetterDeltaTime> _inst() { return s_inst; }
 
     std::vector<float> _list;
     float _curAvg = kWithoutInstance;
@@ -34,6 +34,7 @@ protected:
 
 private:
     void Add(float dt);
+    static inline Ref<BetterDeltaTime> s_inst;
 };
 
 } // namespace zb

@@ -45,8 +45,8 @@ void SplineTrack::RebuildSpline()
         return;
     }
     _spline = std::make_shared<CatmullRomPath>(std::move(controls));
-    if (TrackMgr::_inst)
-        TrackMgr::_inst->RegisterTrack(_name, RefOf(*this));
+    if (TrackMgr::_inst())
+        TrackMgr::_inst()->RegisterTrack(_name, RefOf(*this));
     else
         L::e("SplineTrack", "No TrackMgr for track " + _name, this);
 }

@@ -8,12 +8,12 @@ namespace zb {
 
 void TrackMgr::Awake()
 {
-    ClaimInstance(_inst, *this);
+    ClaimInstance(s_inst, *this);
 }
 
 void TrackMgr::OnDestroy()
 {
-    ReleaseInstance(_inst, *this);
+    ReleaseInstance(s_inst, *this);
 }
 
 void TrackMgr::RegisterTrack(const std::string& name, const Ref<SplineTrack>& track)

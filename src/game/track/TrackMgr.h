@@ -12,7 +12,7 @@ class SplineTrack;
 
 class TrackMgr : public Component {
 public:
-    static inline Ref<TrackMgr> _inst;
+    static Ref<TrackMgr> _inst() { return s_inst; }
 
     std::map<std::string, Ref<SplineTrack>, std::less<>> _tracks;
 
@@ -27,6 +27,9 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    static inline Ref<TrackMgr> s_inst;
 };
 
 } // namespace zb

@@ -69,10 +69,10 @@ TEST_F(TrackTest, FourPointsCloseIntoSevenControlsAndFourSections)
     EXPECT_EQ(names, (std::vector<std::string>{"c3", "c0", "c1", "c2", "c3", "c0", "c1"}));
     EXPECT_EQ(_field.track->_spline->Sections(), 4);
     ExpectNear(_field.track->GetStartPosition(), kCorners[0], 1e-5f);
-    ASSERT_TRUE(TrackMgr::_inst);
-    EXPECT_EQ(TrackMgr::_inst->GetTrack("main"), _field.track);
-    EXPECT_FALSE(TrackMgr::_inst->GetTrack("defend"));
-    TrackMgr::_inst->SetMainTrackVisible(false);
+    ASSERT_TRUE(TrackMgr::_inst());
+    EXPECT_EQ(TrackMgr::_inst()->GetTrack("main"), _field.track);
+    EXPECT_FALSE(TrackMgr::_inst()->GetTrack("defend"));
+    TrackMgr::_inst()->SetMainTrackVisible(false);
     EXPECT_FALSE(_field.track->Owner().ActiveSelf());
 }
 
@@ -162,8 +162,8 @@ TEST(BetterDeltaTime, ASecondInstanceRemovesItself)
     });
     engine.Step(0);
     EXPECT_FALSE(second);
-    ASSERT_TRUE(BetterDeltaTime::_inst);
-    EXPECT_EQ(BetterDeltaTime::_inst->Owner().Name(), "Time");
+    ASSERT_TRUE(BetterDeltaTime::_inst());
+    EXPECT_EQ(BetterDeltaTime::_inst()->Owner().Name(), "Time");
 }
 
 } // namespace
