@@ -21,7 +21,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
         ->check(CLI::PositiveNumber)
         ->type_name("N");
     app.add_option("--server", options.server, "Base URL of the game server (default: one inside the game)")
-        ->check(CLI::Validator(
+        ->transform(CLI::Validator(
             [](std::string& url) -> std::string {
                 if (!url.starts_with("http://") && !url.starts_with("https://"))
                     return "the server's URL must begin with http:// or https://";
