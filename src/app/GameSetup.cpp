@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/modules/Modules.h"
 #include "platform/AudioDevice.h"
+#include "scenes/services/ServiceScreens.h"
 #include "scenes/title/TitleScene.h"
 
 namespace zb {
@@ -59,7 +60,10 @@ void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> au
 
 void RegisterScenes(Engine& engine)
 {
-    engine.GetScene().Register(0, "title", [] { BuildTitleScene(); });
+    engine.GetScene().Register(0, "title", [] {
+        BuildServiceScreens();
+        BuildTitleScene();
+    });
 }
 
 } // namespace zb
