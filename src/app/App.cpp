@@ -54,6 +54,7 @@ int RunGame(const Options& options)
     CheckFonts();
     Log::SetFile((folders.data / "zorbenna.log").string());
     KeyValueSettings settings(folders.data / "settings.json");
+    KeyValueSettings::Install(&settings);
     // Without a server of its own the game plays against one inside this process.
     std::unique_ptr<server::GameServer> localServer;
     std::string serverUrl = options.server;
@@ -82,6 +83,7 @@ int RunGame(const Options& options)
     RunLoop(engine, options);
     engine.Shutdown();
     settings.Save();
+    KeyValueSettings::Install(nullptr);
     return 0;
 }
 
