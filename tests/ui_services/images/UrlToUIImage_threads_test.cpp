@@ -72,7 +72,10 @@ protected:
     }
     std::string Url(const std::string& path) const { return loopback.Origin() + path; }
     /// Frames without moving the clock, until the download has ended.
-    void Wait(const Ref<UrlToUIImage>& image) { ASSERT_TRUE(Frames([&] { return !image->IsDownloading(); })); }
+    void Wait(const Ref<UrlToUIImage>& image)
+    {
+        ASSERT_TRUE(Frames([&] { return !image->IsDownloading(); }));
+    }
     bool Frames(const std::function<bool()>& done)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
