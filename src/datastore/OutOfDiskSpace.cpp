@@ -6,18 +6,15 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/routines/CoroutineMgr.h"
-#include "platform/Log.h"
+#include "ui_services/dialogs/GenericDialog.h"
 
 namespace zb {
 namespace {
-
-constexpr const char* kChannel = "store";
 
 struct AlertState {
     bool inProgress = false;
     CoroutineHandle alertCoro; ///< the dialog's handle while the alert is shown
     CoroutineHandle routine;   ///< the alert's own routine
-    OutOfDiskSpace::DialogShower shower;
 };
 
 AlertState& A()
@@ -46,22 +43,16 @@ bool DroppedByAReload()
     return A().inProgress && A().routine.WasDropped();
 }
 
-CoroutineHandle ShowDialog()
-{
-    if (!A().shower) {
-        Log::Error(kChannel, "no dialog to show \"{}\"", OutOfDiskSpace::title);
-        return nullptr;
-    }
-    return A().shower(OutOfDiskSpace::title, OutOfDiskSpace::msg, OutOfDiskSpace::btn, "GD_BTN_CANCEL", "GD_BTN_OK");
-}
-
 Routine DoShowError()
 {
     if (A().inProgress)
         co_return;
     CoroutineMgr::RegisterCleanup(Cleanup(&ClearAlert));
     A().inProgress = true;
-    A().alertCoro = ShowDialog();
+    // Without a dialog in the scene the handle has ended already, so the alert ends next step.
+    A().alertCoro = GenericDialog::ShowDialogAsCoro(OutOfDiskSpace::title, OutOfDiskSpace::msg, nullptr,
+                                                    GenericDialog::ButtonMode::OneButton, true, OutOfDiskSpace::btn,
+                                                    "GD_BTN_CANCEL", "GD_BTN_OK");
     co_yield A().alertCoro;
 }
 
@@ -72,11 +63,6 @@ void StartAlert()
 }
 
 } // namespace
-
-void OutOfDiskSpace::SetDialogShower(DialogShower shower)
-{
-    A().shower = std::move(shower);
-}
 
 void OutOfDiskSpace::ShowErrorIfFullDisk(const std::exception* e)
 {

@@ -3,12 +3,10 @@
 /// fails for that reason. The file layer hands every failed operation to ShowErrorIfFullDisk; an
 /// error whose message says "disk full" (in any letter case) shows one alert through the generic
 /// dialog, and no other alert appears while it is on screen. Works without a component in the
-/// scene; the component, kept for the whole run, brings back an alert that a scene reload dropped.
-///
-/// The dialog comes from above: the app supplies a function that shows a one-button dialog and
-/// gives a handle that ends once the dialog has closed. Main thread only.
+/// scene; the component, kept for the whole run, brings back an alert that a scene reload dropped
+/// (the reload drops routines without their clean-ups, which would leave the alert stuck "on
+/// screen"). The texts are fixed English texts. Main thread only.
 #include <exception>
-#include <functional>
 #include <string>
 
 #include "engine/core/Signal.h"
@@ -38,7 +36,7 @@ public:
     /// The alert is on screen (its routine runs).
     static bool InProgress();
     static OutOfDiskSpace* Inst() { return inst; }
-    /// Forgets the alert's state and the dialog (a new run, for tests).
+    /// Stops the alert and forgets its state (a new run).
     static void StaticCleanup();
 
 protected:

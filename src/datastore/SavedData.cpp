@@ -5,6 +5,7 @@
 #include "datastore/DatastoreTypes.h"
 #include "datastore/DeviceID.h"
 #include "datastore/GamePrefs.h"
+#include "datastore/OutOfDiskSpace.h"
 #include "datastore/PermanentStorage.h"
 #include "datastore/StoreDeferral.h"
 #include "engine/scene/SceneObject.h"
@@ -16,13 +17,11 @@ void InstallSavedData(const SavedDataSetup& setup)
     if (setup.builtInKey.empty())
         throw std::invalid_argument("the store's scrambling key is empty");
     RegisterDatastoreTypes();
-    DeviceID::Configure(setup.dataFolder);
     PermanentStorage::Configure(setup.settings, setup.picturesFolder.string());
     GamePrefs::SetFolder(setup.dataFolder.string());
     GamePrefs::SetBuiltInKey(setup.builtInKey);
     GamePrefs::SetAccountProvider(&DeviceID::PrimaryStoreAccount);
     GamePrefs::SetFailureListener([](const std::exception& e) { OutOfDiskSpace::ShowErrorIfFullDisk(e); });
-    OutOfDiskSpace::SetDialogShower(setup.dialog);
     if (!OutOfDiskSpace::Inst())
         SceneObject::Create("OutOfDiskSpace")->AddComponent<OutOfDiskSpace>();
     StoreDeferral::Install();

@@ -1,12 +1,10 @@
 #pragma once
-/// Sets up the saved data for a run of the game: the types registered, the object store, the
-/// device id and the permanent storage pointed at their folders, the built-in scrambling key from
+/// Sets up the saved data for a run of the game: the types registered, the object store and the
+/// permanent storage pointed at their folders, the built-in scrambling key from
 /// the settings, the disk-full alert listening to the store's file operations, and the deferred
 /// saving routine running. The app calls InstallSavedData once, after the engine has booted.
 #include <filesystem>
 #include <string>
-
-#include "datastore/OutOfDiskSpace.h"
 
 namespace zb {
 
@@ -19,8 +17,6 @@ struct SavedDataSetup {
     KeyValueSettings* settings = nullptr; ///< not owned; outlives the run
     /// The built-in scrambling key; one fixed value for every installation.
     std::string builtInKey;
-    /// Shows the disk-full alert; without one the alert is only logged.
-    OutOfDiskSpace::DialogShower dialog;
 };
 
 /// Throws std::invalid_argument for an empty scrambling key.

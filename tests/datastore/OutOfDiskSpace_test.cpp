@@ -4,17 +4,36 @@
 
 #include "datastore/StoreFixture.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "framework/FrameworkFixture.h"
-#include "framework/routines/CoroutineMgr.h"
 #include "framework/update/UpdateMgr.h"
+#include "ui_services/dialogs/GenericDialog.h"
 
 namespace zb::test {
 namespace {
 
-/// Stands for the dialog: open until the test closes it.
-Routine DoWaitForClose(std::shared_ptr<bool> open)
+constexpr int kDialogScene = 1;
+
+Ref<Text> TextUnder(SceneObject& parent, const std::string& name)
 {
-    co_yield WaitUntil([open] { return !*open; });
+    return SceneObject::Create(name, &parent.transform())->AddComponent<Text>();
+}
+
+/// The generic dialog on bare widgets; each load of its scene makes it anew.
+Ref<GenericDialog> BuildDialog()
+{
+    auto canvas = SceneObject::Create("DialogCanvas");
+    canvas->SetActive(false);
+    auto dialog = SceneObject::Create("GenericDialog")->AddComponent<GenericDialog>();
+    dialog->_dialogCanvas = canvas;
+    dialog->_titleText = TextUnder(*canvas, "Title");
+    dialog->_descriptionText = TextUnder(*canvas, "Message");
+    dialog->_oneButtonSelector = SceneObject::Create("One", &canvas->transform());
+    dialog->_twoButtonSelector = SceneObject::Create("Two", &canvas->transform());
+    dialog->_buttonOneText = TextUnder(*dialog->_oneButtonSelector, "L1");
+    dialog->_buttonTwoText = TextUnder(*dialog->_twoButtonSelector, "L2");
+    dialog->_buttonThreeText = TextUnder(*dialog->_twoButtonSelector, "L3");
+    return dialog;
 }
 
 class OutOfDiskSpaceTest : public FrameworkTest {
@@ -24,14 +43,10 @@ protected:
         FrameworkTest::SetUp();
         store.SetUp();
         OutOfDiskSpace::StaticCleanup();
-        OutOfDiskSpace::SetDialogShower([this](const std::string& title, const std::string& description,
-                                               const std::string& one, const std::string&, const std::string&) {
-            shown.push_back(title + "|" + description + "|" + one);
-            *open = false; // a new dialog replaces the old one
-            open = std::make_shared<bool>(true);
-            return CoroutineMgr::StartCoroutine(DoWaitForClose(open), 0);
-        });
         GamePrefs::SetFailureListener([](const std::exception& e) { OutOfDiskSpace::ShowErrorIfFullDisk(e); });
+        engine->GetScene().Register(kDialogScene, "with a dialog", [this] { dialog = BuildDialog(); });
+        engine->GetScene().Load(kDialogScene);
+        Step();
     }
     void TearDown() override
     {
@@ -46,9 +61,22 @@ protected:
         GamePrefs::Save(s, true);
         GamePrefs::RunDeferredWork(); // every try of the write fails in this one call
     }
+    /// Whether the alert was put on the dialog since the last look (the look blanks the title).
+    bool Shown()
+    {
+        bool shown = GenericDialog::IsShowing() && dialog->_titleText->GetText() == OutOfDiskSpace::title;
+        dialog->_titleText->SetText("");
+        return shown;
+    }
     void Close()
     {
-        *open = false;
+        dialog->OnButtonClicked(0);
+        Step();
+    }
+    void Reload()
+    {
+        UpdateMgr::StopAllCoroutines(); // what the game does before reloading its first scene
+        engine->GetScene().Load(kDialogScene);
         Step();
     }
 
@@ -58,8 +86,7 @@ protected:
         using StoreTest::SetUp;
         using StoreTest::TearDown;
     } store;
-    std::vector<std::string> shown;
-    std::shared_ptr<bool> open = std::make_shared<bool>(false);
+    Ref<GenericDialog> dialog;
 };
 
 TEST_F(OutOfDiskSpaceTest, OnlyAFullDiskShowsTheAlert)
@@ -76,31 +103,32 @@ TEST_F(OutOfDiskSpaceTest, OnlyAFullDiskShowsTheAlert)
         {"", false},
     };
     for (const Case& c : cases) {
-        shown.clear();
         OutOfDiskSpace::ShowErrorIfFullDisk(std::runtime_error(c.message));
-        EXPECT_EQ(shown.size(), c.shows ? 1u : 0u) << c.message;
+        EXPECT_EQ(Shown(), c.shows) << c.message;
         EXPECT_EQ(OutOfDiskSpace::InProgress(), c.shows) << c.message;
         if (c.shows)
             Close();
     }
     OutOfDiskSpace::ShowErrorIfFullDisk(nullptr);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(GenericDialog::IsShowing());
 }
 
 TEST_F(OutOfDiskSpaceTest, AFullDiskShowsOneAlertUntilItIsClosed)
 {
     store.fs.SetDiskFull(true);
     FailingSave(); // 101 failed tries
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "Out of Storage Space!|There\u2019s no room on your device. Please make room on your "
-                        "device, then try again.|Try Again");
+    ASSERT_TRUE(GenericDialog::IsShowing());
+    EXPECT_EQ(dialog->_descriptionText->GetText(),
+              "There\u2019s no room on your device. Please make room on your device, then try again.");
+    EXPECT_EQ(dialog->_buttonOneText->GetText(), "Try Again");
+    EXPECT_TRUE(Shown());
     FailingSave();
     Step();
-    EXPECT_EQ(shown.size(), 1u) << "none while it is on screen";
+    EXPECT_FALSE(Shown()) << "none while it is on screen";
     Close();
     EXPECT_FALSE(OutOfDiskSpace::InProgress());
     FailingSave();
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(Shown()) << "the next failing write after the close";
     EXPECT_EQ(NewExceptions(), 0);
 }
 
@@ -113,11 +141,9 @@ TEST_F(OutOfDiskSpaceTest, AnAlertDroppedByASceneReloadComesBack)
 
     store.fs.SetDiskFull(true);
     FailingSave();
-    ASSERT_EQ(shown.size(), 1u);
-    UpdateMgr::StopAllCoroutines(); // what the game does before reloading its first scene
-    engine->GetScene().Load(0);
-    Step();
-    EXPECT_EQ(shown.size(), 2u) << "shown again in the new scene";
+    ASSERT_TRUE(Shown());
+    Reload();
+    EXPECT_TRUE(Shown()) << "on the new scene's dialog";
     EXPECT_TRUE(OutOfDiskSpace::InProgress());
 
     auto second = SceneObject::Create("OutOfDiskSpace");
@@ -129,26 +155,25 @@ TEST_F(OutOfDiskSpaceTest, AnAlertDroppedByASceneReloadComesBack)
     Close();
     EXPECT_FALSE(OutOfDiskSpace::InProgress());
     FailingSave();
-    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_TRUE(Shown());
 }
 
-TEST_F(OutOfDiskSpaceTest, WithoutAComponentADroppedAlertDoesNotStick)
+TEST_F(OutOfDiskSpaceTest, WithoutTheComponentADroppedAlertDoesNotStick)
 {
     store.fs.SetDiskFull(true);
     FailingSave();
-    UpdateMgr::StopAllCoroutines();
-    engine->GetScene().Load(0);
-    Step();
+    Reload();
     EXPECT_FALSE(OutOfDiskSpace::InProgress());
     FailingSave();
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(Shown());
 }
 
 TEST_F(OutOfDiskSpaceTest, WithoutADialogTheAlertEndsAtTheNextStep)
 {
-    OutOfDiskSpace::SetDialogShower({});
+    Destroy(RefOf<Object>(dialog->Owner()));
+    Step();
     OutOfDiskSpace::ShowErrorIfFullDisk(std::runtime_error("disk full"));
-    EXPECT_TRUE(log.Contains("no dialog to show \"Out of Storage Space!\""));
+    EXPECT_TRUE(log.Contains("No GenericDialog Instance in Scene!"));
     Step();
     EXPECT_FALSE(OutOfDiskSpace::InProgress());
 }
