@@ -5,27 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <memory>
 
+#include "app/GameSetup.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
-#include "engine/anim/TweenSystem.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/text/TextLayout.h"
-#include "engine/ui/EventSystem.h"
-#include "framework/modules/Modules.h"
 #include "platform/Assets.h"
 #include "platform/DataFolders.h"
 #include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlWindow.h"
-#include "scenes/title/TitleScene.h"
 #include "server/GameServer.h"
 
 namespace zb {
@@ -35,40 +25,6 @@ bool IsSet(const char* name)
 {
     const char* v = std::getenv(name);
     return v && *v;
-}
-
-/// Pointer events that no widget takes go to the collider under the pointer.
-void ConnectWorldPointer(EventSystem& events)
-{
-    events.SetWorldRaycaster([](Vec2 screenPoint) -> Ref<SceneObject> {
-        auto camera = Camera::Main();
-        if (!camera)
-            return {};
-        auto hit = Physics::Raycast(camera->ScreenPointToRay(screenPoint), 1000.0f, ~0u);
-        return hit && hit->collider ? hit->collider->OwnerRef() : Ref<SceneObject>();
-    });
-}
-
-/// Every font must be there before the first text is drawn; a missing one stops the game with its name.
-void CheckFonts()
-{
-    const FontFiles& files = TextLayoutCache::Get().GetFontFiles();
-    std::vector<std::string> all{files.display, files.body};
-    all.insert(all.end(), files.fallbacks.begin(), files.fallbacks.end());
-    for (const std::string& file : all)
-        if (!std::filesystem::is_regular_file(file))
-            throw FontError("missing font file " + file + " (install the packages in deps/debian-packages.txt)");
-}
-
-void InstallSystems(Engine& engine, Window* window)
-{
-    engine.AddSystem(std::make_unique<TweenSystem>());
-    engine.AddSystem(std::make_unique<PhysicsSystem>());
-    ConnectWorldPointer(engine.AddSystem(std::make_unique<EventSystem>()));
-    engine.AddSystem(std::make_unique<AudioSystem>());
-    engine.AddSystem(std::make_unique<Renderer>(window));
-    engine.SetWindow(window);
-    engine.SetRendering(window != nullptr);
 }
 
 /// Runs frames until the window closes or the frame budget is spent; the last frame is captured
@@ -112,9 +68,8 @@ int RunGame(const Options& options)
     auto window = std::make_unique<SdlWindow>(windowOptions);
 
     Engine engine;
-    framework::InstallModules(engine);
-    InstallSystems(engine, window.get());
-    engine.GetScene().Register(0, "title", [] { BuildTitleScene(); });
+    InstallGame(engine, window.get(), nullptr);
+    RegisterScenes(engine);
     engine.Boot(0);
     RunLoop(engine, options);
     engine.Shutdown();

@@ -19,16 +19,28 @@
 /// field takes part (not stored, strict, ...). A record may name its base with `using Base = B;`,
 /// whose fields come first. `kStrict = true` makes the JSON mapper refuse keys it does not know.
 /// Type names in files are these literal texts, never typeid.
+///
+/// For the type registry a record may also declare `using Interfaces = TypeList<I...>;` (interfaces
+/// that it implements, each with its own kTypeName), `using GenericArgs = TypeList<A...>;` (a closed
+/// generic type; kTypeName then names the definition, as "SyncPrimitiveData`1") and
+/// `static void Methods(MethodRegistrar<T>&)` (methods and conversion operators for the interpreter).
+/// kTypeName is the full name: "Ns.Name", "Name" or "Outer+Inner" for a nested type.
 #include <cstdint>
 #include <type_traits>
 
 namespace zb {
 
+/// A list of types, for the optional `Interfaces` and `GenericArgs` of a record.
+template <class... T>
+struct TypeList {};
+
 /// How a field takes part in storage and transfer; combined with |.
 enum class FieldMark : uint32_t {
     None = 0,
-    NotStored = 1 << 0,    ///< skipped by the object store
-    NotSerialized = 1 << 1 ///< skipped by every serializer
+    NotStored = 1 << 0,     ///< skipped by the object store
+    NotSerialized = 1 << 1, ///< skipped by every serializer
+    WeaklyStored = 1 << 2,  ///< stored, but does not by itself make its object worth writing
+    Serializable = 1 << 3   ///< on a type: values of it may be sent over the link
 };
 constexpr FieldMark operator|(FieldMark a, FieldMark b)
 {

@@ -1,0 +1,65 @@
+#include "app/GameSetup.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/anim/TweenSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/EventSystem.h"
+#include "framework/modules/Modules.h"
+#include "platform/AudioDevice.h"
+#include "scenes/title/TitleScene.h"
+
+namespace zb {
+namespace {
+
+/// Pointer events that no widget takes go to the collider under the pointer.
+void ConnectWorldPointer(EventSystem& events)
+{
+    events.SetWorldRaycaster([](Vec2 screenPoint) -> Ref<SceneObject> {
+        auto camera = Camera::Main();
+        if (!camera)
+            return {};
+        auto hit = Physics::Raycast(camera->ScreenPointToRay(screenPoint), 1000.0f, ~0u);
+        return hit && hit->collider ? hit->collider->OwnerRef() : Ref<SceneObject>();
+    });
+}
+
+} // namespace
+
+void CheckFonts()
+{
+    const FontFiles& files = TextLayoutCache::Get().GetFontFiles();
+    std::vector<std::string> all{files.display, files.body};
+    all.insert(all.end(), files.fallbacks.begin(), files.fallbacks.end());
+    for (const std::string& file : all)
+        if (!std::filesystem::is_regular_file(file))
+            throw FontError("missing font file " + file + " (install the packages in deps/debian-packages.txt)");
+}
+
+void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> audio)
+{
+    framework::InstallModules(engine);
+    engine.AddSystem(std::make_unique<TweenSystem>());
+    engine.AddSystem(std::make_unique<PhysicsSystem>());
+    ConnectWorldPointer(engine.AddSystem(std::make_unique<EventSystem>()));
+    engine.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
+    engine.AddSystem(std::make_unique<Renderer>(window));
+    engine.SetWindow(window);
+    engine.SetRendering(window != nullptr);
+}
+
+void RegisterScenes(Engine& engine)
+{
+    engine.GetScene().Register(0, "title", [] { BuildTitleScene(); });
+}
+
+} // namespace zb

@@ -1,0 +1,149 @@
+#include "datastore/StoreFixture.h"
+#include "engine/core/Random.h"
+
+namespace zb::test {
+namespace {
+
+using Fault = MemoryFileSystem::Fault;
+
+int64_t LoadedCoins()
+{
+    std::shared_ptr<Sample> s;
+    GamePrefs::Load(s);
+    return s ? s->coins : -1;
+}
+
+class CrashSafetyTest : public StoreTest {
+protected:
+    void NewRun() { Restart(); }
+    /// Stores coins 1 (confirmed by a load, so in the main file) and starts a new run.
+    void StoreOld()
+    {
+        auto s = std::make_shared<Sample>();
+        s->coins = 1;
+        GamePrefs::Save(s, true);
+        GamePrefs::RunDeferredWork();
+        NewRun();
+        EXPECT_EQ(LoadedCoins(), 1);
+        NewRun();
+    }
+};
+
+TEST_F(CrashSafetyTest, EveryFailingOperationOfASaveLeavesTheOldOrTheNewState)
+{
+    for (Fault fault : {Fault::Error, Fault::PowerCut}) {
+        for (int n = 1;; ++n) {
+            fs = MemoryFileSystem();
+            GamePrefs::StaticCleanup();
+            StoreOld();
+
+            std::shared_ptr<Sample> s;
+            GamePrefs::Load(s);
+            s->coins = 2;
+            std::optional<bool> reported;
+            GamePrefs::Save(s, true, [&](bool ok, const std::string&) { reported = ok; });
+            int before = fs.Operations();
+            fs.FailAt(n, fault);
+            GamePrefs::RunDeferredWork();
+            bool hit = fs.Operations() - before >= n;
+
+            NewRun();
+            int64_t coins = LoadedCoins();
+            EXPECT_TRUE(coins == 1 || coins == 2) << "fault " << int(fault) << " at operation " << n;
+            if (reported.value_or(false))
+                EXPECT_EQ(coins, 2) << "success was reported; fault " << int(fault) << " at operation " << n;
+            NewRun();
+            EXPECT_EQ(LoadedCoins(), coins) << "a second load agrees";
+            if (!hit) {
+                EXPECT_TRUE(reported.value_or(false));
+                EXPECT_GT(n, 4);
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(CrashSafetyTest, EveryFailingOperationOfALoadKeepsTheNewestState)
+{
+    for (Fault fault : {Fault::Error, Fault::PowerCut}) {
+        for (int n = 1;; ++n) {
+            fs = MemoryFileSystem();
+            GamePrefs::StaticCleanup();
+            StoreOld();
+            std::shared_ptr<Sample> s;
+            GamePrefs::Load(s);
+            s->coins = 2;
+            bool reported = false;
+            GamePrefs::Save(s, true, [&](bool ok, const std::string&) { reported = ok; });
+            GamePrefs::RunDeferredWork();
+            ASSERT_TRUE(reported);
+
+            NewRun();
+            int before = fs.Operations();
+            fs.FailAt(n, fault);
+            try {
+                LoadedCoins(); // may fail: errors reach the caller of a load
+            } catch (const FileError&) {
+            }
+            bool hit = fs.Operations() - before >= n;
+            NewRun();
+            EXPECT_EQ(LoadedCoins(), 2) << "fault " << int(fault) << " at operation " << n;
+            if (!hit)
+                break;
+        }
+    }
+}
+
+TEST_F(CrashSafetyTest, MutatedFilesNeverCrashTheLoad)
+{
+    auto s = std::make_shared<Sample>();
+    s->flag->SetEnabled(true);
+    s->counter->ApplyDelta(5);
+    s->dict->Add("a", std::make_shared<SyncPrimitiveData<std::string>>("x"));
+    s->levels = {1, 2, 3};
+    s->coins = 4;
+    GamePrefs::Save(s, true);
+    GamePrefs::RunDeferredWork();
+    std::string text = Text("/data/Trovix_encSample_new.bin");
+    Random::Seed(20260101);
+    int loaded = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string m = text;
+        int edits = Random::Range(1, 4);
+        for (int e = 0; e < edits && !m.empty(); ++e) {
+            size_t at = size_t(Random::Range(0, int(m.size())));
+            switch (Random::Range(0, 4)) {
+            case 0:
+                m[at] = char(Random::Range(0, 256));
+                break;
+            case 1:
+                m.resize(at);
+                break;
+            case 2:
+                m.insert(at, 1, "{}[]\",:0e-"[Random::Range(0, 10)]);
+                break;
+            default:
+                m.insert(at, m.substr(at, size_t(Random::Range(1, 20))));
+                break;
+            }
+        }
+        std::vector<uint8_t> bytes(m.begin(), m.end());
+        StoreFiles::XOR(bytes, "Key");
+        fs = MemoryFileSystem();
+        fs.Poke("/data/Trovix_encSample.bin", bytes);
+        GamePrefs::StaticCleanup();
+        if (GamePrefs::Get("Sample").Object())
+            ++loaded;
+    }
+    EXPECT_GT(loaded, 0); // some mutations still read as a record
+    std::string deep(5000, '[');
+    std::vector<uint8_t> bytes(deep.begin(), deep.end());
+    StoreFiles::XOR(bytes, "Key");
+    fs = MemoryFileSystem();
+    fs.Poke("/data/Trovix_encSample.bin", bytes);
+    GamePrefs::StaticCleanup();
+    EXPECT_TRUE(GamePrefs::Get("Sample").IsNull());
+}
+
+} // namespace
+} // namespace zb::test

@@ -1,0 +1,74 @@
+#include "datastore/DeviceID.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "engine/core/Random.h"
+
+namespace zb {
+namespace {
+
+class DeviceIDTest : public testing::Test {
+protected:
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zb-device-" + std::to_string(::getpid()));
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder);
+        DeviceID::Configure({});
+    }
+};
+
+TEST_F(DeviceIDTest, MadeOnceAndKeptAcrossRuns)
+{
+    DeviceID::Configure(folder);
+    const std::string id = DeviceID::Get();
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_EQ(id[14], '4');
+    std::ifstream in(folder / "device_id");
+    std::string stored;
+    std::getline(in, stored);
+    EXPECT_EQ(stored, id);
+    Random::Seed(12345); // a later run draws other numbers, yet finds its id
+    DeviceID::Configure(folder);
+    EXPECT_EQ(DeviceID::Get(), id);
+}
+
+TEST_F(DeviceIDTest, FailureGivesMissingForTheRun)
+{
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "blocker") << "a file where a folder should be";
+    DeviceID::Configure(folder / "blocker");
+    EXPECT_EQ(DeviceID::Get(), "missing");
+    EXPECT_EQ(DeviceID::Get(), "missing");
+}
+
+TEST(DeviceID, OsNameAndVersion)
+{
+    struct Case {
+        const char* description;
+        const char* name;
+        const char* version;
+    };
+    const Case cases[] = {
+        {"Android OS 8.1.0 / API-27", "android", "8.1"},
+        {"android os 10.0.0", "android", "10.0"},
+        {"android 9", "android", "unknown"},
+        {"iPhone OS 12.4", "ios", "12.4"},
+        {"FireOS 5.", "fireos", "unknown"},
+        {".5 android ios", "android", "unknown"},
+        {"beta.1", "others", ".1"},
+        {"Linux 6.1.0-18-amd64", "others", "6.1"},
+        {"v7.x", "others", "7."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeviceID::OsNameOf(c.description), c.name) << c.description;
+        EXPECT_EQ(DeviceID::OsVersionOf(c.description), c.version) << c.description;
+    }
+    EXPECT_EQ(DeviceID::PrimaryStoreAccount(), "none");
+}
+
+} // namespace
+} // namespace zb

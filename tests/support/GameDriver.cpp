@@ -1,0 +1,200 @@
+#include "support/GameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include "app/GameSetup.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/AudioDevice.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlWindow.h"
+#include "server/GameServer.h"
+
+namespace zb::test {
+namespace {
+
+std::filesystem::path FreshFolder()
+{
+    const auto base = std::filesystem::temp_directory_path() / "zorbenna-driver";
+    std::filesystem::create_directories(base);
+    std::string pattern = (base / "run-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a folder for the game driver");
+    return pattern;
+}
+
+bool IsSameOrBelow(const SceneObject* hit, const SceneObject& target)
+{
+    for (const SceneObject* o = hit; o; o = o->ParentObject())
+        if (o == &target)
+            return true;
+    return false;
+}
+
+InputEvent Pointer(InputEvent::Kind kind, Vec2 position)
+{
+    InputEvent event;
+    event.kind = kind;
+    event.position = position;
+    return event;
+}
+
+} // namespace
+
+GameDriver::GameDriver(Options options) : _options(options), _dataDir(FreshFolder())
+{
+    Clock::Install(&_clock);
+    Random::Seed(options.seed);
+    _exceptionsAtStart = Log::ExceptionCount();
+    server::Options serverOptions;
+    serverOptions.dbPath = (_dataDir / "server.db").string();
+    serverOptions.clock = &_clock;
+    serverOptions.seed = options.seed;
+    _server = server::GameServer::Start(serverOptions);
+    if (options.pictures) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SdlWindowOptions windowOptions;
+        windowOptions.size = glm::ivec2(720, 1280);
+        windowOptions.vsync = false;
+        _window = std::make_unique<SdlWindow>(windowOptions);
+    }
+    _engine = std::make_unique<Engine>();
+    Time::Mutable().startSeconds = _clock.SteadySeconds();
+    InstallGame(*_engine, _window.get(), AudioDevice::Silent());
+    _engine->SetRendering(false);
+    RegisterScenes(*_engine);
+    _engine->Boot(options.firstScene);
+}
+
+GameDriver::~GameDriver()
+{
+    _engine->Shutdown();
+    _engine.reset();
+    _window.reset();
+    _server.reset();
+    Clock::Install(nullptr);
+    EXPECT_EQ(Log::ExceptionCount(), _exceptionsAtStart) << "the game logged exceptions";
+    std::error_code ignored;
+    std::filesystem::remove_all(_dataDir, ignored);
+}
+
+std::string GameDriver::ServerUrl() const
+{
+    return _server->BaseUrl();
+}
+
+void GameDriver::Step(double dt)
+{
+    _clock.Advance(dt);
+    _engine->Step();
+}
+
+void GameDriver::RunFor(double seconds)
+{
+    for (double t = 0; t < seconds; t += 1.0 / 30.0)
+        Step();
+}
+
+bool GameDriver::RunUntil(const std::function<bool()>& done, double maxSeconds)
+{
+    for (double t = 0; t <= maxSeconds; t += 1.0 / 30.0) {
+        if (done())
+            return true;
+        Step();
+    }
+    return done();
+}
+
+Ref<SceneObject> GameDriver::Find(const std::string& name) const
+{
+    return _engine->GetScene().Find(name);
+}
+
+std::optional<Vec2> GameDriver::ScreenPointOf(const std::string& name) const
+{
+    auto object = Find(name);
+    if (!object)
+        return std::nullopt;
+    if (auto rect = object->GetComponent<RectTransform>())
+        return rect->ScreenRect().Center();
+    auto camera = Camera::Main();
+    if (!camera)
+        return std::nullopt;
+    Vec3 world = object->transform().Position();
+    if (auto collider = object->GetComponent<Collider>())
+        world = object->transform().TransformPoint(collider->center);
+    const Vec3 screen = camera->WorldToScreenPoint(world);
+    return Vec2(screen.x, screen.y);
+}
+
+bool GameDriver::Tap(const std::string& name)
+{
+    const auto point = ScreenPointOf(name);
+    auto* events = _engine->FindSystem<EventSystem>();
+    if (!point || !events)
+        return false;
+    Ref<SceneObject> hit = events->ObjectAt(*point);
+    if (!hit || !IsSameOrBelow(hit.Get(), *Find(name)))
+        return false;
+    Input::Push(Pointer(InputEvent::Kind::PointerDown, *point));
+    Step();
+    Input::Push(Pointer(InputEvent::Kind::PointerUp, *point));
+    Step();
+    return true;
+}
+
+bool GameDriver::Drag(const std::string& from, const std::string& to)
+{
+    const auto a = ScreenPointOf(from);
+    const auto b = ScreenPointOf(to);
+    if (!a || !b)
+        return false;
+    Input::Push(Pointer(InputEvent::Kind::PointerDown, *a));
+    Step();
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i) {
+        Input::Push(Pointer(InputEvent::Kind::PointerMove, *a + (*b - *a) * (float(i) / kSteps)));
+        Step();
+    }
+    Input::Push(Pointer(InputEvent::Kind::PointerUp, *b));
+    Step();
+    return true;
+}
+
+std::vector<std::string> GameDriver::Texts() const
+{
+    std::vector<std::string> texts;
+    for (const auto& text : _engine->GetScene().FindAll<Text>())
+        texts.push_back(text->GetText());
+    return texts;
+}
+
+bool GameDriver::ShowsText(const std::string& part) const
+{
+    for (const std::string& text : Texts())
+        if (text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+bool GameDriver::Picture(const std::filesystem::path& path)
+{
+    auto* renderer = _engine->FindSystem<Renderer>();
+    if (!_window || !renderer || !renderer->HasGl())
+        return false;
+    renderer->CaptureNextFrame(path.string());
+    _engine->SetRendering(true);
+    Step();
+    _engine->SetRendering(false);
+    return std::filesystem::exists(path);
+}
+
+} // namespace zb::test

@@ -1,0 +1,70 @@
+#pragma once
+/// GameDriver: plays the real game in a test. It boots the real scenes against the real local server
+/// (in this process, on a free port, with its database in a fresh folder) on a virtual clock, taps and
+/// drags by real hit tests on named objects, reads the texts on screen, and draws only when asked for a
+/// picture. A test fails when anything logged an exception while the driver ran.
+///
+/// The framework's managers are process-wide: use one driver a test (CTest runs each in its own process).
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "platform/Clock.h"
+
+namespace zb::server {
+class GameServer;
+}
+
+namespace zb::test {
+
+class GameDriver {
+public:
+    struct Options {
+        bool pictures = false; ///< opens an off-screen window so Picture() can draw
+        uint64_t seed = 1;
+        int firstScene = 0;
+    };
+    explicit GameDriver(Options options);
+    GameDriver() : GameDriver(Options{}) {}
+    ~GameDriver();
+
+    Engine& engine() { return *_engine; }
+    VirtualClock& clock() { return _clock; }
+    const std::filesystem::path& dataDir() const { return _dataDir; }
+    std::string ServerUrl() const;
+
+    void Step(double dt = 1.0 / 30.0);
+    void RunFor(double seconds);
+    /// Steps until `done` holds or `maxSeconds` of game time pass; says which.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds = 30);
+
+    /// The active object of that name, or null.
+    Ref<SceneObject> Find(const std::string& name) const;
+    /// The screen point at the middle of a named widget, or of a named object's collider or position.
+    std::optional<Vec2> ScreenPointOf(const std::string& name) const;
+    /// Presses and releases on the named object. Fails (false) when it is not there or when something
+    /// else lies on top of it at that point.
+    bool Tap(const std::string& name);
+    /// Presses on `from`, moves in steps to `to` and releases there.
+    bool Drag(const std::string& from, const std::string& to);
+    /// The texts of every visible text widget, in scene order.
+    std::vector<std::string> Texts() const;
+    bool ShowsText(const std::string& part) const;
+    /// Draws the next frame into a PNG; needs Options::pictures.
+    bool Picture(const std::filesystem::path& path);
+
+private:
+    Options _options;
+    VirtualClock _clock;
+    std::filesystem::path _dataDir;
+    std::unique_ptr<server::GameServer> _server;
+    std::unique_ptr<Window> _window;
+    std::unique_ptr<Engine> _engine;
+    int _exceptionsAtStart = 0;
+};
+
+} // namespace zb::test
