@@ -69,7 +69,7 @@ int RunGame(const Options& options)
 
     Engine engine;
     InstallGame(engine, window.get(), nullptr);
-    RegisterScenes(engine);
+    RegisterScenes(engine, options.overlay);
     engine.Boot(0);
     RunLoop(engine, options);
     engine.Shutdown();

@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/modules/Modules.h"
 #include "platform/AudioDevice.h"
+#include "scenes/debug/PerformanceOverlay.h"
 #include "scenes/title/TitleScene.h"
 
 namespace zb {
@@ -57,9 +58,13 @@ void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> au
     engine.SetRendering(window != nullptr);
 }
 
-void RegisterScenes(Engine& engine)
+void RegisterScenes(Engine& engine, bool overlay)
 {
-    engine.GetScene().Register(0, "title", [] { BuildTitleScene(); });
+    engine.GetScene().Register(0, "title", [overlay] {
+        BuildTitleScene();
+        if (overlay)
+            BuildPerformanceOverlay();
+    });
 }
 
 } // namespace zb
