@@ -81,7 +81,7 @@ int RunGame(const Options& options)
 
     Engine engine;
     InstallGame(engine, window.get(), nullptr);
-    RegisterScenes(engine);
+    RegisterScenes(engine, options.overlay);
     engine.Boot(0);
     InstallSavedData({folders.data, folders.pictures, &settings, deployment.storeKey});
     RunLoop(engine, options);

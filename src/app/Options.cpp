@@ -17,6 +17,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
     app.add_option("--language", options.language, "Interface language")
         ->check(CLI::IsMember({"en", "es", "ar", "zh-Hans", "zh-Hant"}))
         ->type_name("en|es|ar|zh-Hans|zh-Hant");
+    app.add_flag("--overlay", options.overlay, "Show the performance overlay");
     app.add_option("--frames", options.frames, "Quit with status 0 after N frames")
         ->check(CLI::PositiveNumber)
         ->type_name("N");
