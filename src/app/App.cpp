@@ -11,10 +11,12 @@
 #include "app/Options.h"
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
+#include "localnet/LocalNetModules.h"
 #include "platform/Assets.h"
 #include "platform/DataFolders.h"
 #include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
+#include "platform/net/Socket.h"
 #include "platform/sdl/SdlWindow.h"
 #include "server/GameServer.h"
 
@@ -69,6 +71,10 @@ int RunGame(const Options& options)
 
     Engine engine;
     InstallGame(engine, window.get(), nullptr);
+    net::NetworkScope::AllowLocalNetwork(options.lan);
+    LocalNetOptions link;
+    link.settings = &settings;
+    InstallLocalNetwork(engine, link);
     RegisterScenes(engine);
     engine.Boot(0);
     RunLoop(engine, options);

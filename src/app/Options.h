@@ -10,6 +10,7 @@ struct Options {
     std::string language; ///< empty: the system's
     std::optional<long> frames;
     std::string screenshot;
+    bool lan = false; ///< the local network link uses the machine's interfaces, not only loopback
 };
 
 /// Parses the command line. Prints help, the version or one line naming a bad option itself, and
