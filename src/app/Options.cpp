@@ -35,6 +35,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
             "URL"))
         ->type_name("URL");
     app.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG")->type_name("FILE");
+    app.add_flag("--lan", options.lan, "Let the local network link use this machine's network, not only loopback");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
