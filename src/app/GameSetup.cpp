@@ -23,6 +23,7 @@
 #include "platform/http/HttpClient.h"
 #include "sandbox/analytics/FileAnalytics.h"
 #include "scenes/debug/PerformanceOverlay.h"
+#include "scenes/home/FieldScene.h"
 #include "scenes/services/ServiceScreens.h"
 #include "scenes/title/TitleScene.h"
 
@@ -101,6 +102,10 @@ void RegisterScenes(Engine& engine, bool overlay)
         BuildTitleScene();
         if (overlay)
             BuildPerformanceOverlay();
+    });
+    engine.GetScene().Register(1, "field", [] {
+        SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
+        BuildFieldScene();
     });
 }
 

@@ -18,6 +18,9 @@ void MainUICtrl::Awake()
 void MainUICtrl::OnDestroy()
 {
     ReleaseInstance(s_inst, *this);
+    // The routine keeps this component alive while it runs; it ends with the scene.
+    CoroutineMgr::StopCoroutine(_freeDropCo);
+    _freeDropCo = nullptr;
 }
 
 void MainUICtrl::Start()
