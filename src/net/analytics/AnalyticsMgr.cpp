@@ -8,12 +8,12 @@
 #include <fmt/format.h>
 
 #include "datastore/DeviceID.h"
-#include "datastore/Guid.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/json/Json.h"
 #include "framework/routines/CoroutineMgr.h"
 #include "framework/routines/ThreadSwitch.h"
+#include "framework/util/Guid.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
