@@ -86,7 +86,9 @@ TEST_P(ServicePictures, DialogsAndOverlay)
 {
     const std::string code = GetParam();
     Localizer::SetDeviceLanguage(LanguageFromCode(code));
-    test::GameDriver game({.pictures = true});
+    test::GameDriver::Options options;
+    options.pictures = true;
+    test::GameDriver game(options);
     game.RunFor(0.3);
     GenericDialog::ShowMessage("GD_TITLE_SORRY", "GD_MSG_NETWORK_ERROR");
     game.Step();
