@@ -101,6 +101,11 @@ TEST_P(ServicePictures, DialogsAndOverlay)
     ASSERT_TRUE(game.Tap("DialogButtonCancel"));
     game.RunFor(0.2);
     EXPECT_TRUE(game.Picture("services_overlay_" + code + ".png"));
+    LoadingUI::HideLoadingUI();
+    EditText::Inst()->Show("GD_TITLE_SORRY");
+    EditText::Inst()->_input->SetText("Bun Bun 7");
+    game.RunFor(0.2);
+    EXPECT_TRUE(game.Picture("services_prompt_" + code + ".png"));
     Localizer::SetDeviceLanguage(LocalizationLib::Language::English);
 }
 
