@@ -12,7 +12,6 @@
 #include "datastore/SavedData.h"
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
-#include "net/DeploymentSettings.h"
 #include "platform/Assets.h"
 #include "platform/DataFolders.h"
 #include "platform/KeyValueSettings.h"
@@ -57,7 +56,6 @@ int RunGame(const Options& options)
     Log::SetFile((folders.data / "zorbenna.log").string());
     KeyValueSettings settings(folders.data / "settings.json");
     KeyValueSettings::Install(&settings);
-    const DeploymentSettings deployment = DeploymentSettings::LoadShipped();
     // Without a server of its own the game plays against one inside this process.
     std::unique_ptr<server::GameServer> localServer;
     std::string serverUrl = options.server;
@@ -83,7 +81,7 @@ int RunGame(const Options& options)
     InstallGame(engine, window.get(), nullptr);
     RegisterScenes(engine);
     engine.Boot(0);
-    InstallSavedData({folders.data, folders.pictures, &settings, deployment.storeKey});
+    InstallSavedGameData(folders.data, folders.pictures, &settings);
     RunLoop(engine, options);
     UninstallSavedData();
     engine.Shutdown();
