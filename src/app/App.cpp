@@ -12,10 +12,12 @@
 #include "datastore/SavedData.h"
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
+#include "localnet/LocalNetModules.h"
 #include "platform/Assets.h"
 #include "platform/DataFolders.h"
 #include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
+#include "platform/net/Socket.h"
 #include "platform/sdl/SdlWindow.h"
 #include "server/GameServer.h"
 #include "ui_services/localization/Localizer.h"
@@ -79,7 +81,11 @@ int RunGame(const Options& options)
 
     Engine engine;
     InstallGame(engine, window.get(), nullptr);
-    RegisterScenes(engine);
+    net::NetworkScope::AllowLocalNetwork(options.lan);
+    LocalNetOptions link;
+    link.settings = &settings;
+    InstallLocalNetwork(engine, link);
+    RegisterScenes(engine, options.overlay);
     engine.Boot(0);
     InstallSavedGameData(folders.data, folders.pictures, &settings);
     RunLoop(engine, options);
