@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
+#include "datastore/SavedData.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -78,10 +79,12 @@ GameDriver::GameDriver(Options options) : _options(options), _dataDir(FreshFolde
     _engine->SetRendering(false);
     RegisterScenes(*_engine);
     _engine->Boot(options.firstScene);
+    InstallSavedGameData(_dataDir, _dataDir / "pictures", _settings.get());
 }
 
 GameDriver::~GameDriver()
 {
+    UninstallSavedData();
     _engine->Shutdown();
     _engine.reset();
     _services.reset();
