@@ -256,6 +256,8 @@ private:
                          std::string gemReason);
     Routine DoUFONomletBoost(std::string reason, int32_t amount);
     Routine DoClaimNomletReward(std::string reason, int32_t level, int32_t count);
+    /// POST "boost/ufonomlet" with `count` new runners of `level`; they land once granted. Value: bool.
+    Routine DoGrantRunners(std::string reason, int32_t level, int32_t count);
     Routine DoPostFacebookForNewNomlet(int32_t level);
     Routine DoGetOpponent(std::string opponentId, std::string fbId);
     Routine DoFight(std::string opponent, std::vector<std::string> roster);
