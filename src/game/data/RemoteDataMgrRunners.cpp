@@ -78,9 +78,10 @@ CoroutineHandle RemoteDataMgr::UpdateRunnerSlot(RunnerModelPtr model)
 Routine RemoteDataMgr::DoBuyRunner(std::string location, int32_t level, int32_t upgradedLevel, bool withGems,
                                    std::function<void()> beforeShowError, int32_t reservedSlot)
 {
-    auto self = RefOf(*this);
-    co_yield WaitUntil([self] { return !self || !self->_isSpawning; });
+    while (_isSpawning)
+        co_yield nullptr;
     // The flag is ours from here on; the clean-up is registered only now.
+    auto self = RefOf(*this);
     _isSpawning = true;
     CoroutineMgr::RegisterCleanup(Cleanup(SpawnGuard{self, &_isSpawning}));
 
@@ -173,8 +174,9 @@ Routine RemoteDataMgr::DoGetFreePlane(int32_t level, std::string reason, int32_t
         CoroutineMgr::SetReturnValue(false);
         co_return;
     }
+    while (_isSpawning)
+        co_yield nullptr;
     auto self = RefOf(*this);
-    co_yield WaitUntil([self] { return !self || !self->_isSpawning; });
     _isSpawning = true;
     CoroutineMgr::RegisterCleanup(Cleanup(SpawnGuard{self, &_isSpawning}));
 
