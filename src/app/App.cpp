@@ -53,6 +53,7 @@ int RunGame(const Options& options)
     CheckFonts();
     Log::SetFile((folders.data / "zorbenna.log").string());
     KeyValueSettings settings(folders.data / "settings.json");
+    KeyValueSettings::Install(&settings);
     // Without a server of its own the game plays against one inside this process.
     server::Options serverOptions;
     serverOptions.dbPath = folders.data / "server.db";
@@ -74,6 +75,7 @@ int RunGame(const Options& options)
     RunLoop(engine, options);
     engine.Shutdown();
     settings.Save();
+    KeyValueSettings::Install(nullptr);
     return 0;
 }
 
