@@ -15,6 +15,7 @@
 #include "engine/text/TextLayout.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/modules/Modules.h"
+#include "game/startup/InitializeApp.h"
 #include "platform/AudioDevice.h"
 #include "scenes/services/ServiceScreens.h"
 #include "scenes/title/TitleScene.h"
@@ -49,6 +50,7 @@ void CheckFonts()
 void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> audio)
 {
     framework::InstallModules(engine);
+    engine.AddBeforeFirstScene(&InitializeApp::OnInitializeApp);
     engine.AddSystem(std::make_unique<TweenSystem>());
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     ConnectWorldPointer(engine.AddSystem(std::make_unique<EventSystem>()));

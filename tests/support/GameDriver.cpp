@@ -49,8 +49,12 @@ InputEvent Pointer(InputEvent::Kind kind, Vec2 position)
 
 } // namespace
 
-GameDriver::GameDriver(Options options) : _options(options), _dataDir(FreshFolder())
+GameDriver::GameDriver(Options options)
+    : _options(options), _dataDir(options.dataDir.empty() ? FreshFolder() : options.dataDir)
 {
+    std::filesystem::create_directories(_dataDir);
+    _settings = std::make_unique<KeyValueSettings>(_dataDir / "settings.json");
+    KeyValueSettings::Install(_settings.get());
     Clock::Install(&_clock);
     Random::Seed(options.seed);
     _exceptionsAtStart = Log::ExceptionCount();
@@ -81,9 +85,12 @@ GameDriver::~GameDriver()
     _window.reset();
     _server.reset();
     Clock::Install(nullptr);
+    _settings->Save();
+    KeyValueSettings::Install(nullptr);
     EXPECT_EQ(Log::ExceptionCount(), _exceptionsAtStart) << "the game logged exceptions";
     std::error_code ignored;
-    std::filesystem::remove_all(_dataDir, ignored);
+    if (_options.dataDir.empty())
+        std::filesystem::remove_all(_dataDir, ignored);
 }
 
 std::string GameDriver::ServerUrl() const

@@ -14,6 +14,7 @@
 
 #include "engine/Engine.h"
 #include "platform/Clock.h"
+#include "platform/KeyValueSettings.h"
 
 namespace zb::server {
 class GameServer;
@@ -27,6 +28,9 @@ public:
         bool pictures = false; ///< opens an off-screen window so Picture() can draw
         uint64_t seed = 1;
         int firstScene = 0;
+        /// Plays on in this folder (server database and settings) and leaves it for the next
+        /// driver; empty makes a fresh folder that is removed afterwards.
+        std::filesystem::path dataDir{};
     };
     explicit GameDriver(Options options);
     GameDriver() : GameDriver(Options{}) {}
@@ -34,6 +38,7 @@ public:
 
     Engine& engine() { return *_engine; }
     VirtualClock& clock() { return _clock; }
+    KeyValueSettings& settings() { return *_settings; }
     const std::filesystem::path& dataDir() const { return _dataDir; }
     std::string ServerUrl() const;
 
@@ -61,6 +66,7 @@ private:
     Options _options;
     VirtualClock _clock;
     std::filesystem::path _dataDir;
+    std::unique_ptr<KeyValueSettings> _settings;
     std::unique_ptr<server::GameServer> _server;
     std::unique_ptr<Window> _window;
     std::unique_ptr<Engine> _engine;
