@@ -21,6 +21,7 @@
 #include "platform/Log.h"
 #include "platform/sdl/SdlWindow.h"
 #include "server/GameServer.h"
+#include "ui_services/localization/Localizer.h"
 
 namespace zb {
 namespace {
@@ -73,11 +74,18 @@ int RunGame(const Options& options)
     KeyValueSettings settings(folders.data / "settings.json");
     KeyValueSettings::Install(&settings);
     // Without a server of its own the game plays against one inside this process.
-    server::Options serverOptions;
-    serverOptions.dbPath = folders.data / "server.db";
-    serverOptions.assetsDir = Assets::Root().string();
-    auto localServer = server::GameServer::Start(serverOptions);
-    Log::Info("app", "local game server at {}", localServer->BaseUrl());
+    std::unique_ptr<server::GameServer> localServer;
+    std::string serverUrl = options.server;
+    if (serverUrl.empty()) {
+        server::Options serverOptions;
+        serverOptions.dbPath = folders.data / "server.db";
+        serverOptions.assetsDir = Assets::Root().string();
+        localServer = server::GameServer::Start(serverOptions);
+        serverUrl = localServer->BaseUrl();
+        Log::Info("app", "local game server at {}", serverUrl);
+    }
+    GameServices services(folders.data, &settings, serverUrl);
+    Localizer::SetDeviceLanguage(LanguageFromCode(options.language.empty() ? SystemLanguage() : options.language));
 
     // A picture or a run without a display draws off screen; the window must outlive the engine.
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))

@@ -20,6 +20,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
     app.add_option("--frames", options.frames, "Quit with status 0 after N frames")
         ->check(CLI::PositiveNumber)
         ->type_name("N");
+    app.add_option("--server", options.server, "Base URL of the game server (default: one inside the game)")
+        ->transform(CLI::Validator(
+            [](std::string& url) -> std::string {
+                if (!url.starts_with("http://") && !url.starts_with("https://"))
+                    return "the server's URL must begin with http:// or https://";
+                if (url.find_first_of(" \t\r\n?#") != std::string::npos)
+                    return "the server's URL must be a base URL without blanks, query or fragment";
+                if (!url.ends_with('/'))
+                    url += '/';
+                return {};
+            },
+            "URL"))
+        ->type_name("URL");
     app.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG")->type_name("FILE");
     try {
         app.parse(argc, argv);

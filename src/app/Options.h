@@ -10,6 +10,7 @@ struct Options {
     std::string language; ///< empty: the system's
     std::optional<long> frames;
     std::string screenshot;
+    std::string server; ///< the game server's base URL; empty: a local server inside the game
 };
 
 /// Parses the command line. Prints help, the version or one line naming a bad option itself, and

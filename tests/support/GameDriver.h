@@ -14,8 +14,11 @@
 
 #include "engine/Engine.h"
 #include "platform/Clock.h"
-#include "platform/KeyValueSettings.h"
 
+namespace zb {
+class GameServices;
+class KeyValueSettings;
+} // namespace zb
 namespace zb::server {
 class GameServer;
 }
@@ -28,8 +31,8 @@ public:
         bool pictures = false; ///< opens an off-screen window so Picture() can draw
         uint64_t seed = 1;
         int firstScene = 0;
-        /// Plays on in this folder (server database and settings) and leaves it for the next
-        /// driver; empty makes a fresh folder that is removed afterwards.
+        /// Plays on in this folder (server database, device id, settings) and leaves it for the
+        /// next driver; empty makes a fresh folder that is removed afterwards.
         std::filesystem::path dataDir{};
     };
     explicit GameDriver(Options options);
@@ -38,8 +41,9 @@ public:
 
     Engine& engine() { return *_engine; }
     VirtualClock& clock() { return _clock; }
-    KeyValueSettings& settings() { return *_settings; }
+    /// Everything the game writes lands here: the device id, the analytics files, the server's database.
     const std::filesystem::path& dataDir() const { return _dataDir; }
+    KeyValueSettings& settings() { return *_settings; }
     std::string ServerUrl() const;
 
     void Step(double dt = 1.0 / 30.0);
@@ -66,8 +70,9 @@ private:
     Options _options;
     VirtualClock _clock;
     std::filesystem::path _dataDir;
-    std::unique_ptr<KeyValueSettings> _settings;
     std::unique_ptr<server::GameServer> _server;
+    std::unique_ptr<KeyValueSettings> _settings;
+    std::unique_ptr<GameServices> _services;
     std::unique_ptr<Window> _window;
     std::unique_ptr<Engine> _engine;
     int _exceptionsAtStart = 0;
