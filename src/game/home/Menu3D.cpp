@@ -66,6 +66,8 @@ void Menu3D::Hide(bool hide)
 {
     if (_root)
         _root->SetActive(!hide);
+    if (_screenRoot)
+        _screenRoot->SetActive(!hide);
     if (!hide && _animator)
         _animator->Play("openIdle");
 }

@@ -24,6 +24,7 @@ public:
     Ref<Text> _amountText;
     Ref<Text> _rateText;
     Ref<SceneObject> _root;
+    Ref<SceneObject> _screenRoot; ///< the menu's texts and buttons on the screen, hidden with it
     Ref<Animator> _animator; ///< states "openIdle" and "lockedIdle"
     Ref<Button> _collectButton;
     Ref<ImageView> _collectBGImg;
