@@ -23,8 +23,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/http/HttpClient.h"
 #include "sandbox/analytics/FileAnalytics.h"
-#include "scenes/services/ServiceScreens.h"
-#include "scenes/title/TitleScene.h"
+#include "scenes/play/PlayScene.h"
 
 namespace zb {
 namespace {
@@ -96,11 +95,7 @@ void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> au
 
 void RegisterScenes(Engine& engine)
 {
-    engine.GetScene().Register(0, "title", [] {
-        BuildServiceScreens();
-        SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
-        BuildTitleScene();
-    });
+    engine.GetScene().Register(0, "play", [] { BuildPlayScene(); });
 }
 
 } // namespace zb

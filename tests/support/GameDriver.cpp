@@ -60,11 +60,7 @@ GameDriver::GameDriver(Options options)
     Clock::Install(&_clock);
     Random::Seed(options.seed);
     _exceptionsAtStart = Log::ExceptionCount();
-    server::Options serverOptions;
-    serverOptions.dbPath = (_dataDir / "server.db").string();
-    serverOptions.clock = &_clock;
-    serverOptions.seed = options.seed;
-    _server = server::GameServer::Start(serverOptions);
+    StartServer(0);
     _services = std::make_unique<GameServices>(_dataDir, _settings.get(), _server->BaseUrl());
     if (options.pictures) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -100,6 +96,28 @@ GameDriver::~GameDriver()
 std::string GameDriver::ServerUrl() const
 {
     return _server->BaseUrl();
+}
+
+void GameDriver::StopServer()
+{
+    _serverPort = _server->Port();
+    _server->Stop();
+}
+
+void GameDriver::RestartServer()
+{
+    _server.reset();
+    StartServer(_serverPort);
+}
+
+void GameDriver::StartServer(int port)
+{
+    server::Options serverOptions;
+    serverOptions.dbPath = (_dataDir / "server.db").string();
+    serverOptions.clock = &_clock;
+    serverOptions.seed = _options.seed;
+    serverOptions.port = port;
+    _server = server::GameServer::Start(serverOptions);
 }
 
 void GameDriver::Step(double dt)

@@ -45,6 +45,10 @@ public:
     const std::filesystem::path& dataDir() const { return _dataDir; }
     KeyValueSettings& settings() { return *_settings; }
     std::string ServerUrl() const;
+    /// Stops the local server: requests then fail as on a dead connection.
+    void StopServer();
+    /// Starts it again on the same port with the same database.
+    void RestartServer();
 
     void Step(double dt = 1.0 / 30.0);
     void RunFor(double seconds);
@@ -67,6 +71,8 @@ public:
     bool Picture(const std::filesystem::path& path);
 
 private:
+    void StartServer(int port);
+
     Options _options;
     VirtualClock _clock;
     std::filesystem::path _dataDir;
@@ -76,6 +82,7 @@ private:
     std::unique_ptr<Window> _window;
     std::unique_ptr<Engine> _engine;
     int _exceptionsAtStart = 0;
+    int _serverPort = 0;
 };
 
 } // namespace zb::test

@@ -6,6 +6,8 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/routines/CoroutineMgr.h"
 #include "framework/util/Ease.h"
+#include "game/common/TextArgs.h"
+#include "game/core/SceneInstance.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/startup/ReloaderMain.h"
 #include "platform/KeyValueSettings.h"
@@ -25,14 +27,6 @@ void SetAlpha(ImageView& image, float alpha)
     image.SetColor(image.GetColor().WithAlpha(alpha));
 }
 
-/// "{0}" of the loading text, with the whole percent.
-std::string Percent(int percent)
-{
-    std::string text = Localizer::Get("STARTUP_LOADING");
-    const size_t at = text.find("{0}");
-    return at == std::string::npos ? text : text.replace(at, 3, std::to_string(percent));
-}
-
 } // namespace
 
 bool StartUpLoading::IsActive() const
@@ -42,12 +36,11 @@ bool StartUpLoading::IsActive() const
 
 void StartUpLoading::Awake()
 {
-    if (s_inst && s_inst.Get() != this) {
+    if (!ClaimInstance(s_inst, *this)) {
         Log::Error("startup", "dup instances");
         Destroy(OwnerRef());
         return;
     }
-    s_inst = RefOf(*this);
     _isFirstTime = KeyValueSettings::Current().GetInt(FIRST_TIME_SHOW_KEY, 1) == 1 && _enableStorySequence;
     if (!_isFirstTime)
         return;
@@ -68,8 +61,7 @@ void StartUpLoading::Start()
 
 void StartUpLoading::OnDestroy()
 {
-    if (s_inst.Get() == this)
-        s_inst.Reset();
+    ReleaseInstance(s_inst, *this);
 }
 
 Routine StartUpLoading::DoStory()
@@ -174,7 +166,7 @@ void StartUpLoading::UpdateBar(float target)
     _fraction = Ease::Towards(_fraction, target, 0.99f, Time::deltaTime());
     SetBarScale(_fraction);
     if (_loadingText)
-        _loadingText->SetText(Percent(int(_fraction * 100)));
+        _loadingText->SetText(FormatArgs(Localizer::Get("STARTUP_LOADING"), {std::to_string(int(_fraction * 100))}));
 }
 
 void StartUpLoading::SetBarScale(float x)

@@ -157,8 +157,7 @@ void BuildCoinSplash(PlayField& field)
     coin->_startPos = {0, 4, 0};
     const Vec3 chestWorld = field.art.chest->transform().Position();
     const float depth = camera.WorldToScreenPoint(chestWorld).z - 20;
-    coin->_targetPos =
-        camera.ScreenToWorldPoint(Vec3(kBankCoin / kLayout * camera.TargetSize(), depth));
+    coin->_targetPos = camera.ScreenToWorldPoint(Vec3(kBankCoin / kLayout * camera.TargetSize(), depth));
     coin->_time = 0.7f;
     coin->_treasureChestObj = field.art.chest;
     auto particles = CoinBurst(*splash, 80);

@@ -99,7 +99,8 @@ std::shared_ptr<RunnerConfig> MakeRunnerConfig()
     auto config = std::make_shared<RunnerConfig>();
     for (auto& row : LoadRunnerStats()) {
         const int level = row->level;
-        config->_runners.push_back({std::move(row), level <= RunnerConfigDB::kMaxLevel ? RunnerTemplate(level) : nullptr});
+        config->_runners.push_back(
+            {std::move(row), level <= RunnerConfigDB::kMaxLevel ? RunnerTemplate(level) : nullptr});
     }
     config->_ghostTemplate = GhostTemplate();
     config->_skidTemplate1 = SkidTemplate(true);

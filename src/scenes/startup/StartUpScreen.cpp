@@ -132,7 +132,7 @@ LoadingParts BuildLoading(SceneObject& root)
     auto track = CreateUiObject("BarTrack", trough->Owner());
     track->Stretch(8, 8, 8, 8);
     theme::Rounded(*track, 20, theme::Darker(palette::kCocoa, 0.7f));
-    auto bar = CreateUiObject("Bar", track->Owner());
+    auto bar = CreateUiObject("LoadingBar", track->Owner());
     bar->SetAnchors({0, 0}, {1, 1});
     bar->SetPivot({0, 0.5f});
     bar->SetSizeDelta({0, 0});

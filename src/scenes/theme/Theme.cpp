@@ -112,8 +112,6 @@ Ref<Button> ColorButton(SceneObject& parent, const std::string& name, const std:
     return button;
 }
 
-namespace {
-
 Ref<ImageView> Disc(RectTransform& rect, Color color)
 {
     auto image = rect.Owner().AddComponent<ImageView>();
@@ -123,6 +121,8 @@ Ref<ImageView> Disc(RectTransform& rect, Color color)
     image->SetRaycastTarget(false);
     return image;
 }
+
+namespace {
 
 Ref<Text> Outlined(SceneObject& parent, const std::string& name, const std::string& text, float size, Color outline)
 {
@@ -221,6 +221,34 @@ Ref<ImageView> Bar(SceneObject& parent, const std::string& name, Color fill)
     image->SetFillMethod(ImageView::FillMethod::Horizontal);
     image->SetRaycastTarget(false);
     return image;
+}
+
+StatLine Stat(SceneObject& parent, const std::string& name, const std::string& icon, Color color, Vec2 at, Vec2 size)
+{
+    const float h = size.y;
+    auto line = CreateUiObject(name, parent);
+    line->Place({0, 1}, at, size);
+    line->SetPivot({0, 1});
+    auto glyph = Label(line->Owner(), "Icon", icon, h * 0.72f, palette::kWhite);
+    glyph->Owner().GetComponent<RectTransform>()->Place({0, 0.5f}, {0, 0}, {h, h});
+    glyph->Owner().GetComponent<RectTransform>()->SetPivot({0, 0.5f});
+    StatLine stat;
+    stat.bar = Bar(line->Owner(), "Bar", color);
+    auto barRect = stat.bar->Owner().ParentObject()->GetComponent<RectTransform>();
+    barRect->Place({0, 0.5f}, {h * 1.18f, 0}, {size.x - h * 2.9f, h * 0.58f});
+    barRect->SetPivot({0, 0.5f});
+    stat.number = Label(line->Owner(), "Value", "", h * 0.7f, palette::kCocoa);
+    auto numberRect = stat.number->Owner().GetComponent<RectTransform>();
+    numberRect->Place({1, 0.5f}, {0, 0}, {h * 1.6f, h});
+    numberRect->SetPivot({1, 0.5f});
+    return stat;
+}
+
+RunnerStatLines RunnerStats(SceneObject& parent, Vec2 at, Vec2 lineSize, float step)
+{
+    return {Stat(parent, "Attack", "⚔️", palette::kTomato, at, lineSize),
+            Stat(parent, "Speed", "⚡", palette::kSky, at - Vec2(0, step), lineSize),
+            Stat(parent, "Steal", "💰", palette::kSunflower, at - Vec2(0, 2 * step), lineSize)};
 }
 
 Ref<RectTransform> RowCard(SceneObject& parent, const std::string& name)

@@ -56,6 +56,24 @@ Badge CornerBadge(SceneObject& parent, const std::string& name, const std::strin
 /// A bar in a cocoa trough whose fill (the returned image, filled horizontally) shows a fraction.
 Ref<ImageView> Bar(SceneObject& parent, const std::string& name, Color fill);
 
+/// A round shape of `color` over the whole of `rect`'s object; it takes no taps.
+Ref<ImageView> Disc(RectTransform& rect, Color color);
+
+/// One stat of a runner: an icon, a bar and the number, in a line `size` big whose top left sits
+/// at `at` in its parent.
+struct StatLine {
+    Ref<ImageView> bar;
+    Ref<Text> number;
+};
+StatLine Stat(SceneObject& parent, const std::string& name, const std::string& icon, Color color, Vec2 at, Vec2 size);
+
+/// A runner's three stats (attack, speed, steal) in lines of `lineSize`, one below the other from
+/// `at`, `step` apart.
+struct RunnerStatLines {
+    StatLine attack, speed, steal;
+};
+RunnerStatLines RunnerStats(SceneObject& parent, Vec2 at, Vec2 lineSize, float step);
+
 /// A list row card: cream with a soft edge, stretched to the row's width by the list.
 Ref<RectTransform> RowCard(SceneObject& parent, const std::string& name);
 

@@ -1,0 +1,15 @@
+#pragma once
+/// The runners' 2D pictures. Every level's model is drawn once into one shared picture sheet by a
+/// studio camera far below the table, which switches itself off after its first drawn frame; each
+/// picture is a view of one cell of that sheet.
+#include "engine/core/Ref.h"
+
+namespace zb {
+
+class NomletUI2D;
+class SceneObject;
+
+/// A NomletUI2D under `parent`, filling it, whose children are the pictures of levels 1 to 30.
+Ref<NomletUI2D> BuildNomletIcons(SceneObject& parent);
+
+} // namespace zb
