@@ -117,6 +117,7 @@ void GameDriver::StartServer(int port)
     serverOptions.clock = &_clock;
     serverOptions.seed = _options.seed;
     serverOptions.port = port;
+    serverOptions.assetsDir = _options.serverAssets.string();
     _server = server::GameServer::Start(serverOptions);
 }
 

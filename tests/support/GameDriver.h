@@ -34,6 +34,8 @@ public:
         /// Plays on in this folder (server database, device id, settings) and leaves it for the
         /// next driver; empty makes a fresh folder that is removed afterwards.
         std::filesystem::path dataDir{};
+        /// The server's data ("server/" and "data/"); empty: the shipped files.
+        std::filesystem::path serverAssets{};
     };
     explicit GameDriver(Options options);
     GameDriver() : GameDriver(Options{}) {}

@@ -44,6 +44,23 @@ Ref<Text> PlayerChip(SceneObject& parent, Ref<Text>& level)
     return name;
 }
 
+/// A round button in the top right corner with its caption on a ribbon below it.
+Ref<Button> EdgeButton(SceneObject& parent, const std::string& name, const std::string& icon, const std::string& key,
+                       Color color, Vec2 at)
+{
+    constexpr float kDiameter = 100;
+    auto button = theme::RoundButton(parent, name, icon, "", color, kDiameter);
+    auto rect = button->Owner().GetComponent<RectTransform>();
+    rect->Place({1, 1}, at, {kDiameter, kDiameter});
+    rect->SetPivot({1, 1});
+    auto ribbon = CreateUiObject("Caption", button->Owner());
+    ribbon->Place({0.5f, 0}, {0, -14}, {116, 36});
+    theme::Rounded(*ribbon, 18, palette::kCocoa)->SetRaycastTarget(false);
+    auto caption = theme::LocalizedLabel(ribbon->Owner(), name + "Caption", key, 24, palette::kCream);
+    caption->Owner().GetComponent<RectTransform>()->Stretch(8, 2, 8, 2);
+    return button;
+}
+
 } // namespace
 
 Ref<HUD> BuildHomeHud()
@@ -74,10 +91,7 @@ Ref<HUD> BuildHomeHud()
     hud->_playerName = PlayerChip(hudRect->Owner(), level);
     hud->_lvText = level;
 
-    auto shop = theme::RoundButton(hudRect->Owner(), "ShopButton", "🛒", "", palette::kMint, 124);
-    shop->Owner().GetComponent<RectTransform>()->Place({1, 0}, {-24, 40}, {124, 124});
-    auto shopCaption = theme::LocalizedLabel(shop->Owner(), "ShopCaption", "HUD_SHOP", 30, palette::kCocoa);
-    shopCaption->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, -30}, {170, 40});
+    auto shop = EdgeButton(hudRect->Owner(), "ShopButton", "🛒", "HUD_SHOP", palette::kMint, {-22, -100});
     const theme::Badge free = theme::CornerBadge(shop->Owner(), "FreeBadge", "MISC_FREE");
     free.text->Owner().AddComponent<AutoLocalizer>();
     hud->_shopBtn = shop;
@@ -87,10 +101,7 @@ Ref<HUD> BuildHomeHud()
             hud->BuyNomlet();
     });
 
-    auto battle = theme::RoundButton(hudRect->Owner(), "BattleButton", "🏁", "", palette::kPlum, 124);
-    battle->Owner().GetComponent<RectTransform>()->Place({0, 0}, {24, 40}, {124, 124});
-    auto battleCaption = theme::LocalizedLabel(battle->Owner(), "BattleCaption", "HUD_BATTLE", 30, palette::kCocoa);
-    battleCaption->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, -30}, {170, 40});
+    auto battle = EdgeButton(hudRect->Owner(), "BattleButton", "🏁", "HUD_BATTLE", palette::kPlum, {-146, -100});
     hud->_battleBtn = battle;
     battle->onClick.Connect([hud] {
         if (hud)

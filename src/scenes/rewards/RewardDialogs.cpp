@@ -22,7 +22,7 @@ RewardUI::UIEntry RunnerRow(SceneObject& panel, Ref<NomletUI2D>& icons)
 {
     RewardUI::UIEntry row;
     auto rect = CreateUiObject("NomletRow", panel);
-    rect->Place({0.5f, 1}, {0, -300}, {560, 250});
+    rect->Place({0.5f, 1}, {0, -315}, {560, 250});
     row._go = rect->OwnerRef();
     auto plate = CreateUiObject("Plate", rect->Owner());
     plate->Place({0, 0.5f}, {10, 10}, {220, 220});
@@ -86,7 +86,7 @@ Ref<RectTransform> Row(SceneObject& parent, const std::string& name, float y, Ve
 
 Ref<Button> CloseCross(SceneObject& panel)
 {
-    auto close = theme::RoundButton(panel, "CloseButton", "✖️", "", palette::kTomato, 84);
+    auto close = theme::RoundButton(panel, "RewardCloseButton", "✖️", "", palette::kTomato, 84);
     close->Owner().GetComponent<RectTransform>()->Place({1, 1}, {-14, -14}, {84, 84});
     return close;
 }
@@ -100,32 +100,32 @@ Ref<RewardUI> BuildRewardDialog()
     canvas->Stretch();
     theme::Backdrop(canvas->Owner());
     auto panel = theme::Panel(canvas->Owner(), "RewardPanel", "");
-    panel->Place({0.5f, 0.5f}, {0, 10}, {640, 860});
+    panel->Place({0.5f, 0.5f}, {0, 10}, {640, 800});
     auto dialog = root->Owner().AddComponent<RewardUI>();
     dialog->_canvasGO = canvas->OwnerRef();
     dialog->_title = PanelTitle(*panel);
     auto description = theme::LocalizedLabel(panel->Owner(), "Description", "", 36, palette::kCocoa);
-    description->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -70}, {560, 120});
+    description->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -70}, {560, 110});
     description->Owner().GetComponent<RectTransform>()->SetPivot({0.5f, 1});
     dialog->_description = description;
 
     Ref<NomletUI2D> icons;
     dialog->_nomlet = RunnerRow(panel->Owner(), icons);
     dialog->_nomletUI = icons;
-    auto amounts = Row(panel->Owner(), "Amounts", -470, {600, 72}, 14);
-    dialog->_gems = CurrencyRow(amounts->Owner(), "Gems", "💎", palette::kSky);
-    dialog->_tickets = CurrencyRow(amounts->Owner(), "Tickets", "🎟️", palette::kPlum);
-    dialog->_coins = CurrencyRow(amounts->Owner(), "Coins", "🪙", palette::kSunflower);
+    auto amounts = Row(panel->Owner(), "Amounts", -452, {600, 72}, 14);
+    dialog->_gems = CurrencyRow(amounts->Owner(), "RewardGems", "💎", palette::kSky);
+    dialog->_tickets = CurrencyRow(amounts->Owner(), "RewardTickets", "🎟️", palette::kPlum);
+    dialog->_coins = CurrencyRow(amounts->Owner(), "RewardCoins", "🪙", palette::kSunflower);
 
-    auto share = theme::ColorButton(panel->Owner(), "ShareButton", "📣", palette::kPlum);
-    share->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 150}, {420, 80});
+    auto share = theme::ColorButton(panel->Owner(), "RewardShareButton", "📣", palette::kPlum);
+    share->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -580}, {420, 80});
     dialog->_facebookButtonObj = share->OwnerRef();
     dialog->_facebookBonusTextUI = share->Owner().GetComponentInChildren<Text>(true);
 
-    auto buttons = Row(panel->Owner(), "Buttons", -730, {600, theme::kButtonHeight}, 24);
+    auto buttons = Row(panel->Owner(), "Buttons", -652, {600, theme::kButtonHeight}, 24);
     Ref<Text> first, second;
-    auto ok = Action(buttons->Owner(), "OkButton", palette::kMint, first);
-    auto cancel = Action(buttons->Owner(), "SecondButton", palette::kSky, second);
+    auto ok = Action(buttons->Owner(), "RewardOkButton", palette::kMint, first);
+    auto cancel = Action(buttons->Owner(), "RewardSecondButton", palette::kSky, second);
     dialog->_button1Text = first;
     dialog->_button2Text = second;
     dialog->_cancelButtonGO = cancel->OwnerRef();
@@ -178,9 +178,9 @@ Ref<MysteryBoxUI> BuildMysteryBox()
     }
     auto buttons = Row(panel->Owner(), "Buttons", -620, {580, theme::kButtonHeight}, 24);
     Ref<Text> okCaption, battleCaption;
-    auto ok = Action(buttons->Owner(), "OkButton", palette::kMint, okCaption);
+    auto ok = Action(buttons->Owner(), "MysteryOkButton", palette::kMint, okCaption);
     okCaption->SetText("GD_BTN_OK");
-    auto battle = Action(buttons->Owner(), "BattleButton", palette::kPlum, battleCaption);
+    auto battle = Action(buttons->Owner(), "MysteryBattleButton", palette::kPlum, battleCaption);
     battleCaption->SetText("MB_BTN_BATTLE");
     box->_okButtonGO = ok->OwnerRef();
     box->_battleButtonGO = battle->OwnerRef();

@@ -64,7 +64,7 @@ void PoseModel(SceneObject& model, int level, int index)
     const Vec3 size = art::NomletSize(level);
     const float scale = 0.78f * kCell / std::max({size.x, size.y, size.z, 0.01f});
     model.transform().SetLocalScale(Vec3(scale));
-    model.transform().SetLocalEulerAngles({0, 210, 0});
+    model.transform().SetLocalEulerAngles({0, 35, 0});
     model.transform().SetLocalPosition(CellCentre(index) + Vec3(0, -0.42f * size.y * scale, 0));
 }
 
@@ -97,22 +97,27 @@ std::shared_ptr<Texture> BuildStudio()
 
 } // namespace
 
-Ref<NomletUI2D> BuildNomletIcons(SceneObject& parent)
+Ref<TextureView> NomletPicture(SceneObject& parent, const std::string& name, int level)
 {
     const std::shared_ptr<Texture> sheet = BuildStudio();
+    const int index = std::clamp(level, 1, kLevels) - 1;
+    auto picture = CreateUiObject(name, parent);
+    picture->Stretch();
+    auto view = picture->Owner().AddComponent<TextureView>();
+    view->SetTexture(sheet);
+    const int column = index % kColumns, row = index / kColumns;
+    // Texture rows run from the bottom: row 0 of the grid is the top of the sheet.
+    view->SetUvRect({float(column) / kColumns, float(kRows - 1 - row) / kRows, 1.0f / kColumns, 1.0f / kRows});
+    view->SetRaycastTarget(false);
+    return view;
+}
+
+Ref<NomletUI2D> BuildNomletIcons(SceneObject& parent)
+{
     auto rect = CreateUiObject("NomletPictures", parent);
     rect->Stretch();
-    for (int index = 0; index < kLevels; ++index) {
-        auto picture = CreateUiObject("Level" + std::to_string(index + 1), rect->Owner());
-        picture->Stretch();
-        auto view = picture->Owner().AddComponent<TextureView>();
-        view->SetTexture(sheet);
-        const int column = index % kColumns, row = index / kColumns;
-        // Texture rows run from the bottom: row 0 of the grid is the top of the sheet.
-        view->SetUvRect({float(column) / kColumns, float(kRows - 1 - row) / kRows, 1.0f / kColumns, 1.0f / kRows});
-        view->SetRaycastTarget(false);
-        picture->Owner().SetActive(false);
-    }
+    for (int level = 1; level <= kLevels; ++level)
+        NomletPicture(rect->Owner(), "Level" + std::to_string(level), level)->Owner().SetActive(false);
     return rect->Owner().AddComponent<NomletUI2D>();
 }
 

@@ -87,7 +87,8 @@ Ref<SceneObject> BuildRow(SceneObject& content)
     auto ad = BuyButton(card->Owner(), "BuyWithAd", "🎬", palette::kPlum, row->_buyWithAdText);
     auto locked = BuyButton(card->Owner(), "BuyWithLock", "🔒", Color::Hex(0xA89A8C), row->_buyWithLockText);
     locked->SetInteractable(false);
-    row->_buyWithLockText->SetFontSize(26);
+    row->_buyWithLockText->SetFontSize(24);
+    row->_buyWithLockText->Owner().GetComponent<RectTransform>()->Stretch(58, 4, 8, 4);
     row->_buyWithCoins = coins->OwnerRef();
     row->_buyWithGems = gems->OwnerRef();
     row->_buyWithAd = ad->OwnerRef();

@@ -9,6 +9,7 @@
 #include "game/startup/ReloaderMain.h"
 #include "game/startup/StartUpLoading.h"
 #include "scenes/art/Palette.h"
+#include "scenes/runners/NomletIcons.h"
 #include "scenes/theme/Theme.h"
 
 namespace zb {
@@ -16,19 +17,58 @@ namespace {
 
 constexpr int kStartUpSortOrder = 850;
 
+/// A runner or an icon placed on a slide: centre in points from the slide's centre, size, tilt.
+struct Prop {
+    int level; ///< 0: the icon instead
+    const char* icon;
+    Vec2 at;
+    float size;
+    float tilt = 0;
+};
+
 struct SlideLook {
     const char* name;
     Color sky;
     Color ground;
-    const char* icons; ///< the picture: a row of characters from the colour-icon face
+    std::array<Prop, 6> props;
     const char* caption;
     float seconds;
 };
 
-constexpr std::array<SlideLook, 3> kSlides{{
-    {"Diner", Color::Hex(0xFFD58A), Color::Hex(0xB9773F), "🍓🍩🍈", "STORY_SLIDE_1", 3.5f},
-    {"Karts", Color::Hex(0x9FD8F5), Color::Hex(0x3CC49A), "🏎️💨", "STORY_SLIDE_2", 3.5f},
-    {"Coins", Color::Hex(0xC9B3E8), Color::Hex(0x6B4A9E), "🪙✨🧁", "STORY_SLIDE_3", 3.5f},
+const std::array<SlideLook, 3> kSlides{{
+    {"Diner",
+     Color::Hex(0xFFD58A),
+     Color::Hex(0xB9773F),
+     {{{1, "", {-215, 150}, 230, 0},
+       {3, "", {0, 190}, 260, 0},
+       {2, "", {215, 150}, 230, 0},
+       {0, "🍴", {-260, 430}, 90, -20},
+       {0, "☕", {250, 440}, 90, 15},
+       {0, "✨", {0, 420}, 80, 0}}},
+     "STORY_SLIDE_1",
+     3.5f},
+    {"Karts",
+     Color::Hex(0x9FD8F5),
+     Color::Hex(0x3CC49A),
+     {{{5, "", {-150, 120}, 300, -8},
+       {7, "", {170, 260}, 260, -8},
+       {0, "💨", {-330, 80}, 110, 0},
+       {0, "💨", {-20, 230}, 100, 0},
+       {0, "🏁", {270, 460}, 110, 10},
+       {0, "☁️", {-220, 470}, 120, 0}}},
+     "STORY_SLIDE_2",
+     3.5f},
+    {"Coins",
+     Color::Hex(0xC9B3E8),
+     Color::Hex(0x6B4A9E),
+     {{{12, "", {0, 190}, 380, 0},
+       {0, "🪙", {-250, 380}, 100, -15},
+       {0, "🪙", {260, 330}, 90, 20},
+       {0, "🪙", {-200, 40}, 80, 10},
+       {0, "✨", {230, 80}, 90, 0},
+       {0, "💰", {0, 450}, 110, 0}}},
+     "STORY_SLIDE_3",
+     3.5f},
 }};
 
 /// Keeps every graphic under a slide as transparent as the slide's own picture, so that a slide
@@ -73,12 +113,17 @@ StartUpLoading::Slide BuildSlide(SceneObject& parent, const SlideLook& look)
     ground->SetSizeDelta({0, 520});
     ground->Owner().AddComponent<ImageView>()->SetColor(look.ground);
     auto sun = CreateUiObject("Glow", rect->Owner());
-    sun->Place({0.5f, 0.5f}, {0, 150}, {560, 560});
-    auto glow = sun->Owner().AddComponent<ImageView>();
-    glow->SetSprite(SpriteFactory::Ui().ShadowBlob(140, 120));
-    glow->SetColor(palette::kWhite.WithAlpha(0.55f));
-    auto icons = theme::Label(rect->Owner(), "Picture", look.icons, 190, palette::kWhite);
-    icons->Owner().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 150}, {680, 320});
+    sun->Place({0.5f, 0.5f}, {0, 220}, {620, 620});
+    theme::Ellipse(*sun, palette::kWhite.WithAlpha(0.35f));
+    for (const Prop& prop : look.props) {
+        auto place = CreateUiObject("Prop", rect->Owner());
+        place->Place({0.5f, 0.5f}, prop.at, {prop.size, prop.size});
+        place->Owner().transform().SetLocalEulerAngles({0, 0, prop.tilt});
+        if (prop.level > 0)
+            NomletPicture(place->Owner(), "Nomlet", prop.level);
+        else
+            theme::Label(place->Owner(), "Icon", prop.icon, prop.size * 0.8f, palette::kWhite);
+    }
     auto card = CreateUiObject("CaptionCard", rect->Owner());
     card->Place({0.5f, 0}, {0, 150}, {640, 250});
     theme::Rounded(*card, theme::kCornerRadius, palette::kCream);
@@ -111,10 +156,8 @@ LoadingParts BuildLoading(SceneObject& root)
     screen->Stretch();
     screen->Owner().AddComponent<ImageView>()->SetColor(palette::kSunflower);
     auto glow = CreateUiObject("Glow", screen->Owner());
-    glow->Place({0.5f, 0.5f}, {0, 170}, {760, 760});
-    auto glowImage = glow->Owner().AddComponent<ImageView>();
-    glowImage->SetSprite(SpriteFactory::Ui().ShadowBlob(160, 150));
-    glowImage->SetColor(palette::kCream.WithAlpha(0.8f));
+    glow->Place({0.5f, 0.5f}, {0, 220}, {640, 640});
+    theme::Ellipse(*glow, palette::kCream.WithAlpha(0.75f));
     auto mascots = theme::Label(screen->Owner(), "Mascots", "🍩🍓🧁", 150, palette::kWhite);
     mascots->Owner().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 330}, {640, 220});
     auto logo = theme::Label(screen->Owner(), "Logo", "Zorbenna", 128, palette::kTomato);

@@ -122,6 +122,15 @@ Ref<ImageView> Disc(RectTransform& rect, Color color)
     return image;
 }
 
+Ref<ImageView> Ellipse(RectTransform& rect, Color color)
+{
+    auto image = rect.Owner().AddComponent<ImageView>();
+    image->SetSprite(SpriteFactory::Ui().Circle(64));
+    image->SetColor(color);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
 namespace {
 
 Ref<Text> Outlined(SceneObject& parent, const std::string& name, const std::string& text, float size, Color outline)

@@ -56,8 +56,11 @@ Badge CornerBadge(SceneObject& parent, const std::string& name, const std::strin
 /// A bar in a cocoa trough whose fill (the returned image, filled horizontally) shows a fraction.
 Ref<ImageView> Bar(SceneObject& parent, const std::string& name, Color fill);
 
-/// A round shape of `color` over the whole of `rect`'s object; it takes no taps.
+/// A round-ended shape of `color` over the whole of `rect`'s object (a pill when it is long); it
+/// takes no taps.
 Ref<ImageView> Disc(RectTransform& rect, Color color);
+/// An ellipse of `color` filling `rect`'s object, soft at its rim; it takes no taps.
+Ref<ImageView> Ellipse(RectTransform& rect, Color color);
 
 /// One stat of a runner: an icon, a bar and the number, in a line `size` big whose top left sits
 /// at `at` in its parent.

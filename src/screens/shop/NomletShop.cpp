@@ -52,6 +52,8 @@ std::string FormatLocalTime(int64_t unixSeconds)
 
 std::optional<int64_t> ParseLocalTime(const std::string& text)
 {
+    if (text.size() != std::string_view("yyyy-MM-dd HH:mm:ss").size())
+        return std::nullopt;
     std::tm local{};
     std::istringstream in(text);
     in.imbue(std::locale::classic());

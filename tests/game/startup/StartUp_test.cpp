@@ -6,6 +6,7 @@
 #include "game/startup/StartUpLoading.h"
 #include "platform/KeyValueSettings.h"
 #include "support/GameDriver.h"
+#include "support/TempFolder.h"
 #include "ui_services/dialogs/GenericDialog.h"
 
 namespace zb {
@@ -15,20 +16,6 @@ bool LoggedIn()
 {
     auto data = RemoteDataMgr::_inst();
     return data && data->IsLoginDone();
-}
-
-/// A data folder whose settings say that the story was told.
-std::filesystem::path ToldFolder()
-{
-    const auto folder = std::filesystem::temp_directory_path() / "zorbenna-startup" /
-                        std::to_string(::testing::UnitTest::GetInstance()->random_seed()) /
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    KeyValueSettings settings(folder / "settings.json");
-    settings.SetInt(StartUpLoading::FIRST_TIME_SHOW_KEY, 0);
-    settings.Save();
-    return folder;
 }
 
 TEST(StartUpScreen, TheFirstRunTellsTheStoryOnceAndNeedsNoBarWhenTheLoginIsDone)
@@ -51,8 +38,8 @@ TEST(StartUpScreen, TheFirstRunTellsTheStoryOnceAndNeedsNoBarWhenTheLoginIsDone)
 
 TEST(StartUpScreen, LaterRunsFillTheBarWhileLoggingInAndCloseItFull)
 {
-    const auto folder = ToldFolder();
-    test::GameDriver game({.dataDir = folder});
+    const test::TempFolder folder;
+    test::GameDriver game({.dataDir = folder.StoryTold().path()});
     game.Step();
     EXPECT_FALSE(game.Find("Story"));
     ASSERT_TRUE(game.Find("LoadingScreen"));
@@ -67,13 +54,12 @@ TEST(StartUpScreen, LaterRunsFillTheBarWhileLoggingInAndCloseItFull)
     EXPECT_GE(frames, 30) << "ten quiet frames and twenty of filling";
     EXPECT_LT(frames, 200);
     EXPECT_EQ(bar->transform().LocalScale().x, 1.0f);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(StartUpScreen, AFailedLoginOffersARestartThatLogsInAgain)
 {
-    const auto folder = ToldFolder();
-    test::GameDriver game({.dataDir = folder});
+    const test::TempFolder folder;
+    test::GameDriver game({.dataDir = folder.StoryTold().path()});
     game.StopServer();
     ASSERT_TRUE(game.RunUntil([] { return GenericDialog::IsShowing(); }, 30));
     EXPECT_TRUE(game.ShowsText("Network Error"));
@@ -85,13 +71,12 @@ TEST(StartUpScreen, AFailedLoginOffersARestartThatLogsInAgain)
     ASSERT_TRUE(game.RunUntil(LoggedIn, 30));
     EXPECT_FALSE(RemoteDataMgr::_inst() == firstManager) << "the scene was loaded anew";
     EXPECT_FALSE(GenericDialog::IsShowing());
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Reload, AResumeAfterMoreThanTheRebootTimeRestartsTheGame)
 {
-    const auto folder = ToldFolder();
-    test::GameDriver game({.dataDir = folder});
+    const test::TempFolder folder;
+    test::GameDriver game({.dataDir = folder.StoryTold().path()});
     ASSERT_TRUE(game.RunUntil(LoggedIn, 30));
     auto pauseFor = [&](double seconds) {
         auto before = RemoteDataMgr::_inst();
@@ -105,13 +90,12 @@ TEST(Reload, AResumeAfterMoreThanTheRebootTimeRestartsTheGame)
     EXPECT_FALSE(pauseFor(300)) << "the default reboot time is 300 s";
     EXPECT_TRUE(pauseFor(301));
     EXPECT_TRUE(game.RunUntil(LoggedIn, 30));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Reload, WithoutAConfigurationTheLimitIsThirtySeconds)
 {
-    const auto folder = ToldFolder();
-    test::GameDriver game({.dataDir = folder});
+    const test::TempFolder folder;
+    test::GameDriver game({.dataDir = folder.StoryTold().path()});
     game.StopServer();
     ASSERT_TRUE(game.RunUntil([] { return GenericDialog::IsShowing(); }, 30));
     auto pauseFor = [&](double seconds) {
@@ -127,7 +111,6 @@ TEST(Reload, WithoutAConfigurationTheLimitIsThirtySeconds)
     };
     EXPECT_FALSE(pauseFor(30));
     EXPECT_TRUE(pauseFor(31));
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace
