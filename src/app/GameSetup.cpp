@@ -23,6 +23,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/http/HttpClient.h"
 #include "sandbox/analytics/FileAnalytics.h"
+#include "scenes/debug/PerformanceOverlay.h"
 #include "scenes/play/PlayScene.h"
 
 namespace zb {
@@ -93,9 +94,13 @@ void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> au
     engine.SetRendering(window != nullptr);
 }
 
-void RegisterScenes(Engine& engine)
+void RegisterScenes(Engine& engine, bool overlay)
 {
-    engine.GetScene().Register(0, "play", [] { BuildPlayScene(); });
+    engine.GetScene().Register(0, "play", [overlay] {
+        BuildPlayScene();
+        if (overlay)
+            BuildPerformanceOverlay();
+    });
 }
 
 } // namespace zb

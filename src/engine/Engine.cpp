@@ -5,6 +5,7 @@
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/profiling/Profiler.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Window.h"
@@ -142,6 +143,7 @@ bool Engine::Step()
 {
     if (_quitRequested)
         return false;
+    Profiler::BeginFrame();
     PumpWindow();
     AdvanceTime();
     Input::BeginFrame();
@@ -158,6 +160,7 @@ bool Engine::Step()
             t.fixedTime += t.fixedDeltaTime;
             t.inFixedStep = true;
             _scene.RunFixedUpdate();
+            ProfileScope sample(Profiler::Sampler(Profiler::Physics));
             ForSystems([](EngineSystem& s) { GuardedSystem("a physics step", [&] { s.OnFixedStep(); }); });
             t.inFixedStep = false;
             ++steps;

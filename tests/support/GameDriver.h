@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "localnet/LocalNetModules.h"
 #include "platform/Clock.h"
 
 namespace zb {
@@ -36,6 +37,7 @@ public:
         std::filesystem::path dataDir{};
         /// The server's data ("server/" and "data/"); empty: the shipped files.
         std::filesystem::path serverAssets{};
+        std::optional<LocalNetOptions> localNetwork; ///< starts the local network link as the app does
     };
     explicit GameDriver(Options options);
     GameDriver() : GameDriver(Options{}) {}

@@ -25,7 +25,7 @@ public:
     Ref<Text> _rateText;
     Ref<SceneObject> _root;
     Ref<SceneObject> _screenRoot; ///< the menu's texts and buttons on the screen, hidden with it
-    Ref<Animator> _animator; ///< states "openIdle" and "lockedIdle"
+    Ref<Animator> _animator;      ///< states "openIdle" and "lockedIdle"
     Ref<Button> _collectButton;
     Ref<ImageView> _collectBGImg;
     Ref<NomletUI> _nomletUI;

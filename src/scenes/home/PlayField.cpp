@@ -14,7 +14,9 @@
 #include "game/track/BetterDeltaTime.h"
 #include "game/track/SplineTrack.h"
 #include "game/track/TrackMgr.h"
+#include "game/views/ScreenVFX.h"
 #include "scenes/home/PotMenu.h"
+#include "scenes/home/SpeedLines.h"
 
 namespace zb {
 namespace {
@@ -109,6 +111,9 @@ PlayField BuildPlayField()
     field.main = field.art.table->AddComponent<MainUICtrl>();
     BuildPotMenu(field);
     BuildAudio(field);
+    auto speed = field.art.table->AddComponent<ScreenVFX>();
+    speed->_screenVFX = BuildSpeedLines();
+    speed->_combatTrack = field.art.combatTrack;
     return field;
 }
 

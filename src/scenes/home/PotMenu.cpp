@@ -13,6 +13,7 @@
 #include "game/home/MainUICtrl.h"
 #include "game/home/Menu3D.h"
 #include "game/home/RunnerConfig.h"
+#include "game/track/Rotor.h"
 #include "game/views/NomletUI.h"
 #include "scenes/art/Palette.h"
 #include "scenes/home/PlayField.h"
@@ -92,6 +93,7 @@ void BuildQuickBuy(PlayField& field, Menu3D& menu, SceneObject& canvas)
     menu._nomletLevel = PillText(*level, "QuickBuyLevelText", 28, palette::kWhite, palette::kCocoa);
     // One anchor a level on the pad, turned to show the runner's face and side.
     auto viewer = SceneObject::Create("QuickBuyViewer", &field.art.quickBuy->transform());
+    viewer->AddComponent<Rotor>()->_speed = {0, 40, 0}; // the offer turns slowly on its pad
     auto ui = viewer->AddComponent<NomletUI>();
     ui->_disableColliders = true;
     for (int l = 1; l <= RunnerConfigDB::kMaxLevel; ++l) {
