@@ -37,7 +37,7 @@ public:
         std::filesystem::path dataDir{};
         /// The server's data ("server/" and "data/"); empty: the shipped files.
         std::filesystem::path serverAssets{};
-        std::optional<LocalNetOptions> localNetwork; ///< starts the local network link as the app does
+        std::optional<LocalNetOptions> localNetwork{}; ///< starts the local network link as the app does
     };
     explicit GameDriver(Options options);
     GameDriver() : GameDriver(Options{}) {}

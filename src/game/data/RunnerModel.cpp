@@ -1,6 +1,6 @@
 #include "game/data/RunnerModel.h"
 
-#include "datastore/Guid.h"
+#include "framework/util/Guid.h"
 #include "game/data/RemoteDataMgr.h"
 #include "ui_services/localization/Localizer.h"
 

@@ -157,7 +157,9 @@ Routine StartUpLoading::DoFailedLogin(bool waitingShown)
         Localizer::Get("GD_TITLE_NETWORK_ERROR"), Localizer::Get("GD_MSG_NETWORK_ERROR"),
         [pressed](int) { *pressed = true; }, GenericDialog::ButtonMode::OneButton, true, "GD_BTN_OK", "GD_BTN_CANCEL",
         "GD_BTN_OK");
-    co_yield WaitUntil([pressed] { return *pressed; });
+    // A dialog that something else replaced or closed still leads to the restart, or the game would
+    // stay behind its loading screen.
+    co_yield WaitUntil([pressed] { return *pressed || !GenericDialog::IsShowing(); });
     ReloaderMain::Reload();
 }
 
