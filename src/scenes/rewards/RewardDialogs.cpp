@@ -6,7 +6,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/SpriteFactory.h"
 #include "scenes/art/Palette.h"
-#include "scenes/runners/NomletIcons.h"
+#include "scenes/art/NomletIcons.h"
 #include "scenes/theme/Theme.h"
 #include "screens/rewards/MysteryBoxUI.h"
 #include "screens/rewards/RewardUI.h"
@@ -28,7 +28,7 @@ RewardUI::UIEntry RunnerRow(SceneObject& panel, Ref<NomletUI2D>& icons)
     plate->Place({0, 0.5f}, {10, 10}, {220, 220});
     plate->SetPivot({0, 0.5f});
     theme::Disc(*plate, palette::kSunflower.WithAlpha(0.45f));
-    icons = BuildNomletIcons(plate->Owner());
+    icons = art::CreateNomletPictures(plate->Owner(), art::BuildNomletIcons());
     row._text = theme::Label(rect->Owner(), "Name", "", 40, palette::kCocoa);
     auto nameRect = row._text->Owner().GetComponent<RectTransform>();
     nameRect->Place({1, 1}, {0, -10}, {310, 60});

@@ -6,7 +6,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/SpriteFactory.h"
 #include "scenes/art/Palette.h"
-#include "scenes/runners/NomletIcons.h"
+#include "scenes/art/NomletIcons.h"
 #include "scenes/theme/Theme.h"
 #include "screens/shop/BuyRunnerLoopScrollReceiver.h"
 #include "screens/shop/NomletShop.h"
@@ -63,7 +63,7 @@ Ref<SceneObject> BuildRow(SceneObject& content)
     plate->Place({0, 0.5f}, {30, 3}, {150, 150});
     plate->SetPivot({0, 0.5f});
     theme::Disc(*plate, palette::kSunflower.WithAlpha(0.35f));
-    row->_nomletUI2D = BuildNomletIcons(plate->Owner());
+    row->_nomletUI2D = art::CreateNomletPictures(plate->Owner(), art::BuildNomletIcons());
     auto lock = theme::Label(plate->Owner(), "Lock", "🔒", 70, palette::kWhite);
     row->_lock = lock->OwnerRef();
     row->_paper = TypeIcon(plate->Owner(), "Paper", "📄");

@@ -9,7 +9,8 @@
 #include "game/startup/ReloaderMain.h"
 #include "game/startup/StartUpLoading.h"
 #include "scenes/art/Palette.h"
-#include "scenes/runners/NomletIcons.h"
+#include "engine/ui/TextureView.h"
+#include "scenes/art/NomletIcons.h"
 #include "scenes/theme/Theme.h"
 
 namespace zb {
@@ -71,6 +72,18 @@ const std::array<SlideLook, 3> kSlides{{
      3.5f},
 }};
 
+/// A runner's picture filling `parent`.
+void NomletPicture(SceneObject& parent, int level)
+{
+    const art::NomletIconSheet sheet = art::BuildNomletIcons();
+    auto rect = CreateUiObject("Nomlet", parent);
+    rect->Stretch();
+    auto view = rect->Owner().AddComponent<TextureView>();
+    view->SetTexture(sheet.texture);
+    view->SetUvRect(sheet.UvOf(level));
+    view->SetRaycastTarget(false);
+}
+
 /// Keeps every graphic under a slide as transparent as the slide's own picture, so that a slide
 /// fades in and out as one.
 class SlideFade : public Component {
@@ -120,7 +133,7 @@ StartUpLoading::Slide BuildSlide(SceneObject& parent, const SlideLook& look)
         place->Place({0.5f, 0.5f}, prop.at, {prop.size, prop.size});
         place->Owner().transform().SetLocalEulerAngles({0, 0, prop.tilt});
         if (prop.level > 0)
-            NomletPicture(place->Owner(), "Nomlet", prop.level);
+            NomletPicture(place->Owner(), prop.level);
         else
             theme::Label(place->Owner(), "Icon", prop.icon, prop.size * 0.8f, palette::kWhite);
     }
