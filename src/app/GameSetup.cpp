@@ -16,6 +16,7 @@
 #include "engine/text/TextLayout.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/modules/Modules.h"
+#include "game/startup/InitializeApp.h"
 #include "net/DeploymentSettings.h"
 #include "net/NetworkMgr.h"
 #include "net/analytics/AnalyticsMgr.h"
@@ -23,8 +24,7 @@
 #include "platform/http/HttpClient.h"
 #include "sandbox/analytics/FileAnalytics.h"
 #include "scenes/debug/PerformanceOverlay.h"
-#include "scenes/services/ServiceScreens.h"
-#include "scenes/title/TitleScene.h"
+#include "scenes/play/PlayScene.h"
 
 namespace zb {
 namespace {
@@ -84,6 +84,7 @@ void CheckFonts()
 void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> audio)
 {
     framework::InstallModules(engine);
+    engine.AddBeforeFirstScene(&InitializeApp::OnInitializeApp);
     engine.AddSystem(std::make_unique<TweenSystem>());
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     ConnectWorldPointer(engine.AddSystem(std::make_unique<EventSystem>()));
@@ -95,10 +96,8 @@ void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> au
 
 void RegisterScenes(Engine& engine, bool overlay)
 {
-    engine.GetScene().Register(0, "title", [overlay] {
-        BuildServiceScreens();
-        SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
-        BuildTitleScene();
+    engine.GetScene().Register(0, "play", [overlay] {
+        BuildPlayScene();
         if (overlay)
             BuildPerformanceOverlay();
     });
