@@ -1,8 +1,12 @@
 // What the data manager shows and reports: its dialogs, the loading overlay and analytics events.
 #include "game/data/RemoteDataMgr.h"
+#include "game/hud/HUD.h"
+#include "game/startup/StartUpLoading.h"
 #include "net/analytics/AnalyticsMgr.h"
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
+#include "screens/rewards/MysteryBoxUI.h"
+#include "screens/rewards/RewardUI.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/dialogs/LoadingUI.h"
 
@@ -19,6 +23,39 @@ CoroutineHandle RemoteDataMgr::ShowForceUpdateDialog(std::string storeUrl)
     return GenericDialog::ShowDialogAsCoro("GD_TITLE_FORCE_UPDATE", "GD_MSG_FORCE_UPDATE", openStore,
                                            GenericDialog::ButtonMode::OneButton, false, "GD_BTN_OK", "GD_BTN_CANCEL",
                                            "GD_BTN_OK");
+}
+
+CoroutineHandle RemoteDataMgr::ShowReward(int32_t level, std::string title, std::string message, bool share)
+{
+    return RewardUI::Show(level, RunnerModel::GetNomletName(level), 1, 0, 0, 0, title, message, share);
+}
+
+CoroutineHandle RemoteDataMgr::ShowMysteryBox(std::string title, std::string message)
+{
+    return MysteryBoxUI::Show(true, title, message);
+}
+
+bool RemoteDataMgr::IsRewardDialogBusy()
+{
+    return RewardUI::Inst() && !RewardUI::IsReady();
+}
+
+bool RemoteDataMgr::IsStartUpScreenActive()
+{
+    auto screen = StartUpLoading::Inst();
+    return screen && screen->IsActive();
+}
+
+void RemoteDataMgr::UpdateHudFeatures()
+{
+    if (auto hud = HUD::Inst())
+        hud->UpdateFeatureStates();
+}
+
+void RemoteDataMgr::PressHudBattleButton()
+{
+    if (auto hud = HUD::Inst())
+        hud->OnBattleButtonClicked();
 }
 
 void RemoteDataMgr::ShowOverlay()
