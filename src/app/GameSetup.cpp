@@ -24,7 +24,10 @@
 #include "platform/http/HttpClient.h"
 #include "sandbox/analytics/FileAnalytics.h"
 #include "scenes/debug/PerformanceOverlay.h"
+#include "scenes/home/FieldScene.h"
 #include "scenes/play/PlayScene.h"
+#include "scenes/services/ServiceScreens.h"
+#include "scenes/title/TitleScene.h"
 
 namespace zb {
 namespace {
@@ -100,6 +103,10 @@ void RegisterScenes(Engine& engine, bool overlay)
         BuildPlayScene();
         if (overlay)
             BuildPerformanceOverlay();
+    });
+    engine.GetScene().Register(1, "field", [] {
+        SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
+        BuildFieldScene();
     });
 }
 

@@ -21,6 +21,9 @@ void MainUICtrl::OnDestroy()
     // the circle for ever.
     CoroutineMgr::StopCoroutine(_freeDropCo);
     ReleaseInstance(s_inst, *this);
+    // The routine keeps this component alive while it runs; it ends with the scene.
+    CoroutineMgr::StopCoroutine(_freeDropCo);
+    _freeDropCo = nullptr;
 }
 
 void MainUICtrl::Start()

@@ -115,6 +115,7 @@ protected:
         AnalyticsMgr::StaticCleanup();
         NetworkMgr::SetDefaultConfiguration({});
         NetworkMgr::UseHttpClient(nullptr);
+        _http->Shutdown(); // closes the kept-alive connection, so the server stops at once
         _server.reset();
         _scripted.reset();
         DeviceID::Configure({});
