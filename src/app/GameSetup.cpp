@@ -26,8 +26,6 @@
 #include "scenes/debug/PerformanceOverlay.h"
 #include "scenes/home/FieldScene.h"
 #include "scenes/play/PlayScene.h"
-#include "scenes/services/ServiceScreens.h"
-#include "scenes/title/TitleScene.h"
 
 namespace zb {
 namespace {
