@@ -18,6 +18,7 @@
 #include "engine/text/TextLayout.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/modules/Modules.h"
+#include "game/startup/InitializeApp.h"
 #include "net/DeploymentSettings.h"
 #include "net/NetworkMgr.h"
 #include "net/analytics/AnalyticsMgr.h"
@@ -27,8 +28,8 @@
 #include "platform/http/HttpClient.h"
 #include "sandbox/analytics/FileAnalytics.h"
 #include "scenes/debug/PerformanceOverlay.h"
-#include "scenes/services/ServiceScreens.h"
-#include "scenes/title/TitleScene.h"
+#include "scenes/home/FieldScene.h"
+#include "scenes/play/PlayScene.h"
 
 namespace zb {
 namespace {
@@ -99,6 +100,7 @@ void CheckFonts()
 void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> audio)
 {
     framework::InstallModules(engine);
+    engine.AddBeforeFirstScene(&InitializeApp::OnInitializeApp);
     engine.AddSystem(std::make_unique<TweenSystem>());
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     ConnectWorldPointer(engine.AddSystem(std::make_unique<EventSystem>()));
@@ -110,12 +112,14 @@ void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> au
 
 void RegisterScenes(Engine& engine, bool overlay)
 {
-    engine.GetScene().Register(0, "title", [overlay] {
-        BuildServiceScreens();
-        SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
-        BuildTitleScene();
+    engine.GetScene().Register(0, "play", [overlay] {
+        BuildPlayScene();
         if (overlay)
             BuildPerformanceOverlay();
+    });
+    engine.GetScene().Register(1, "field", [] {
+        SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
+        BuildFieldScene();
     });
 }
 

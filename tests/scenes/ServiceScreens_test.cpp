@@ -18,11 +18,11 @@ using Mode = GenericDialog::ButtonMode;
 TEST(ServiceScreens, TheDialogTakesTapsAboveTheOverlay)
 {
     test::GameDriver game;
-    game.RunFor(0.2);
+    ASSERT_TRUE(game.RunUntil([] { return !LoadingUI::IsShowing(); }, 30)) << "the login lets the overlay go";
     LoadingUI::ShowLoadingUI("Contacting Server... Please Wait");
     game.Step();
     EXPECT_TRUE(game.ShowsText("Contacting Server... Please Wait"));
-    EXPECT_FALSE(game.Tap("PlayButton")) << "the overlay blocks the screen";
+    EXPECT_FALSE(game.Tap("SlideDiner")) << "the overlay blocks the screen";
 
     std::vector<int> clicks;
     auto handle = GenericDialog::ShowQuestion(
@@ -44,7 +44,7 @@ TEST(ServiceScreens, TheDialogTakesTapsAboveTheOverlay)
     EXPECT_EQ(clicks, (std::vector<int>{1, 10}));
     LoadingUI::HideLoadingUI();
     game.Step();
-    EXPECT_TRUE(game.Tap("PlayButton"));
+    EXPECT_TRUE(game.Tap("SlideDiner"));
 }
 
 TEST(ServiceScreens, ADialogOpenedFromAButtonsListenerAnswersItsOwnButtons)
