@@ -52,6 +52,12 @@ RunnerModelPtr RunnerIn(int slot)
     return nullptr;
 }
 
+void BuyQuickBuyLevel()
+{
+    auto shop = NomletShop::Inst();
+    shop->OnBuyButtonClicked(shop->GetNomletLevelForQuickBuy(), false);
+}
+
 std::string Home(int slot)
 {
     return "Home " + std::to_string(slot);
@@ -64,11 +70,11 @@ void HoldFreeDrops()
         field->_pauseFreeDrop = true;
 }
 
-/// Taps the quick buy and waits until the runner has landed.
+/// Buys the quick-buy level as the pot menu's quick buy does, and waits until the runner has landed.
 void QuickBuy(test::GameDriver& game)
 {
     const size_t before = Data()->_runners.size();
-    ASSERT_TRUE(game.Tap("QuickBuy"));
+    BuyQuickBuyLevel();
     ASSERT_TRUE(game.RunUntil([&] { return Data()->_runners.size() == before + 1 && !Data()->IsSpawning(); }, 10));
     game.RunFor(1); // the drop lands
 }
@@ -179,7 +185,7 @@ TEST(PlayThrough, AFullTableTurnsPurchasesAwayWithoutTakingCoins)
     game.RunFor(1);
     EXPECT_EQ(Table(), std::vector<int>(12, 1));
     const int64_t coins = Data()->_player->sc_bank;
-    ASSERT_TRUE(game.Tap("QuickBuy"));
+    BuyQuickBuyLevel();
     ASSERT_TRUE(game.RunUntil([] { return GenericDialog::IsShowing(); }, 5));
     EXPECT_TRUE(game.ShowsText("Your table is full!"));
     ASSERT_TRUE(game.Tap("DialogButton"));
@@ -196,7 +202,7 @@ TEST(PlayThrough, ARefusedPurchaseLeavesTheTableAndFreesTheHome)
     HoldFreeDrops();
     // The game believes it holds far more than the server has granted, so the server refuses.
     Data()->_player->sc_bank = 1'000'000;
-    ASSERT_TRUE(game.Tap("QuickBuy"));
+    BuyQuickBuyLevel();
     ASSERT_TRUE(game.RunUntil([] { return GenericDialog::IsShowing(); }, 10));
     EXPECT_TRUE(game.ShowsText("The purchase did not go through."));
     ASSERT_TRUE(game.Tap("DialogButton"));

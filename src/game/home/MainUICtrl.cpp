@@ -17,6 +17,9 @@ void MainUICtrl::Awake()
 
 void MainUICtrl::OnDestroy()
 {
+    // The drop loop never ends by itself, and its handle here would keep it and this controller
+    // alive for good.
+    CoroutineMgr::StopCoroutine(_freeDropCo);
     ReleaseInstance(s_inst, *this);
 }
 
