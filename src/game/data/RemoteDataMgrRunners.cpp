@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "framework/routines/CoroutineMgr.h"
+#include "game/common/TextArgs.h"
 #include "game/data/RemoteDataMgr.h"
+#include "game/hud/HUD.h"
 #include "net/AwsNetworkRequest.h"
 #include "platform/Log.h"
+#include "screens/rewards/RewardUI.h"
+#include "ui_services/localization/Localizer.h"
 
 namespace zb {
 namespace {
@@ -227,6 +231,15 @@ Routine RemoteDataMgr::DoMergeRunners(RunnerModelPtr runner1, RunnerModelPtr run
     if (!newLevel || !accepted)
         co_return;
 
+    std::string message = Localizer::Get("RW_MSG_NOMLET_UNLOCKED");
+    const std::string feature = GetFeatureUnlockMessage();
+    if (!feature.empty())
+        message = FormatArgs("{0}\n{1}", {message, Localizer::Get(feature)});
+    const bool share = _player && _player->CanPostOnFacebook() && merged->stats->unlock_fb_bonus > 0;
+    co_yield RewardUI::Show(mergedLevel, RunnerModel::GetNomletName(mergedLevel), 1, 0, 0, 0,
+                            "RW_TITLE_NOMLET_UNLOCKED", message, share);
+    if (auto hud = HUD::Inst())
+        hud->UpdateFeatureStates();
     LogEvent(2, "progress", "nomlet_level", {}, {mergedLevel});
     auto battleQuest = GetQuestById(BATTLE_UNLOCK_QUEST_ID);
     if (IsQuestSystemUnlocked() && battleQuest && battleQuest->CompletionRatio() == 1.0f && !IsBattleUnlocked() &&

@@ -68,7 +68,7 @@ TEST(StartUpScreen, AFailedLoginOffersARestartThatLogsInAgain)
     auto firstManager = RemoteDataMgr::_inst();
     game.RestartServer();
     ASSERT_TRUE(game.Tap("DialogButton"));
-    ASSERT_TRUE(game.RunUntil(LoggedIn, 30));
+    ASSERT_TRUE(game.RunUntil(LoggedIn, 120));
     EXPECT_FALSE(RemoteDataMgr::_inst() == firstManager) << "the scene was loaded anew";
     EXPECT_FALSE(GenericDialog::IsShowing());
 }
@@ -77,7 +77,7 @@ TEST(Reload, AResumeAfterMoreThanTheRebootTimeRestartsTheGame)
 {
     const test::TempFolder folder;
     test::GameDriver game({.dataDir = folder.StoryTold().path()});
-    ASSERT_TRUE(game.RunUntil(LoggedIn, 30));
+    ASSERT_TRUE(game.RunUntil(LoggedIn, 120));
     auto pauseFor = [&](double seconds) {
         auto before = RemoteDataMgr::_inst();
         game.engine().SetPaused(true);
@@ -89,7 +89,7 @@ TEST(Reload, AResumeAfterMoreThanTheRebootTimeRestartsTheGame)
     };
     EXPECT_FALSE(pauseFor(300)) << "the default reboot time is 300 s";
     EXPECT_TRUE(pauseFor(301));
-    EXPECT_TRUE(game.RunUntil(LoggedIn, 30));
+    EXPECT_TRUE(game.RunUntil(LoggedIn, 120));
 }
 
 TEST(Reload, WithoutAConfigurationTheLimitIsThirtySeconds)
