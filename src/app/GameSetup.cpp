@@ -24,6 +24,7 @@
 #include "platform/http/HttpClient.h"
 #include "sandbox/analytics/FileAnalytics.h"
 #include "scenes/debug/PerformanceOverlay.h"
+#include "scenes/home/FieldScene.h"
 #include "scenes/play/PlayScene.h"
 
 namespace zb {
@@ -100,6 +101,10 @@ void RegisterScenes(Engine& engine, bool overlay)
         BuildPlayScene();
         if (overlay)
             BuildPerformanceOverlay();
+    });
+    engine.GetScene().Register(1, "field", [] {
+        SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
+        BuildFieldScene();
     });
 }
 

@@ -3,7 +3,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/text/TextMesh.h"
+#include "engine/text/WorldText.h"
 #include "framework/routines/CoroutineMgr.h"
 #include "game/audio/SFXPlayer.h"
 #include "game/common/TextArgs.h"
@@ -46,7 +46,7 @@ Routine FinishLine::DoShowNumber(int64_t totalCoins)
 {
     if (_coinNumberTextMesh.empty())
         co_return;
-    Ref<TextMesh> text = _coinNumberTextMesh.back();
+    Ref<WorldText> text = _coinNumberTextMesh.back();
     _coinNumberTextMesh.pop_back();
     _inUseCoinNumberTextMesh.push_back(text);
     if (text) {

@@ -12,13 +12,13 @@
 namespace zb {
 
 class ParticleSystem;
-class TextMesh;
+class WorldText;
 
 class FinishLine : public Component {
 public:
     Ref<ParticleSystem> _coinParticle;
-    std::vector<Ref<TextMesh>> _coinNumberTextMesh; ///< the free pool
-    std::vector<Ref<TextMesh>> _inUseCoinNumberTextMesh;
+    std::vector<Ref<WorldText>> _coinNumberTextMesh; ///< the free pool
+    std::vector<Ref<WorldText>> _inUseCoinNumberTextMesh;
     Vec3 _coinTextMoveUp{0};
     float _coinTextMoveUpTime = 0.6f;
     Vec3 _origScale{1};

@@ -37,7 +37,19 @@ void HomeMgr::OnDestroy()
 bool HomeMgr::IsFree(int slot) const
 {
     const auto& home = _homes[size_t(slot)];
-    return home && !home->_homeRunner && !_reserved[size_t(slot)];
+    return home && !home->_homeRunner && !(size_t(slot) < _reserved.size() && _reserved[size_t(slot)]);
+}
+
+void HomeMgr::Reserve(int slot, bool reserved)
+{
+    if (_reserved.size() < _homes.size())
+        _reserved.resize(_homes.size(), false);
+    _reserved[size_t(slot)] = reserved;
+}
+
+bool HomeMgr::IsReserved(int slot) const
+{
+    return size_t(slot) < _reserved.size() && _reserved[size_t(slot)];
 }
 
 bool HomeMgr::IsEmptySpaceAvailable() const
@@ -52,7 +64,7 @@ int HomeMgr::ReserveFreeHome()
 {
     for (int slot = 0; slot < int(_homes.size()); ++slot)
         if (IsFree(slot)) {
-            _reserved[size_t(slot)] = true;
+            Reserve(slot, true);
             return slot;
         }
     return -1;
@@ -60,9 +72,9 @@ int HomeMgr::ReserveFreeHome()
 
 bool HomeMgr::ReleaseFreeHome(int index)
 {
-    if (!InRange(index) || !_homes[size_t(index)] || _homes[size_t(index)]->_homeRunner || !_reserved[size_t(index)])
+    if (!InRange(index) || !_homes[size_t(index)] || _homes[size_t(index)]->_homeRunner || !IsReserved(index))
         return false;
-    _reserved[size_t(index)] = false;
+    Reserve(index, false);
     return true;
 }
 
@@ -71,9 +83,9 @@ void HomeMgr::SetRunnerAtSlot(const Ref<RunnerCtrl>& runner, int slot, bool prec
     if (!runner)
         return;
     if (!InRange(slot) || !_homes[size_t(slot)] || (!defender && _homes[size_t(slot)]->_homeRunner)) {
-        if (InRange(slot) && _reserved[size_t(slot)]) {
+        if (InRange(slot) && IsReserved(slot)) {
             Report("Slot was reserved but is already occupied!", this);
-            _reserved[size_t(slot)] = false;
+            Reserve(slot, false);
         }
         slot = ReserveFreeHome();
     }
@@ -84,7 +96,7 @@ void HomeMgr::SetRunnerAtSlot(const Ref<RunnerCtrl>& runner, int slot, bool prec
         return;
     }
     _homes[size_t(slot)]->SetNewRunner(runner, precacheGhost, defender);
-    _reserved[size_t(slot)] = false;
+    Reserve(slot, false);
 }
 
 void HomeMgr::Update()

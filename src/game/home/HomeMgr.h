@@ -39,6 +39,8 @@ protected:
 
 private:
     bool IsFree(int slot) const;
+    bool IsReserved(int slot) const;
+    void Reserve(int slot, bool reserved);
     bool InRange(int slot) const { return slot >= 0 && slot < int(_homes.size()); }
 
     std::vector<Ref<RunnerCtrl>> _waiting;

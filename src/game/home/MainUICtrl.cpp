@@ -17,10 +17,10 @@ void MainUICtrl::Awake()
 
 void MainUICtrl::OnDestroy()
 {
-    // The drop loop never ends by itself, and its handle here would keep it and this controller
-    // alive for good.
-    CoroutineMgr::StopCoroutine(_freeDropCo);
     ReleaseInstance(s_inst, *this);
+    // The routine keeps this component alive while it runs; it ends with the scene.
+    CoroutineMgr::StopCoroutine(_freeDropCo);
+    _freeDropCo = nullptr;
 }
 
 void MainUICtrl::Start()

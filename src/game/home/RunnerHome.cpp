@@ -61,7 +61,7 @@ void RunnerHome::SetNewRunner(const Ref<RunnerCtrl>& runner, bool, bool defender
         runner->GoHome(true);
 }
 
-void RunnerHome::SwapRunner(const Ref<RunnerHome>& otherHome)
+void RunnerHome::SwapRunner(Ref<RunnerHome> otherHome) // by value: callers pass a runner's own _home
 {
     if (!otherHome)
         return;

@@ -26,7 +26,7 @@ public:
 
     void SetNewRunner(const Ref<RunnerCtrl>& runner, bool precacheGhost, bool defender);
     /// This home is the drop target; `otherHome` holds the runner being dropped.
-    void SwapRunner(const Ref<RunnerHome>& otherHome);
+    void SwapRunner(Ref<RunnerHome> otherHome);
     void SetToBattleMode(bool battle);
     void SpawnGhost();
     void KillGhost();

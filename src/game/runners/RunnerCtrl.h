@@ -61,7 +61,7 @@ public:
     void StartRunning();
     void StopRunning();
     void GoHome(bool now);
-    void GoHome(const Ref<RunnerHome>& home, bool now);
+    void GoHome(Ref<RunnerHome> home, bool now);
     /// Stores and sends the home's slot when it changed.
     void UpdateSlot();
     /// Merges with `otherRunner` into one runner of the next level; false when they do not merge.

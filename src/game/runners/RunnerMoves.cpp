@@ -38,7 +38,7 @@ void RunnerCtrl::GoHome(bool now)
     GoHome(_home, now);
 }
 
-void RunnerCtrl::GoHome(const Ref<RunnerHome>& home, bool now)
+void RunnerCtrl::GoHome(Ref<RunnerHome> home, bool now)
 {
     if (home)
         home->KillGhost();

@@ -72,7 +72,7 @@ NomletIconSheet BuildNomletIcons()
     camera->targetTexture = texture;
     for (int level = 1; level <= kNomletLevels; ++level) {
         auto model = CreateNomletModel(level, &root->transform(), false);
-        const float fit = 1.0f / LookForLevel(level).Scale();
+        const float fit = 1.3f / LookForLevel(level).Scale(); // every runner fills its cell alike
         model->transform().SetLocalScale(Vec3(fit));
         model->transform().SetPosition(kStudio + view * (CellCentre(level) + Vec3(0, -0.4f, 0)) - Vec3(0, 1.7f, 0));
     }

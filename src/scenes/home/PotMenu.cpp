@@ -1,9 +1,11 @@
 #include "scenes/home/PotMenu.h"
 
+#include <vector>
+
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/text/TextMesh.h"
+#include "engine/text/WorldText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/SpriteFactory.h"
@@ -27,6 +29,37 @@ constexpr int kMenuSortOrder = 10;
 constexpr int kFloatingNumbers = 6;
 /// Where the wallet's coin pill sits on the HUD, in layout points.
 constexpr Vec2 kBankCoin{96, 1218};
+
+/// Keeps the level badges of the models shown below it switched off.
+class WithoutBadges : public Component {
+protected:
+    void LateUpdate() override
+    {
+        for (int i = 0; i < transform().ChildCount(); ++i) {
+            Transform& anchor = transform().Child(i);
+            for (int j = 0; j < anchor.ChildCount(); ++j)
+                for (int k = 0; k < anchor.Child(j).ChildCount(); ++k)
+                    if (Transform* badge = anchor.Child(j).Child(k).Find("Badge"); badge && badge->Owner().ActiveSelf())
+                        badge->Owner().SetActive(false);
+        }
+    }
+};
+
+/// Shows the quick-buy pills only once there is an offer to show.
+class QuickBuyPills : public Component {
+public:
+    Ref<Text> price;
+    std::vector<Ref<SceneObject>> pills;
+
+protected:
+    void LateUpdate() override
+    {
+        const bool offer = price && !price->GetText().empty();
+        for (const auto& pill : pills)
+            if (pill && pill->ActiveSelf() != offer)
+                pill->SetActive(offer);
+    }
+};
 
 /// The layout point at which the camera shows a world point.
 Vec2 LayoutPointOf(const Camera& camera, Vec3 world)
@@ -70,14 +103,14 @@ void BuildChestWidgets(PlayField& field, Menu3D& menu, SceneObject& canvas)
     hitImage->SetColor(palette::kWhite.WithAlpha(0));
     menu._collectButton = hit->Owner().AddComponent<Button>();
     menu._collectButton->SetTargetGraphic(hitImage);
-    menu._collectBGImg = Pill(canvas, "Amount", chestAt + Vec2(0, 118), {220, 62}, Color{1, 1, 1, 1});
+    menu._collectBGImg = Pill(canvas, "Amount", chestAt + Vec2(0, -52), {190, 54}, Color{1, 1, 1, 1});
     menu._collectBGImg->SetRaycastTarget(false);
-    auto face = Pill(menu._collectBGImg->Owner(), "Face", Vec2(110, 35), {212, 50}, palette::kSunflower);
+    auto face = Pill(menu._collectBGImg->Owner(), "Face", Vec2(95, 30), {182, 44}, palette::kSunflower);
     face->SetRaycastTarget(false);
-    menu._amountText = PillText(*face, "AmountText", 34, palette::kWhite, palette::kCocoa);
-    auto rate = Pill(canvas, "Rate", chestAt + Vec2(0, -104), {170, 40}, palette::kCocoa.WithAlpha(0.8f));
+    menu._amountText = PillText(*face, "AmountText", 30, palette::kWhite, palette::kCocoa);
+    auto rate = Pill(canvas, "Rate", chestAt + Vec2(0, 50), {150, 34}, palette::kCocoa.WithAlpha(0.8f));
     rate->SetRaycastTarget(false);
-    menu._rateText = PillText(*rate, "RateText", 24, palette::kCream, palette::kCocoa);
+    menu._rateText = PillText(*rate, "RateText", 22, palette::kCream, palette::kCocoa);
     menu._rateText->SetText("0/sec");
 }
 
@@ -88,12 +121,16 @@ void BuildQuickBuy(PlayField& field, Menu3D& menu, SceneObject& canvas)
     auto price = Pill(canvas, "QuickBuyPrice", padAt + Vec2(0, -92), {170, 46}, palette::kMint);
     price->SetRaycastTarget(false);
     menu._nomletPrice = PillText(*price, "QuickBuyPriceText", 28, palette::kWhite, palette::kCocoa);
-    auto level = Pill(canvas, "QuickBuyLevel", padAt + Vec2(62, 70), {52, 52}, palette::kSunflower);
+    auto level = Pill(canvas, "QuickBuyLevel", padAt + Vec2(58, 52), {50, 50}, palette::kSunflower);
     level->SetRaycastTarget(false);
     menu._nomletLevel = PillText(*level, "QuickBuyLevelText", 28, palette::kWhite, palette::kCocoa);
+    auto shown = canvas.AddComponent<QuickBuyPills>();
+    shown->price = menu._nomletPrice;
+    shown->pills = {price->OwnerRef(), level->OwnerRef()};
     // One anchor a level on the pad, turned to show the runner's face and side.
     auto viewer = SceneObject::Create("QuickBuyViewer", &field.art.quickBuy->transform());
     viewer->AddComponent<Rotor>()->_speed = {0, 40, 0}; // the offer turns slowly on its pad
+    viewer->AddComponent<WithoutBadges>();              // the offer's level shows on its own badge
     auto ui = viewer->AddComponent<NomletUI>();
     ui->_disableColliders = true;
     for (int l = 1; l <= RunnerConfigDB::kMaxLevel; ++l) {
@@ -136,7 +173,7 @@ void BuildFinishLine(PlayField& field)
     for (int i = 0; i < kFloatingNumbers; ++i) {
         auto number = SceneObject::Create("Number " + std::to_string(i));
         number->transform().SetPosition(line.transform().Position() + Vec3(0, 3, -3));
-        auto text = number->AddComponent<TextMesh>();
+        auto text = number->AddComponent<WorldText>();
         text->style.size = 40;
         text->style.color = palette::kSunflower;
         text->style.outlineWidth = 4;

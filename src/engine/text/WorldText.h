@@ -1,6 +1,7 @@
 #pragma once
-/// TextMesh: a line of text drawn in the world as quads from the UI atlas, centred on its object and
-/// facing along the object's +z, like a sign. It lays the text out again only when it changes.
+/// WorldText: a line laid out like the interface's labels (shaped, outlined, shrunk to fit) and drawn
+/// in the world as quads from the UI atlas, centred on its object and facing along the object's +z,
+/// like a sign. It lays the text out again only when it changes.
 #include <string>
 
 #include "engine/render/WorldQuadsRenderer.h"
@@ -8,7 +9,7 @@
 
 namespace zb {
 
-class TextMesh : public WorldQuadsRenderer {
+class WorldText : public WorldQuadsRenderer {
 public:
     TextStyle style;
     float unitsPerPoint = 0.05f;

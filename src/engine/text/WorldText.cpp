@@ -1,17 +1,17 @@
-#include "engine/text/TextMesh.h"
+#include "engine/text/WorldText.h"
 
 #include "engine/render/TextureAtlas.h"
 
 namespace zb {
 
-void TextMesh::Awake()
+void WorldText::Awake()
 {
     WorldQuadsRenderer::Awake();
     material->texture = TextureAtlas::Ui().GetTexture();
     Rebuild();
 }
 
-void TextMesh::SetText(std::string text)
+void WorldText::SetText(std::string text)
 {
     if (text == _text)
         return;
@@ -20,7 +20,7 @@ void TextMesh::SetText(std::string text)
         Rebuild();
 }
 
-void TextMesh::Rebuild()
+void WorldText::Rebuild()
 {
     Clear();
     if (_text.empty())
