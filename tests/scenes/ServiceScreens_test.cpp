@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/TextInput.h"
+#include "game/data/RemoteDataMgr.h"
 #include "support/GameDriver.h"
 #include "ui_services/dialogs/EditText.h"
 #include "ui_services/dialogs/GenericDialog.h"
@@ -18,7 +19,13 @@ using Mode = GenericDialog::ButtonMode;
 TEST(ServiceScreens, TheDialogTakesTapsAboveTheOverlay)
 {
     test::GameDriver game;
-    ASSERT_TRUE(game.RunUntil([] { return !LoadingUI::IsShowing(); }, 30)) << "the login lets the overlay go";
+    ASSERT_TRUE(game.RunUntil(
+        [] {
+            auto data = RemoteDataMgr::_inst();
+            return data && data->IsLoginDone() && !LoadingUI::IsShowing();
+        },
+        30))
+        << "the login lets the overlay go";
     LoadingUI::ShowLoadingUI("Contacting Server... Please Wait");
     game.Step();
     EXPECT_TRUE(game.ShowsText("Contacting Server... Please Wait"));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/GameSetup.h"
 #include "datastore/SavedData.h"
 #include "engine/core/Random.h"
@@ -146,6 +148,17 @@ bool GameDriver::RunUntil(const std::function<bool()>& done, double maxSeconds)
         Step();
     }
     return done();
+}
+
+bool GameDriver::RunUntilReplied(const std::function<bool()>& done, double realSeconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Step();
+    }
+    return true;
 }
 
 Ref<SceneObject> GameDriver::Find(const std::string& name) const

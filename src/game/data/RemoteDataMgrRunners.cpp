@@ -5,6 +5,7 @@
 #include "framework/routines/CoroutineMgr.h"
 #include "game/common/TextArgs.h"
 #include "game/data/RemoteDataMgr.h"
+#include "game/hud/HUD.h"
 #include "net/AwsNetworkRequest.h"
 #include "platform/Log.h"
 #include "ui_services/localization/Localizer.h"
@@ -235,7 +236,7 @@ Routine RemoteDataMgr::DoMergeRunners(RunnerModelPtr runner1, RunnerModelPtr run
     const std::string feature = GetFeatureUnlockMessage();
     if (!feature.empty())
         message = FormatArgs("{0}\n{1}", {message, Localizer::Get(feature)});
-    const bool share = _player->CanPostOnFacebook() && merged->stats->unlock_fb_bonus > 0;
+    const bool share = _player && _player->CanPostOnFacebook() && merged->stats->unlock_fb_bonus > 0;
     co_yield ShowReward(mergedLevel, "RW_TITLE_NOMLET_UNLOCKED", message, share);
     UpdateHudFeatures();
     LogEvent(2, "progress", "nomlet_level", {}, {mergedLevel});

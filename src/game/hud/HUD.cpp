@@ -97,6 +97,8 @@ void HUD::Update()
         _lv = player.max_unlocked_plane;
         if (_lvText)
             _lvText->SetText(std::to_string(_lv));
+        // The first player after login and every higher level may open features.
+        UpdateFeatureStates();
     }
     ShowChanged(_ticketText, player.tickets, _tickets);
     ShowChanged(_gemText, player.gems, _gems);

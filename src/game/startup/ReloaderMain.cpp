@@ -37,7 +37,15 @@ void ReloaderMain::OnApplicationPause(bool paused)
         return;
     }
     if (double(now - _pausedTime) / 1000.0 > RebootLimitSeconds())
-        Reload();
+        _reloadDue = true;
+}
+
+void ReloaderMain::Update()
+{
+    if (!_reloadDue)
+        return;
+    _reloadDue = false;
+    Reload();
 }
 
 } // namespace zb

@@ -19,11 +19,15 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
 
 private:
     int64_t _pausedTime = 0;
     bool _initialized = false;
+    /// The resume asked for a restart; it runs in the next frame, since the resume is told to
+    /// every component outside a frame, where a scene load would take effect at once.
+    bool _reloadDue = false;
 };
 
 } // namespace zb
