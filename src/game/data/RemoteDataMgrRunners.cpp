@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "framework/routines/CoroutineMgr.h"
+#include "game/common/TextArgs.h"
 #include "game/data/RemoteDataMgr.h"
+#include "game/hud/HUD.h"
 #include "net/AwsNetworkRequest.h"
 #include "platform/Log.h"
+#include "ui_services/localization/Localizer.h"
 
 namespace zb {
 namespace {
@@ -78,9 +81,10 @@ CoroutineHandle RemoteDataMgr::UpdateRunnerSlot(RunnerModelPtr model)
 Routine RemoteDataMgr::DoBuyRunner(std::string location, int32_t level, int32_t upgradedLevel, bool withGems,
                                    std::function<void()> beforeShowError, int32_t reservedSlot)
 {
-    auto self = RefOf(*this);
-    co_yield WaitUntil([self] { return !self || !self->_isSpawning; });
+    while (_isSpawning)
+        co_yield nullptr;
     // The flag is ours from here on; the clean-up is registered only now.
+    auto self = RefOf(*this);
     _isSpawning = true;
     CoroutineMgr::RegisterCleanup(Cleanup(SpawnGuard{self, &_isSpawning}));
 
@@ -173,8 +177,9 @@ Routine RemoteDataMgr::DoGetFreePlane(int32_t level, std::string reason, int32_t
         CoroutineMgr::SetReturnValue(false);
         co_return;
     }
+    while (_isSpawning)
+        co_yield nullptr;
     auto self = RefOf(*this);
-    co_yield WaitUntil([self] { return !self || !self->_isSpawning; });
     _isSpawning = true;
     CoroutineMgr::RegisterCleanup(Cleanup(SpawnGuard{self, &_isSpawning}));
 
@@ -227,6 +232,13 @@ Routine RemoteDataMgr::DoMergeRunners(RunnerModelPtr runner1, RunnerModelPtr run
     if (!newLevel || !accepted)
         co_return;
 
+    std::string message = Localizer::Get("RW_MSG_NOMLET_UNLOCKED");
+    const std::string feature = GetFeatureUnlockMessage();
+    if (!feature.empty())
+        message = FormatArgs("{0}\n{1}", {message, Localizer::Get(feature)});
+    const bool share = _player && _player->CanPostOnFacebook() && merged->stats->unlock_fb_bonus > 0;
+    co_yield ShowReward(mergedLevel, "RW_TITLE_NOMLET_UNLOCKED", message, share);
+    UpdateHudFeatures();
     LogEvent(2, "progress", "nomlet_level", {}, {mergedLevel});
     auto battleQuest = GetQuestById(BATTLE_UNLOCK_QUEST_ID);
     if (IsQuestSystemUnlocked() && battleQuest && battleQuest->CompletionRatio() == 1.0f && !IsBattleUnlocked() &&

@@ -231,22 +231,7 @@ CoroutineHandle RemoteDataMgr::UFONomletBoost(std::string reason, int32_t amount
 
 Routine RemoteDataMgr::DoUFONomletBoost(std::string reason, int32_t amount)
 {
-    const int32_t level = UfoRunnerLevel();
-    auto runners = NewRunners(level, amount);
-    ShowOverlay();
-    QueryParameters query{{"reason", reason}, {"level", std::to_string(level)}};
-    auto request =
-        AwsNetworkRequest<PlayerModel>::Post("boost/ufonomlet", RequestBody::Json(Copies(runners)), nullptr, query);
-    co_yield request;
-    HideOverlay();
-    auto player = RecordWithBodyOf<PlayerModel>(request);
-    CoroutineMgr::SetReturnValue(player != nullptr);
-    if (!player)
-        co_return;
-    TakePlayer(player, true);
-    if (reason == "gems")
-        LogBalanceChange("gems", -int64_t(GameConfig() ? GameConfig()->ufo_boost_gem_price : 0), "tea", "nomlet_boost");
-    CoroutineMgr::StartCoroutine(DoPlaceBonusRunners(std::move(runners)));
+    return DoGrantRunners(std::move(reason), UfoRunnerLevel(), amount);
 }
 
 CoroutineHandle RemoteDataMgr::ClaimNomletReward(std::string reason, int32_t level, int32_t count)
@@ -255,6 +240,11 @@ CoroutineHandle RemoteDataMgr::ClaimNomletReward(std::string reason, int32_t lev
 }
 
 Routine RemoteDataMgr::DoClaimNomletReward(std::string reason, int32_t level, int32_t count)
+{
+    return DoGrantRunners(std::move(reason), level, count);
+}
+
+Routine RemoteDataMgr::DoGrantRunners(std::string reason, int32_t level, int32_t count)
 {
     auto runners = NewRunners(level, count);
     ShowOverlay();
@@ -268,6 +258,8 @@ Routine RemoteDataMgr::DoClaimNomletReward(std::string reason, int32_t level, in
     if (!player)
         co_return;
     TakePlayer(player, true);
+    if (reason == "gems") // a UFO box bought with gems
+        LogBalanceChange("gems", -int64_t(GameConfig() ? GameConfig()->ufo_boost_gem_price : 0), "tea", "nomlet_boost");
     CoroutineMgr::StartCoroutine(DoPlaceBonusRunners(std::move(runners)));
     if (reason.starts_with("promo_"))
         LogEvent(2, "promo_nomlet", reason.substr(6), {}, {level, count});
