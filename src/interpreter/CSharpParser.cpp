@@ -175,6 +175,24 @@ void AppendUtf8(std::string& out, uint32_t code)
     }
 }
 
+/// A tree deeper than this is refused before any recursive walk could exhaust the stack.
+constexpr size_t kMaxTreeDepth = 1200;
+
+void CheckDepth(Node* root)
+{
+    std::vector<std::pair<Node*, size_t>> stack{{root, 1}};
+    while (!stack.empty()) {
+        auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (depth > kMaxTreeDepth)
+            Throw(ErrorKind::Exception,
+                  "Parse error: the program nests too deeply (more than " + std::to_string(kMaxTreeDepth) + " levels)");
+        for (int i = 0; i < node->ChildCount(); ++i)
+            if (Node* child = node->Child(i))
+                stack.push_back({child, depth + 1});
+    }
+}
+
 bool IsNodeStatement(const Element& e)
 {
     return e._elementType == Kind::Node && e._node && e._node->IsStatement();
@@ -182,6 +200,9 @@ bool IsNodeStatement(const Element& e)
 
 std::string ListText(const CSharpParser::ElementList& list, int marked)
 {
+    for (auto& e : list) // printing walks the nodes
+        if (e._elementType == Kind::Node)
+            CheckDepth(e._node);
     std::string text;
     for (size_t i = 0; i < list.size(); ++i) {
         text += ' ';
@@ -1270,28 +1291,6 @@ Node* CSharpParser::Parse(const std::string& sourceCode)
 }
 
 // --- the compiler entry ---
-
-namespace {
-
-/// A tree deeper than this is refused before any recursive walk could exhaust the stack.
-constexpr size_t kMaxTreeDepth = 1200;
-
-void CheckDepth(Node* root)
-{
-    std::vector<std::pair<Node*, size_t>> stack{{root, 1}};
-    while (!stack.empty()) {
-        auto [node, depth] = stack.back();
-        stack.pop_back();
-        if (depth > kMaxTreeDepth)
-            Throw(ErrorKind::Exception,
-                  "Parse error: the program nests too deeply (more than " + std::to_string(kMaxTreeDepth) + " levels)");
-        for (int i = 0; i < node->ChildCount(); ++i)
-            if (Node* child = node->Child(i))
-                stack.push_back({child, depth + 1});
-    }
-}
-
-} // namespace
 
 CSharpCompiler::CompiledTree CSharpCompiler::CompileToNode(const StringSlice& text)
 {
