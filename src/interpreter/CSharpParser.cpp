@@ -1179,6 +1179,7 @@ Element CSharpParser::ParseNode(Element hiddenFirstElement)
     int depth = 0;
     bool group = false;
     bool failed = false;
+    size_t settled = 0;
     while (true) {
         SkipWhitespaceAndComments();
         if (AtEnd())
@@ -1204,10 +1205,10 @@ Element CSharpParser::ParseNode(Element hiddenFirstElement)
             break;
         }
         list.push_back(std::move(e));
-        ReduceElements(list);
+        ReduceElements(list, settled);
     }
     list.push_back(Element::FromOperator(Op::EndOfProgram));
-    ReduceElements(list);
+    ReduceElements(list, settled);
     if (!list.empty() && list.back()._operator == Op::EndOfProgram)
         list.pop_back();
     std::string rest = std::string(_text.Str().substr(size_t(std::min(Pos(), int(_text.Str().size())))));
@@ -1247,13 +1248,14 @@ Element CSharpParser::ParseNode(Element hiddenFirstElement)
     return Element::FromNode(Owner().New<EmptyNode>());
 }
 
-void CSharpParser::ReduceElements(ElementList& list)
+void CSharpParser::ReduceElements(ElementList& list, size_t& settled)
 {
     bool changed = true;
     while (changed) {
         changed = false;
         View view(list);
-        for (view._selfIndex = 0; view._selfIndex < int(list.size()); ++view._selfIndex) {
+        settled = std::min(settled, list.size());
+        for (view._selfIndex = int(settled); view._selfIndex < int(list.size()); ++view._selfIndex) {
             const Element& e = list[size_t(view._selfIndex)];
             if (e._elementType != Kind::Operator)
                 continue;
@@ -1276,6 +1278,9 @@ void CSharpParser::ReduceElements(ElementList& list)
             }
         }
     }
+    // Handlers write only nodes before their own operator, so a leading run stays operator-free.
+    while (settled < list.size() && list[settled]._elementType != Kind::Operator)
+        ++settled;
 }
 
 Node* CSharpParser::Parse(const std::string& sourceCode)
@@ -1309,7 +1314,7 @@ CSharpCompiler::CompiledTree CSharpCompiler::CompileToNode(const StringSlice& te
 ScriptFunction CSharpCompiler::Compile(const StringSlice& text)
 {
     CompiledTree tree = CompileToNode(text);
-    return ScriptFunction(tree.owner, tree.root);
+    return tree.root ? tree.root->ToAction() : ScriptFunction();
 }
 
 Value CSharpCompiler::NoOp()

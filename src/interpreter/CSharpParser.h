@@ -195,7 +195,14 @@ public:
 
     // The reduction engine.
     SyntacticElement ParseNode(SyntacticElement hiddenFirstElement);
-    void ReduceElements(ElementList& list);
+    /// `settled` counts the leading elements that are no operators: no handler runs for them, so
+    /// a pass starts after them (a long program then reduces in linear time).
+    void ReduceElements(ElementList& list, size_t& settled);
+    void ReduceElements(ElementList& list)
+    {
+        size_t settled = 0;
+        ReduceElements(list, settled);
+    }
 
     StringSlice _text;
     std::unordered_map<StringSlice, int, StringSliceHash> _variablesInScope;

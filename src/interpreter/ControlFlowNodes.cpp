@@ -51,6 +51,10 @@ bool SameObject(const Value& a, const Value& b)
 ConstantNode::ConstantNode(Value value) : _value(std::move(value))
 {
     Type t = ReflectionUtil::RuntimeType(_value);
+    if (t && InterpreterTypes::Get().node->IsAssignableFrom(t))
+        Throw(ErrorKind::InvalidOperation, "Passing " + t->name +
+                                               " in as a program value is disallowed in order to avoid internal logic "
+                                               "errors. This type shouldn't be exposed to the executing code.");
     _valueType = t ? t : InterpreterTypes::Get().object;
     SetStatement(false);
 }
@@ -243,13 +247,17 @@ Node* CommaNode::Create(const std::vector<Node*>& children)
 Value SequenceNode::Evaluate(ExecutionContext& context)
 {
     int start = context._resumeStack.empty() ? 0 : context.PopStep(0);
-    Value last;
-    for (size_t i = size_t(std::max(start, 0)); i < _children.size(); ++i) {
-        last = _children[i]->Evaluate(context);
+    size_t count = _children.size();
+    for (size_t i = size_t(std::max(start, 0)); i < count; ++i) {
+        if (_isCommaOperator && i + 1 == count) {
+            Value last = _children[i]->Evaluate(context);
+            return context.IsUnwinding() ? HandleUnwind(std::move(last), context, Value(int32_t(i))) : last;
+        }
+        Value result = _children[i]->Evaluate(context);
         if (context.IsUnwinding())
-            return HandleUnwind(std::move(last), context, Value(int32_t(i)));
+            return HandleUnwind(std::move(result), context, Value(int32_t(i)));
     }
-    return _isCommaOperator ? last : Value();
+    return Value();
 }
 
 Node* SequenceNode::Finalize()

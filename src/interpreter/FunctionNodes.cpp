@@ -1,10 +1,12 @@
 #include "interpreter/FunctionNodes.h"
 
+#include <typeinfo>
 #include <unordered_map>
 
 #include "framework/reflection/DelegateFactory.h"
 #include "framework/reflection/MethodMatching.h"
 #include "framework/reflection/ValueConversion.h"
+#include "interpreter/ControlFlowNodes.h"
 #include "interpreter/InterpreterTypes.h"
 #include "interpreter/ScriptError.h"
 #include "interpreter/SharedNodeFunctions.h"
@@ -87,25 +89,25 @@ Value BoundFunction::Call(std::vector<Value>& args) const
                 args[i] = ReflectionUtil::CastToType(args[i], method->parameters[i]);
         return method->invoke(target.Kind() == ValueKind::Object ? target.Object().get() : nullptr, args);
     }
-    return ReflectionUtil::Invoke(func, args);
+    return ReflectionUtil::Invoke(_func, args);
 }
 
 void FunctionNodeBase::InitNamed(Node& self, Type staticClassDefiningMethod, std::string methodName,
                                  uint32_t pureFunction)
 {
-    _fn.classDefiningMethod = staticClassDefiningMethod;
-    _fn.funcName = std::move(methodName);
+    _fn._classDefiningMethod = staticClassDefiningMethod;
+    _fn._funcName = std::move(methodName);
     self._pure &= pureFunction;
 }
 
-void FunctionNodeBase::InitMethod(Node& self, const MethodInfo* method, uint32_t pureFunction, Value target)
+void FunctionNodeBase::BindMethod(Node& self, const MethodInfo* method, uint32_t pureFunction, Value target)
 {
     if (!method)
         Throw(ErrorKind::ArgumentNull, "Method cannot be null.", "method");
     _fn.method = method;
     _fn.target = std::move(target);
     _fn.direct = FindDirectCall(method);
-    _fn.funcName = method->name;
+    _fn._funcName = method->name;
     _fn.bound = true;
     self._valueType = method->result;
     self._pure &= pureFunction;
@@ -117,8 +119,8 @@ void FunctionNodeBase::InitFunc(Node& self, Value func, std::string functionName
     bool fits = d && d->call && (!d->method || int(d->method->parameters.size()) == arity);
     if (!fits)
         Throw(ErrorKind::Argument, kFuncTexts[arity] + SharedNodeFunctions::ValueText(func), "func");
-    _fn.func = func;
-    _fn.funcName = functionName.empty() && d->method ? d->method->name : functionName;
+    _fn._func = func;
+    _fn._funcName = functionName.empty() && d->method ? d->method->name : functionName;
     _fn.bound = true;
     if (d->method)
         self._valueType = d->method->result;
@@ -129,17 +131,17 @@ void FunctionNodeBase::BindIfNeeded(Node& self)
 {
     if (_fn.bound)
         return;
-    const MethodInfo* method = FindMethod(ChildTypes(self), _fn.classDefiningMethod, _fn.funcName, false);
+    const MethodInfo* method = FindMethod(ChildTypes(self), _fn._classDefiningMethod, _fn._funcName, false);
     _fn.method = method;
     _fn.direct = FindDirectCall(method);
-    _fn.funcName = method->name;
+    _fn._funcName = method->name;
     _fn.bound = true;
     self._valueType = method->result;
 }
 
 std::string FunctionNodeBase::CallText(const Node& self) const
 {
-    std::string text = _fn.funcName + "(";
+    std::string text = _fn._funcName + "(";
     for (int i = 0; i < self.ChildCount(); ++i) {
         if (i)
             text += ", ";
@@ -157,7 +159,7 @@ std::string FunctionNodeBase::CallText(const Node& self) const
     }                                                                                                                  \
     Class::Class(Params const MethodInfo* method, uint32_t pureFunction, Value target) : Base(Args)                    \
     {                                                                                                                  \
-        InitMethod(*this, method, pureFunction, std::move(target));                                                    \
+        BindMethod(*this, method, pureFunction, std::move(target));                                                    \
     }
 
 #define ZB_COMMA ,
@@ -168,7 +170,7 @@ ZeroArgFunctionNode::ZeroArgFunctionNode(Type staticClassDefiningMethod, std::st
 }
 ZeroArgFunctionNode::ZeroArgFunctionNode(const MethodInfo* method, uint32_t pureFunction, Value target)
 {
-    InitMethod(*this, method, pureFunction, std::move(target));
+    BindMethod(*this, method, pureFunction, std::move(target));
 }
 ZeroArgFunctionNode::ZeroArgFunctionNode(Value func, std::string functionName, uint32_t pureFunction)
 {
@@ -213,7 +215,7 @@ FourArgFunctionNode::FourArgFunctionNode(Node* child1, Node* child2, Node* child
                                          const MethodInfo* method, uint32_t pureFunction, Value target)
     : NaryNode(std::make_unique<std::vector<Node*>>(Four(child1, child2, child3, child4)).get())
 {
-    InitMethod(*this, method, pureFunction, std::move(target));
+    BindMethod(*this, method, pureFunction, std::move(target));
 }
 FourArgFunctionNode::FourArgFunctionNode(Node* child1, Node* child2, Node* child3, Node* child4, Value func,
                                          std::string functionName, uint32_t pureFunction)
@@ -241,13 +243,56 @@ FourArgFunctionNode::FourArgFunctionNode(Node* child1, Node* child2, Node* child
     }
 
 ZB_FUNCTION_COMMON(OneArgFunctionNode)
-ZB_FUNCTION_COMMON(TwoArgFunctionNode)
+
+bool DirectOperand::Set(Node* child)
+{
+    constant = nullptr;
+    local = nullptr;
+    if (auto* c = dynamic_cast<ConstantNode*>(child); c && typeid(*c) == typeid(ConstantNode))
+        constant = &c->_value;
+    else if (auto* r = dynamic_cast<ReadLocalVariableNode*>(child); r && typeid(*r) == typeid(ReadLocalVariableNode))
+        local = &r->_varRef;
+    return constant || local;
+}
+
+const Value& DirectOperand::Get(ExecutionContext& context) const
+{
+    return constant ? *constant : local->ReadRef(context);
+}
+
+std::string TwoArgFunctionNode::ToString() const
+{
+    return CallText(*this);
+}
+
+Node* TwoArgFunctionNode::Finalize()
+{
+    FinalizeChildren();
+    BindIfNeeded(*this);
+    Node* result = FinalizeSelf();
+    if (result == this) {
+        bool first = _direct1.Set(_child1);
+        bool second = _direct2.Set(_child2);
+        bool direct = _fn.direct && _fn.direct->two;
+        _inPlace = first && second && direct;
+        _firstInPlace = first && !second && direct && !_child2->HasSideEffects() && !_child2->CanUnwind();
+    }
+    return result;
+}
+
+bool TwoArgFunctionNode::CanThrow(Type type, bool interpretedOnly) const
+{
+    if (Node::CanThrow(type, interpretedOnly))
+        return true;
+    return !interpretedOnly && _fn.CanThrow();
+}
+
 ZB_FUNCTION_COMMON(ThreeArgFunctionNode)
 ZB_FUNCTION_COMMON(FourArgFunctionNode)
 
 std::string ZeroArgFunctionNode::ToString() const
 {
-    return _fn.funcName + "()";
+    return _fn._funcName + "()";
 }
 Node* ZeroArgFunctionNode::Finalize()
 {
@@ -278,6 +323,14 @@ Value OneArgFunctionNode::Evaluate(ExecutionContext& context)
 
 Value TwoArgFunctionNode::Evaluate(ExecutionContext& context)
 {
+    if (context._resumeStack.empty()) {
+        if (_inPlace)
+            return _fn.direct->two(_direct1.Get(context), _direct2.Get(context));
+        if (_firstInPlace) {
+            Value b = _child2->Evaluate(context);
+            return _fn.direct->two(_direct1.Get(context), b);
+        }
+    }
     int step = context._resumeStack.empty() ? -1 : context.PopStep(-1);
     Value a;
     if (step >= 1) {

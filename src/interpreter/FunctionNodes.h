@@ -33,10 +33,10 @@ public:
 struct BoundFunction {
     const MethodInfo* method = nullptr; ///< bound method, when bound from one
     Value target;                       ///< receiver of an instance method
-    Value func;                         ///< a ready delegate value
+    Value _func;                        ///< a ready delegate value
     const DirectCall* direct = nullptr;
-    std::string funcName;
-    Type classDefiningMethod = nullptr;
+    std::string _funcName;
+    Type _classDefiningMethod = nullptr;
     bool bound = false;
 
     Value Call(std::vector<Value>& args) const;
@@ -48,15 +48,15 @@ class FunctionNodeBase : public IFunctionNode {
 public:
     void GetInfo(std::string& funcName, Type& definingClass) const override
     {
-        funcName = _fn.funcName;
-        definingClass = _fn.classDefiningMethod;
+        funcName = _fn._funcName;
+        definingClass = _fn._classDefiningMethod;
     }
 
     BoundFunction _fn;
 
 protected:
     void InitNamed(Node& self, Type staticClassDefiningMethod, std::string methodName, uint32_t pureFunction);
-    void InitMethod(Node& self, const MethodInfo* method, uint32_t pureFunction, Value target);
+    void BindMethod(Node& self, const MethodInfo* method, uint32_t pureFunction, Value target);
     void InitFunc(Node& self, Value func, std::string functionName, uint32_t pureFunction, int arity);
     void BindIfNeeded(Node& self);
     std::string CallText(const Node& self) const;
@@ -86,6 +86,16 @@ public:
     bool CanThrow(Type type, bool interpretedOnly) const override;
 };
 
+struct LocalVariableReference;
+
+/// An operand that evaluation can read in place: a constant or a local variable.
+struct DirectOperand {
+    const Value* constant = nullptr;
+    const LocalVariableReference* local = nullptr;
+    bool Set(Node* child);
+    const Value& Get(ExecutionContext& context) const;
+};
+
 class TwoArgFunctionNode : public BinaryNode, public FunctionNodeBase {
 public:
     TwoArgFunctionNode(Node* child1, Node* child2, Type staticClassDefiningMethod, std::string methodName,
@@ -97,6 +107,13 @@ public:
     Value Evaluate(ExecutionContext& context) override;
     Node* Finalize() override;
     bool CanThrow(Type type, bool interpretedOnly) const override;
+
+private:
+    /// Both operands read in place and a direct overload: no value is copied before the call.
+    DirectOperand _direct1, _direct2;
+    bool _inPlace = false;
+    /// The first operand read in place after the second, which changes nothing and cannot unwind.
+    bool _firstInPlace = false;
 };
 
 class ThreeArgFunctionNode : public TernaryNode, public FunctionNodeBase {

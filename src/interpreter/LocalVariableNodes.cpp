@@ -97,12 +97,8 @@ void LocalVariableReference::Bind(Node* user)
     }
 }
 
-Value LocalVariableReference::Read(ExecutionContext& context) const
+void LocalVariableReference::ReadFailed() const
 {
-    size_t n = context._locals.size();
-    size_t slot = n - size_t(_localIndexFromStackTop);
-    if (_localIndexFromStackTop > 0 && slot < n)
-        return context._locals[slot];
     Throw(ErrorKind::InvalidOperation,
           std::string(IsAssignmentSkipped()
                           ? "An attempt is being made to Read from a variable that got optimized away. "
@@ -110,20 +106,51 @@ Value LocalVariableReference::Read(ExecutionContext& context) const
               ToString() + ". _localIndexFromStackTop = " + std::to_string(_localIndexFromStackTop));
 }
 
-Value LocalVariableReference::Write(Value value, ExecutionContext& context) const
+namespace {
+
+/// Overwrites a number or truth value in place when the slot already holds that kind.
+bool AssignScalar(Value& slot, const Value& value)
+{
+    if (slot.Kind() != value.Kind())
+        return false;
+    switch (value.Kind()) {
+    case ValueKind::Bool:
+        slot.As<bool>() = value.As<bool>();
+        return true;
+    case ValueKind::Int32:
+        slot.As<int32_t>() = value.As<int32_t>();
+        return true;
+    case ValueKind::Int64:
+        slot.As<int64_t>() = value.As<int64_t>();
+        return true;
+    case ValueKind::Double:
+        slot.As<double>() = value.As<double>();
+        return true;
+    case ValueKind::Float:
+        slot.As<float>() = value.As<float>();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void LocalVariableReference::Store(Value& value, ExecutionContext& context) const
 {
     size_t n = context._locals.size();
     size_t slot = n - size_t(_localIndexFromStackTop);
     if (_localIndexFromStackTop > 0 && slot < n) {
         const DefineLocalVariableNode& d = *_localVariable;
         if (d._holdsAnything || value.Kind() == d._exactKind) {
-            context._locals[slot] = value;
-            return value;
+            if (!AssignScalar(context._locals[slot], value))
+                context._locals[slot] = std::move(value);
+            return;
         }
         Value original = value;
         if (ReflectionUtil::ConvertToType(value, d._variableType)) {
-            context._locals[slot] = value;
-            return value;
+            context._locals[slot] = std::move(value);
+            return;
         }
         Type source = ReflectionUtil::RuntimeType(original);
         Throw(ErrorKind::InvalidCast,
@@ -132,9 +159,17 @@ Value LocalVariableReference::Write(Value value, ExecutionContext& context) cons
                   d._variableType->FullName());
     }
     if (IsAssignmentSkipped())
-        return _localVariable ? _localVariable->_defaultVariableValue : Value();
+        return;
     Throw(ErrorKind::InvalidOperation, "Bind needs to be called before Write. " + ToString() +
                                            ". _localIndexFromStackTop = " + std::to_string(_localIndexFromStackTop));
+}
+
+Value LocalVariableReference::Write(Value value, ExecutionContext& context) const
+{
+    if (IsAssignmentSkipped())
+        return _localVariable ? _localVariable->_defaultVariableValue : Value();
+    Store(value, context);
+    return ReadRef(context);
 }
 
 bool LocalVariableReference::AssignCanThrow(Type type, bool interpretedOnly, Type assigningTypeFilter) const
@@ -193,14 +228,14 @@ Value DefineLocalVariableNode::Evaluate(ExecutionContext& context)
     try {
         result = _child->Evaluate(context);
     } catch (...) {
-        if (context._unwinding != UnwindMode::Yield && mark < context._locals.size())
-            context._locals.resize(mark);
+        if (context._unwinding != UnwindMode::Yield)
+            ListExtensions::Truncate(context._locals, mark);
         throw;
     }
     if (context.IsUnwinding())
         result = HandleUnwind(std::move(result), context, Value(int32_t(0)), Value(int32_t(mark)));
-    if (context._unwinding != UnwindMode::Yield && mark < context._locals.size())
-        context._locals.resize(mark);
+    if (context._unwinding != UnwindMode::Yield)
+        ListExtensions::Truncate(context._locals, mark);
     return result;
 }
 
@@ -262,6 +297,10 @@ Value WriteLocalVariableNode::Evaluate(ExecutionContext& context)
     Value value = _child->Evaluate(context);
     if (context.IsUnwinding())
         return context._unwinding == UnwindMode::Return ? value : _defaultReturnValue;
+    if (!IsExpression()) { // nothing reads a statement's value
+        _varRef.Store(value, context);
+        return Value();
+    }
     return _varRef.Write(std::move(value), context);
 }
 
@@ -307,6 +346,8 @@ std::string WriteLocalVariableNode::ToString() const
 
 Value WriteLocalVariableAndEvaluateToOldValueNode::Evaluate(ExecutionContext& context)
 {
+    if (!IsExpression())
+        return WriteLocalVariableNode::Evaluate(context);
     Value old = _varRef.IsAssignmentSkipped() ? Value() : _varRef.Read(context);
     Value value = _child->Evaluate(context);
     if (context.IsUnwinding())

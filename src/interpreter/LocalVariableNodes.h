@@ -24,8 +24,19 @@ struct LocalVariableReference {
     Type VariableType() const;
 
     void Bind(Node* user);
-    Value Read(ExecutionContext& context) const;
+    Value Read(ExecutionContext& context) const { return ReadRef(context); }
+    /// The slot itself; valid until the stack of locals changes.
+    const Value& ReadRef(ExecutionContext& context) const
+    {
+        size_t n = context._locals.size();
+        size_t slot = n - size_t(_localIndexFromStackTop);
+        if (_localIndexFromStackTop > 0 && slot < n) [[likely]]
+            return context._locals[slot];
+        ReadFailed();
+    }
     Value Write(Value value, ExecutionContext& context) const;
+    /// Write without the value as a result (a statement's assignment).
+    void Store(Value& value, ExecutionContext& context) const;
     bool AssignCanThrow(Type type, bool interpretedOnly, Type assigningTypeFilter) const;
     std::string ToString() const;
     static DefineLocalVariableNode* Find(const std::string& localVariableName, Node* node);
@@ -33,6 +44,9 @@ struct LocalVariableReference {
     int _localIndexFromStackTop = 0;
     DefineLocalVariableNode* _localVariable = nullptr;
     std::string _name;
+
+private:
+    [[noreturn]] void ReadFailed() const;
 };
 
 class DefineLocalVariableNode : public UnaryNode {

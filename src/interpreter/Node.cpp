@@ -1,5 +1,7 @@
 #include "interpreter/Node.h"
 
+#include <unordered_map>
+
 #include "framework/reflection/ValueConversion.h"
 #include "framework/routines/CoroutineMgr.h"
 #include "interpreter/ControlFlowNodes.h"
@@ -97,20 +99,19 @@ void ExecutionContext::Unwind(UnwindMode mode)
 
 int ExecutionContext::PopStep(int fresh)
 {
-    if (_resumeStack.empty())
-        return fresh;
-    Value top = std::move(_resumeStack.back());
-    _resumeStack.pop_back();
+    Value top = ListExtensions::Pop(_resumeStack, Value(int32_t(fresh)));
     return top.Is<int32_t>() ? top.As<int32_t>() : fresh;
 }
 
 Value ExecutionContext::PopValue()
 {
-    if (_resumeStack.empty())
-        return Value();
-    Value top = std::move(_resumeStack.back());
-    _resumeStack.pop_back();
-    return top;
+    return ListExtensions::Pop(_resumeStack, Value());
+}
+
+std::unordered_map<std::string, Value>& ExecutionContext::GlobalContext::_globals()
+{
+    static std::unordered_map<std::string, Value> globals;
+    return globals;
 }
 
 // --- owner ---
@@ -395,6 +396,11 @@ Value Node::Run()
     return RunTree(this, _owner ? _owner->weak_from_this().lock() : nullptr);
 }
 
+ScriptFunction Node::ToAction()
+{
+    return ScriptFunction(_owner ? _owner->weak_from_this().lock() : nullptr, this);
+}
+
 Value ScriptFunction::operator()() const
 {
     if (!_root)
@@ -470,15 +476,24 @@ NaryNode::NaryNode(const std::vector<Node*>* children)
     if (!children)
         Throw(ErrorKind::ArgumentNull, "Child array may not be null.", "children");
     _children = *children;
-    for (size_t i = 0; i < _children.size(); ++i) {
-        Node* child = _children[i];
-        if (!child)
+    for (size_t i = 0; i < _children.size(); ++i)
+        if (!_children[i])
             Throw(ErrorKind::ArgumentNull, "Child node may not be null.", "children[" + std::to_string(i) + "]");
-        for (size_t j = i + 1; j < _children.size(); ++j)
-            if (_children[j] == child)
-                Throw(ErrorKind::Argument, "A single node [" + std::to_string(i) +
-                                               "] should not be passed in as multiple child nodes [" +
-                                               std::to_string(j) + "]. (" + child->ToString() + ")");
+    // The first node that stands again later, with its next place; found in one pass over a map.
+    std::unordered_map<const Node*, size_t> first;
+    size_t bestI = _children.size(), bestJ = 0;
+    for (size_t j = 0; j < _children.size(); ++j) {
+        auto [it, added] = first.try_emplace(_children[j], j);
+        if (!added && it->second < bestI) {
+            bestI = it->second;
+            bestJ = j;
+        }
+    }
+    if (bestI < _children.size())
+        Throw(ErrorKind::Argument, "A single node [" + std::to_string(bestI) +
+                                       "] should not be passed in as multiple child nodes [" + std::to_string(bestJ) +
+                                       "]. (" + _children[bestI]->ToString() + ")");
+    for (Node* child : _children) {
         _pure &= child->_pure;
         child->_parent = this;
     }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/reflection/TypeInfo.h"
@@ -50,6 +51,27 @@ enum : uint32_t {
 
 enum class UnwindMode : uint8_t { NotUnwinding, Return, Break, Continue, Yield, YieldBreak };
 const char* UnwindModeName(UnwindMode mode);
+
+/// Helpers over the context's lists.
+namespace ListExtensions {
+/// The last element, removed; `emptyValue` when the list is empty.
+template <class T>
+T Pop(std::vector<T>& list, T emptyValue)
+{
+    if (list.empty())
+        return emptyValue;
+    T last = std::move(list.back());
+    list.pop_back();
+    return last;
+}
+/// Removes the elements from `firstIndexToRemove` to the end.
+template <class T>
+void Truncate(std::vector<T>& list, size_t firstIndexToRemove)
+{
+    if (firstIndexToRemove < list.size())
+        list.resize(firstIndexToRemove);
+}
+} // namespace ListExtensions
 
 class ExecutionContext {
 public:
@@ -105,6 +127,11 @@ public:
     std::vector<Value> _resumeStack;
     Value _currentlyYielding;
     float _loopTimeout = DefaultRuntimeLoopTimeout;
+
+    /// Values shared by every run; nothing in the interpreter reads or writes them.
+    struct GlobalContext {
+        static std::unordered_map<std::string, Value>& _globals();
+    };
 
 private:
     ExecutionContext();
@@ -204,6 +231,8 @@ public:
     Value CompileTimeEvaluate();
     /// Evaluates a finalized tree; the result, or a coroutine handle value when the script yielded.
     Value Run();
+    /// A function that runs this finalized tree on each call (and keeps its owner alive).
+    class ScriptFunction ToAction();
     std::string ToStringAfter(const Node* prevOperator) const;
     std::string ToStringBefore(const Node* nextOperator) const;
 

@@ -24,6 +24,13 @@ constexpr DisplayName kDisplayNames[] = {
     {"UInt64", "ulong"},  {"UInt16", "ushort"}, {"Void", "void"},    {"System.Object", "object"},
 };
 
+/// The characters that mark a double's text as a real number already.
+const std::string& _floatChars()
+{
+    static const std::string chars = ".eE";
+    return chars;
+}
+
 bool IsVoid(Type t)
 {
     return !t || t == InterpreterTypes::Get().voidType;
@@ -235,7 +242,7 @@ std::string ToSourceString(const Value& value)
         if (std::isinf(d))
             return d > 0 ? "double.PositiveInfinity" : "double.NegativeInfinity";
         std::string text = InvariantNumber::RoundTrip(d);
-        if (text.find_first_of(".eE") == std::string::npos)
+        if (text.find_first_of(_floatChars()) == std::string::npos)
             text += ".0";
         return text;
     }
@@ -243,7 +250,9 @@ std::string ToSourceString(const Value& value)
         return value.As<Decimal>().ToString() + "m";
     case ValueKind::DateTime: {
         const DateTime& d = value.As<DateTime>();
-        return "new DateTime(" + d.ToString() + ")";
+        int ms = int(d.Ticks() / (DateTime::kTicksPerSecond / 1000) % 1000);
+        return fmt::format("new DateTime({},{},{},{},{},{},{},DateTimeKind.Unspecified)", d.Year(), d.Month(), d.Day(),
+                           d.Hour(), d.Minute(), d.Second(), ms);
     }
     case ValueKind::String:
         return "\"" + EscapeString(value.As<std::string>()) + "\"";
