@@ -9,12 +9,16 @@
 
 #include "app/GameSetup.h"
 #include "app/Options.h"
+#include "datastore/SavedData.h"
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
+#include "localnet/LocalNetModules.h"
+#include "net/DeploymentSettings.h"
 #include "platform/Assets.h"
 #include "platform/DataFolders.h"
 #include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
+#include "platform/net/Socket.h"
 #include "platform/sdl/SdlWindow.h"
 #include "server/GameServer.h"
 #include "ui_services/localization/Localizer.h"
@@ -55,6 +59,7 @@ int RunGame(const Options& options)
     Log::SetFile((folders.data / "zorbenna.log").string());
     KeyValueSettings settings(folders.data / "settings.json");
     KeyValueSettings::Install(&settings);
+    const DeploymentSettings deployment = DeploymentSettings::LoadShipped();
     // Without a server of its own the game plays against one inside this process.
     std::unique_ptr<server::GameServer> localServer;
     std::string serverUrl = options.server;
@@ -78,9 +83,15 @@ int RunGame(const Options& options)
 
     Engine engine;
     InstallGame(engine, window.get(), nullptr);
-    RegisterScenes(engine);
+    net::NetworkScope::AllowLocalNetwork(options.lan);
+    LocalNetOptions link;
+    link.settings = &settings;
+    InstallLocalNetwork(engine, link);
+    RegisterScenes(engine, options.overlay);
     engine.Boot(0);
+    InstallSavedData({folders.data, folders.pictures, &settings, deployment.storeKey});
     RunLoop(engine, options);
+    UninstallSavedData();
     engine.Shutdown();
     settings.Save();
     KeyValueSettings::Install(nullptr);

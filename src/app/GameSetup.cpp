@@ -22,6 +22,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/http/HttpClient.h"
 #include "sandbox/analytics/FileAnalytics.h"
+#include "scenes/debug/PerformanceOverlay.h"
 #include "scenes/services/ServiceScreens.h"
 #include "scenes/title/TitleScene.h"
 
@@ -92,12 +93,14 @@ void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> au
     engine.SetRendering(window != nullptr);
 }
 
-void RegisterScenes(Engine& engine)
+void RegisterScenes(Engine& engine, bool overlay)
 {
-    engine.GetScene().Register(0, "title", [] {
+    engine.GetScene().Register(0, "title", [overlay] {
         BuildServiceScreens();
         SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
         BuildTitleScene();
+        if (overlay)
+            BuildPerformanceOverlay();
     });
 }
 

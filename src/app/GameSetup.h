@@ -39,6 +39,7 @@ void CheckFonts();
 /// Installs the modules and systems; a null window draws nothing, a null device opens the default.
 void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> audio);
 /// Registers every scene builder by index; scene 0 is the first.
-void RegisterScenes(Engine& engine);
+/// With `overlay` every scene also shows the performance overlay.
+void RegisterScenes(Engine& engine, bool overlay = false);
 
 } // namespace zb

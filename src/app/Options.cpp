@@ -17,6 +17,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
     app.add_option("--language", options.language, "Interface language")
         ->check(CLI::IsMember({"en", "es", "ar", "zh-Hans", "zh-Hant"}))
         ->type_name("en|es|ar|zh-Hans|zh-Hant");
+    app.add_flag("--overlay", options.overlay, "Show the performance overlay");
     app.add_option("--frames", options.frames, "Quit with status 0 after N frames")
         ->check(CLI::PositiveNumber)
         ->type_name("N");
@@ -34,6 +35,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
             "URL"))
         ->type_name("URL");
     app.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG")->type_name("FILE");
+    app.add_flag("--lan", options.lan, "Let the local network link use this machine's network, not only loopback");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "datastore/Guid.h"
+#include "framework/util/Guid.h"
 #include "platform/Log.h"
 
 namespace zb {

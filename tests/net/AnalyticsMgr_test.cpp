@@ -284,9 +284,9 @@ TEST_F(AnalyticsTest, TheGeoLookupFillsTheLocation)
         std::filesystem::remove(folder / "cloud.jsonl");
         auto manager = StartManager();
         ASSERT_TRUE(test::PumpUntil(*this, [&] {
-            return !c.country.empty() ? !manager->GetLocation().countryCode.empty() : log.Contains(c.logged);
+            return !c.country.empty() ? !manager->CountryCode().empty() : log.Contains(c.logged);
         })) << c.body;
-        EXPECT_EQ(manager->GetLocation().countryCode, c.country) << c.body;
+        EXPECT_EQ(manager->CountryCode(), c.country) << c.body;
         if (!c.country.empty()) {
             EXPECT_EQ(CloudNames().back(), "user:region");
             EXPECT_EQ(Cloud().back()["attributes"]["country"], "NZ");

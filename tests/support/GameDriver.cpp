@@ -73,6 +73,8 @@ GameDriver::GameDriver(Options options) : _options(options), _dataDir(FreshFolde
     _engine = std::make_unique<Engine>();
     Time::Mutable().startSeconds = _clock.SteadySeconds();
     InstallGame(*_engine, _window.get(), AudioDevice::Silent());
+    if (options.localNetwork)
+        InstallLocalNetwork(*_engine, *options.localNetwork);
     _engine->SetRendering(false);
     RegisterScenes(*_engine);
     _engine->Boot(options.firstScene);

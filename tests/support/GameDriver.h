@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "localnet/LocalNetModules.h"
 #include "platform/Clock.h"
 
 namespace zb {
@@ -31,6 +32,7 @@ public:
         bool pictures = false; ///< opens an off-screen window so Picture() can draw
         uint64_t seed = 1;
         int firstScene = 0;
+        std::optional<LocalNetOptions> localNetwork{}; ///< starts the local network link as the app does
     };
     explicit GameDriver(Options options);
     GameDriver() : GameDriver(Options{}) {}

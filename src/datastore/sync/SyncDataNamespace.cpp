@@ -1,6 +1,6 @@
 #include "datastore/sync/SyncDataNamespace.h"
 
-#include "datastore/Guid.h"
+#include "framework/util/Guid.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "datastore/sync/SyncListData.h"
 
-#include "datastore/Guid.h"
+#include "framework/util/Guid.h"
 
 #include "engine/core/Random.h"
 #include "platform/Log.h"

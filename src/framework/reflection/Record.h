@@ -15,6 +15,7 @@
 ///         }
 ///     };
 ///
+/// A record may mark its type with `static constexpr FieldMark kTypeMarks = FieldMark::Serializable;`.
 /// A visitor is called as v(name, memberPointer) or v(name, memberPointer, marks). Marks say how a
 /// field takes part (not stored, strict, ...). A record may name its base with `using Base = B;`,
 /// whose fields come first. `kStrict = true` makes the JSON mapper refuse keys it does not know.

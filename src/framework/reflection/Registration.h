@@ -238,6 +238,8 @@ const TypeInfo& TypeRegistration::Record(std::string_view unit)
     TypeInfo info;
     detail::ParseTypeName(T::kTypeName, unit, info);
     info.isAbstract = std::is_abstract_v<T>;
+    if constexpr (requires { T::kTypeMarks; })
+        info.marks = T::kTypeMarks;
     if constexpr (requires { typename T::Base; })
         info.base = &Record<typename T::Base>(unit);
     else

@@ -8,12 +8,12 @@
 #include <fmt/format.h>
 
 #include "datastore/DeviceID.h"
-#include "datastore/Guid.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/json/Json.h"
 #include "framework/routines/CoroutineMgr.h"
 #include "framework/routines/ThreadSwitch.h"
+#include "framework/util/Guid.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
@@ -54,10 +54,18 @@ std::string UtcText(int minuteAdjust, bool withTime)
 
 void AddAttributeSafe(CloudEvent& event, const std::string& key, const std::optional<std::string>& value)
 {
-    event.AddAttribute(key, value.value_or(""));
+    AWScustomExtention::AddAttributeSafe(event, key, value);
 }
 
+constexpr const char* kTextKeys[] = {"arg0", "arg1", "arg2"};
+constexpr const char* kNumberKeys[] = {"int0", "int1", "int2"};
+
 } // namespace
+
+void AWScustomExtention::AddAttributeSafe(CloudEvent& ev, const std::string& key, const std::optional<std::string>& val)
+{
+    ev.AddAttribute(key, val.value_or(""));
+}
 
 /// The extra values of one call: texts first ("arg0".."arg2"), then integers ("int0".."int2").
 struct AnalyticsMgr::Extras {
@@ -169,12 +177,12 @@ void AnalyticsMgr::Log(int verbose, const std::string& category, const std::stri
     AnalyticsParameters parameters = GetEngineDefaultParameters(minuteAdjust);
     CloudEvent event = GetAWSDefaultParameters(s_inst, category, eventName, cloudMinuteAdjust ? minuteAdjust : 0);
     for (size_t i = 0; i < extras.texts.size(); ++i) {
-        const std::string key = "arg" + std::to_string(i);
+        const std::string key = kTextKeys[i];
         parameters.emplace_back(key, extras.texts[i] ? AnalyticsValue(*extras.texts[i]) : AnalyticsValue());
         AddAttributeSafe(event, key, extras.texts[i]);
     }
     for (size_t i = 0; i < extras.numbers.size(); ++i) {
-        const std::string key = "int" + std::to_string(i);
+        const std::string key = kNumberKeys[i];
         parameters.emplace_back(key, AnalyticsValue(extras.numbers[i]));
         AddAttributeSafe(event, key, std::to_string(extras.numbers[i]));
     }
@@ -198,8 +206,7 @@ AnalyticsParameters AnalyticsMgr::GetEngineDefaultParameters(int minuteAdjust)
 CloudEvent AnalyticsMgr::GetAWSDefaultParameters(const AnalyticsMgr* self, const std::string& category,
                                                  const std::string& eventName, int minuteAdjust)
 {
-    static const AnalyticsMgr::Location none;
-    const Location& where = self ? self->_location : none;
+    static const std::string none;
     const GameCoreServices* game = LoggedIn();
     const PlayerFacts player = game ? game->Player() : PlayerFacts{};
     auto balance = [game](int64_t amount) { return game ? std::to_string(amount) : std::string("-111"); };
@@ -216,9 +223,9 @@ CloudEvent AnalyticsMgr::GetAWSDefaultParameters(const AnalyticsMgr* self, const
     AddAttributeSafe(event, "sc_chest", balance(player.sc_unclaimed));
     AddAttributeSafe(event, "gems", balance(player.gems));
     AddAttributeSafe(event, "tickets", balance(player.tickets));
-    AddAttributeSafe(event, "country", where.countryCode);
-    AddAttributeSafe(event, "region", where.region);
-    AddAttributeSafe(event, "city", where.city);
+    AddAttributeSafe(event, "country", self ? self->_countryCode : none);
+    AddAttributeSafe(event, "region", self ? self->_region : none);
+    AddAttributeSafe(event, "city", self ? self->_city : none);
     AddAttributeSafe(event, "isDebug", std::string("false"));
     return event;
 }
@@ -415,11 +422,10 @@ Routine AnalyticsMgr::DoGetCountry()
         Log::Warn("analytics", "the region info is not a JSON object");
         co_return;
     }
-    for (auto [key, field] :
-         {std::pair{"countryCode", &_location.countryCode}, {"city", &_location.city}, {"region", &_location.region}})
+    for (auto [key, field] : {std::pair{"countryCode", &_countryCode}, {"city", &_city}, {"region", &_region}})
         if (const JsonValue* value = reply.Find(key))
             *field = value->IsString() ? value->AsString() : std::string();
-    if (!_location.countryCode.empty())
+    if (!_countryCode.empty())
         LogGenericEvent(1, "user", "region");
 }
 

@@ -39,6 +39,11 @@ struct AnalyticsServices {
     std::string deviceModel = "desktop";
 };
 
+/// Adds an attribute to a cloud event, an absent text as "".
+struct AWScustomExtention {
+    static void AddAttributeSafe(CloudEvent& ev, const std::string& key, const std::optional<std::string>& val);
+};
+
 class AnalyticsMgr : public Component {
 public:
     struct Check {
@@ -89,11 +94,10 @@ public:
     void Print();
 
     const std::string& SessionId() const { return _sessionId; }
-    /// From the geo lookup; empty until it answers.
-    struct Location {
-        std::string countryCode, city, region;
-    };
-    const Location& GetLocation() const { return _location; }
+    /// The location from the geo lookup; empty until it answers.
+    const std::string& CountryCode() const { return _countryCode; }
+    const std::string& City() const { return _city; }
+    const std::string& Region() const { return _region; }
     std::map<std::string, Check> _checker;
 
 protected:
@@ -126,7 +130,7 @@ private:
     double _pausedTime = 0;
     double _sceneStart = 0;
     int _verboseLevel = -1;
-    Location _location;
+    std::string _countryCode, _city, _region;
 };
 
 } // namespace zb

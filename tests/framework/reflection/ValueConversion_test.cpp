@@ -1,6 +1,7 @@
 #include "framework/reflection/ValueConversion.h"
 
 #include <clocale>
+#include <locale>
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,14 @@ TEST_F(ValueConversionTest, ConvertsToTheExactKind)
 
 TEST_F(ValueConversionTest, NumbersDoNotFollowTheLocale)
 {
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale here";
+    // A German-style culture: the C library's where the machine has one, and always the C++ one.
+    struct Comma : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Comma));
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
     Value v("3.7");
     EXPECT_TRUE(ConvertToType(v, T(TypeCode::Int32)));
     EXPECT_EQ(v, Value(int32_t(3)));
@@ -76,6 +83,7 @@ TEST_F(ValueConversionTest, NumbersDoNotFollowTheLocale)
     EXPECT_TRUE(ConvertToType(d, T(TypeCode::String)));
     EXPECT_EQ(d, Value("2.5"));
     std::setlocale(LC_ALL, "C");
+    std::locale::global(previous);
 }
 
 TEST_F(ValueConversionTest, EnumerationsOperatorsAndCasts)

@@ -1,4 +1,4 @@
-#include "datastore/Guid.h"
+#include "framework/util/Guid.h"
 
 #include <fmt/format.h>
 

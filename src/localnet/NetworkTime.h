@@ -1,0 +1,16 @@
+#pragma once
+/// NetworkTime: the link's clock in seconds, started on first use (or by SetOffset) and shifted by
+/// an offset that accumulates until Reset. It follows the installed clock's wall time, so setting
+/// the device clock moves it too. Main thread.
+namespace zb {
+
+class NetworkTime {
+public:
+    static float Now();
+    /// Restarts at zero and clears the offset.
+    static void Reset();
+    /// Adds to the offset; starts the clock first when it was not running.
+    static void SetOffset(float offset);
+};
+
+} // namespace zb

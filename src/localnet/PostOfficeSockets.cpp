@@ -1,0 +1,248 @@
+// The socket side of the post office: one TCP listener per local address, which accepts registered
+// peers after their one-byte greeting, and the UDP socket with its datagram loop.
+#include "framework/util/L.h"
+#include "localnet/PostOfficeData.h"
+#include "localnet/SocketExtension.h"
+
+namespace zb {
+namespace {
+
+struct SetSocketData {
+    std::shared_ptr<net::Socket> _socket;
+    bool _isEditor = false;
+};
+
+template <class T>
+std::shared_ptr<T> DataOf(Job& job)
+{
+    auto* p = std::any_cast<std::shared_ptr<T>>(&job._data);
+    return p ? *p : nullptr;
+}
+
+bool IsInterrupted(const std::exception_ptr& e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const net::SocketError& s) {
+        return s.ErrorCode() == net::SocketError::Interrupted;
+    } catch (...) {
+        return false;
+    }
+}
+
+/// Logs a failure to open a socket: a taken port is named, a missing address is no news.
+void LogOpenFailure(const std::exception_ptr& e, const std::string& what)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const net::SocketError& s) {
+        if (s.ErrorCode() == net::SocketError::AddressInUse)
+            L::e(kLinkChannel, what + " is in use by another program; the link goes on without it (restart the "
+                                      "development editor if it holds it)");
+        else if (s.ErrorCode() != net::SocketError::AddressNotAvailable)
+            L::x(kLinkChannel, e);
+    } catch (...) {
+        L::x(kLinkChannel, e);
+    }
+}
+
+/// One byte from a new connection: 1 for the editor, anything else for a game copy. Nothing when
+/// the remote side closes, fails or stays silent past the time limit.
+std::optional<uint8_t> ReadGreeting(net::Socket& socket)
+{
+    try {
+        socket.SetReceiveTimeout(std::chrono::milliseconds(kSocketTimeoutMs));
+        uint8_t byte = 0;
+        if (socket.Receive(std::span<uint8_t>(&byte, 1)) != 1)
+            return std::nullopt;
+        socket.SetReceiveTimeout(std::chrono::milliseconds(0));
+        return byte;
+    } catch (const net::SocketError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void PostOffice::InitializeTCPIncomingSocket()
+{
+    std::weak_ptr<PostOffice> self = weak_from_this();
+    bool first = true;
+    for (net::IPv4Address address : SocketExtension::GetLocalIPAddresses()) {
+        auto data = std::make_shared<ListenData>();
+        data->_bindEndpoint = {address, _port};
+        if (first)
+            _myIpEndpoint = data->_bindEndpoint;
+        first = false;
+        auto job = Job::CreateWithData(
+            "TCP Listen", data, [self](Job& j) { AcceptIncomingConnection(self, j); }, nullptr,
+            [](Job& j) {
+                auto d = DataOf<ListenData>(j);
+                std::lock_guard lock(d->lock);
+                SocketExtension::ShutdownAndClose(d->_socket);
+                SocketExtension::ShutdownAndClose(d->_acceptedSocket);
+            });
+        _longLastJobs.push_back(job);
+        _jobMgr->RunLongLastingJob({job});
+    }
+}
+
+void PostOffice::AcceptIncomingConnection(const std::weak_ptr<PostOffice>& self, Job& job)
+{
+    auto data = DataOf<ListenData>(job);
+    while (!job._terminate) {
+        auto listening = net::Socket::Create(net::Socket::Kind::Tcp);
+        data->Set(&ListenData::_socket, listening);
+        if (job._terminate)
+            break;
+        try {
+            listening->Bind(data->_bindEndpoint);
+            listening->Listen(16);
+        } catch (...) {
+            LogOpenFailure(std::current_exception(), "the address " + data->_bindEndpoint.ToString());
+            SocketExtension::ShutdownAndClose(listening);
+            data->Set(&ListenData::_socket, nullptr);
+            return;
+        }
+        try {
+            AcceptLoop(self, job, *data);
+            break; // terminated, or the post office is gone
+        } catch (...) {
+            const auto e = std::current_exception();
+            if (IsInterrupted(e) || job._terminate)
+                break;
+            L::x(kLinkChannel, e);
+            std::lock_guard lock(data->lock);
+            SocketExtension::ShutdownAndClose(std::exchange(data->_acceptedSocket, nullptr));
+            SocketExtension::ShutdownAndClose(std::exchange(data->_socket, nullptr));
+        }
+        job.SleepUnlessTerminated(1000);
+    }
+    std::lock_guard lock(data->lock);
+    SocketExtension::ShutdownAndClose(std::exchange(data->_socket, nullptr));
+}
+
+void PostOffice::AcceptLoop(const std::weak_ptr<PostOffice>& self, Job& job, ListenData& data)
+{
+    const auto listening = data._socket;
+    while (!job._terminate) {
+        auto accepted = listening->Accept();
+        data.Set(&ListenData::_acceptedSocket, accepted);
+        if (job._terminate) {
+            data.Set(&ListenData::_acceptedSocket, nullptr);
+            SocketExtension::ShutdownAndClose(accepted);
+            return;
+        }
+        const auto greeting = ReadGreeting(*accepted);
+        data.Set(&ListenData::_acceptedSocket, nullptr);
+        auto po = self.lock();
+        if (!greeting || !po || job._terminate) {
+            if (!greeting && !job._terminate)
+                L::e(kLinkChannel, "Fail to receive IsEditor");
+            SocketExtension::ShutdownAndClose(accepted);
+            if (!po)
+                return;
+            continue;
+        }
+        auto handOver = std::make_shared<SetSocketData>();
+        handOver->_socket = accepted;
+        handOver->_isEditor = *greeting == 1;
+        std::weak_ptr<PostOffice> weak = po;
+        po->_jobMgr->Run(JobMgr::LocalNetwork,
+                         {Job::CreateWithData("Notify New Connection", handOver, nullptr, [weak](Job& j) {
+                             if (auto p = weak.lock())
+                                 p->SetSocketToClient(j);
+                             else
+                                 SocketExtension::ShutdownAndClose(DataOf<SetSocketData>(j)->_socket);
+                         })});
+    }
+}
+
+void PostOffice::SetSocketToClient(Job& job)
+{
+    auto data = DataOf<SetSocketData>(job);
+    if (!IsActive()) {
+        SocketExtension::ShutdownAndClose(data->_socket);
+        return;
+    }
+    auto client = _clientMgr->SetSocket(data->_socket, data->_isEditor);
+    NotifyConnection(client, job);
+}
+
+void PostOffice::InitializeUDPSocket()
+{
+    std::shared_ptr<net::Socket> udp;
+    try {
+        udp = net::Socket::Create(net::Socket::Kind::Udp);
+        SocketExtension::EnableUDPBroadcast(udp);
+        udp->Bind({net::NetworkScope::DatagramBindAddress(), _port});
+        udp->SetSendTimeout(std::chrono::milliseconds(kSocketTimeoutMs));
+    } catch (...) {
+        LogOpenFailure(std::current_exception(), "the UDP port " + std::to_string(_port));
+        SocketExtension::SafeClose(udp);
+        std::lock_guard lock(_udpLock);
+        _udp = nullptr;
+        return;
+    }
+    {
+        std::lock_guard lock(_udpLock);
+        _udp = udp;
+    }
+    std::weak_ptr<PostOffice> self = weak_from_this();
+    auto job = Job::CreateWithData(
+        "UDP Receive", udp, [self](Job& j) { Receive(self, j); }, nullptr,
+        [self](Job& j) {
+            auto socket = DataOf<net::Socket>(j);
+            auto po = self.lock();
+            if (po && po->_myIpEndpoint) {
+                try {
+                    const uint8_t wake = 0;
+                    const auto to = *po->_myIpEndpoint;
+                    socket->SendTo(std::span<const uint8_t>(&wake, 1),
+                                   {net::NetworkScope::SendTarget(to.address), to.port});
+                } catch (const net::SocketError&) {
+                }
+            }
+            SocketExtension::SafeClose(socket);
+            if (po) {
+                std::lock_guard lock(po->_udpLock);
+                if (po->_udp == socket)
+                    po->_udp = nullptr;
+            }
+        });
+    _longLastJobs.push_back(job);
+    _jobMgr->RunLongLastingJob({job});
+}
+
+void PostOffice::Receive(const std::weak_ptr<PostOffice>& self, Job& job)
+{
+    auto socket = DataOf<net::Socket>(job);
+    std::vector<uint8_t> buffer(kBufferSize);
+    while (!job._terminate) {
+        try {
+            net::IPEndPoint from;
+            const size_t n = socket->ReceiveFrom(buffer, from);
+            if (job._terminate)
+                return;
+            auto frame = std::make_shared<NetworkData>();
+            frame->ReceiveData(buffer.data(), 0, int(n));
+            if (frame->IsFailed())
+                L::e(kLinkChannel, "received invalid/partial udp packet. ignoring...");
+            else if (!frame->IsDone())
+                L::e(kLinkChannel, "received partial udp packet. ignoring...");
+            else if (auto po = self.lock())
+                po->StartDeserialize(std::move(frame), from);
+        } catch (const net::SocketError& e) {
+            if (job._terminate || e.ErrorCode() == net::SocketError::Interrupted)
+                return;
+            if (e.ErrorCode() == net::SocketError::MessageTooLong) {
+                L::e(kLinkChannel, std::string(e.what()) + ". ignoring...");
+                continue;
+            }
+            L::x(kLinkChannel, std::current_exception());
+            job.SleepUnlessTerminated(100);
+        }
+    }
+}
+
+} // namespace zb

@@ -1,0 +1,398 @@
+#include "platform/net/Socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include <fmt/format.h>
+
+namespace zb::net {
+namespace {
+
+std::atomic<bool> gLocalNetwork{false};
+
+int CodeOf(int err)
+{
+    switch (err) {
+    case EADDRINUSE:
+        return SocketError::AddressInUse;
+    case EADDRNOTAVAIL:
+        return SocketError::AddressNotAvailable;
+    case ECONNREFUSED:
+        return SocketError::ConnectionRefused;
+    case ENOTCONN:
+        return SocketError::NotConnected;
+    case ETIMEDOUT:
+    case EAGAIN:
+        return SocketError::TimedOut;
+    case EMSGSIZE:
+        return SocketError::MessageTooLong;
+    default:
+        return SocketError::Other;
+    }
+}
+
+[[noreturn]] void Throw(const char* what, int err)
+{
+    throw SocketError(CodeOf(err), fmt::format("{}: {}", what, std::strerror(err)));
+}
+
+sockaddr_in ToSockaddr(IPEndPoint endPoint)
+{
+    if (endPoint.port < 0 || endPoint.port > 65535)
+        throw SocketError(SocketError::Other, fmt::format("port out of range: {}", endPoint.port));
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(endPoint.port));
+    a.sin_addr.s_addr = htonl(endPoint.address.value);
+    return a;
+}
+
+IPEndPoint FromSockaddr(const sockaddr_in& a)
+{
+    return {IPv4Address{ntohl(a.sin_addr.s_addr)}, int(ntohs(a.sin_port))};
+}
+
+int Millis(std::chrono::milliseconds t)
+{
+    return int(std::clamp<int64_t>(t.count(), 0, 1'000'000'000));
+}
+
+} // namespace
+
+std::optional<IPv4Address> IPv4Address::Parse(std::string_view text)
+{
+    uint32_t value = 0;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (p == end || *p != '.')
+                return std::nullopt;
+            ++p;
+        }
+        unsigned octet = 0;
+        auto [next, ec] = std::from_chars(p, end, octet);
+        if (ec != std::errc() || next == p || next - p > 3 || octet > 255)
+            return std::nullopt;
+        value = (value << 8) | octet;
+        p = next;
+    }
+    if (p != end)
+        return std::nullopt;
+    return IPv4Address{value};
+}
+
+std::string IPv4Address::ToString() const
+{
+    return fmt::format("{}.{}.{}.{}", value >> 24, (value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+}
+
+std::string IPEndPoint::ToString() const
+{
+    return address.ToString() + ":" + std::to_string(port);
+}
+
+std::shared_ptr<Socket> Socket::Create(Kind kind)
+{
+    const int fd = ::socket(AF_INET, (kind == Kind::Tcp ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        Throw("socket", errno);
+    return std::shared_ptr<Socket>(new Socket(kind, fd));
+}
+
+Socket::Socket(Kind kind, int fd) : _kind(kind), _fd(fd)
+{
+    _wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (_wakeFd < 0) {
+        const int err = errno;
+        ::close(_fd);
+        Throw("eventfd", err);
+    }
+    if (kind == Kind::Tcp) {
+        int one = 1;
+        ::setsockopt(_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    }
+}
+
+Socket::~Socket()
+{
+    ::close(_fd);
+    ::close(_wakeFd);
+}
+
+void Socket::ThrowIfShutDown() const
+{
+    if (_shutDown.load())
+        throw SocketError(SocketError::Interrupted, "the socket was shut down");
+}
+
+void Socket::Wait(bool forWrite, std::chrono::milliseconds timeout) const
+{
+    pollfd fds[2] = {{_fd, short(forWrite ? POLLOUT : POLLIN), 0}, {_wakeFd, POLLIN, 0}};
+    const int limit = timeout.count() > 0 ? Millis(timeout) : -1;
+    for (;;) {
+        ThrowIfShutDown();
+        const int n = ::poll(fds, 2, limit);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            Throw("poll", errno);
+        ThrowIfShutDown();
+        if (n == 0)
+            throw SocketError(SocketError::TimedOut, "timed out");
+        return;
+    }
+}
+
+void Socket::Bind(IPEndPoint endPoint)
+{
+    ThrowIfShutDown();
+    int one = 1;
+    if (_kind == Kind::Tcp)
+        ::setsockopt(_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    const sockaddr_in a = ToSockaddr(endPoint);
+    if (::bind(_fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
+        Throw(fmt::format("bind {}", endPoint.ToString()).c_str(), errno);
+}
+
+void Socket::Listen(int backlog)
+{
+    ThrowIfShutDown();
+    if (::listen(_fd, backlog) != 0)
+        Throw("listen", errno);
+}
+
+std::shared_ptr<Socket> Socket::Accept()
+{
+    for (;;) {
+        Wait(false, std::chrono::milliseconds(0));
+        const int fd = ::accept4(_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd >= 0) {
+            auto s = std::shared_ptr<Socket>(new Socket(Kind::Tcp, fd));
+            s->_connected = true;
+            return s;
+        }
+        if (errno == EAGAIN || errno == EINTR || errno == ECONNABORTED)
+            continue;
+        Throw("accept", errno);
+    }
+}
+
+void Socket::Connect(IPEndPoint endPoint, std::chrono::milliseconds timeout)
+{
+    ThrowIfShutDown();
+    const sockaddr_in a = ToSockaddr(endPoint);
+    if (::connect(_fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+        if (errno != EINPROGRESS)
+            Throw("connect", errno);
+        Wait(true, timeout.count() > 0 ? timeout : std::chrono::milliseconds(1));
+        int err = 0;
+        socklen_t len = sizeof err;
+        ::getsockopt(_fd, SOL_SOCKET, SO_ERROR, &err, &len);
+        if (err != 0)
+            Throw("connect", err);
+    }
+    _connected = true;
+}
+
+void Socket::EnableBroadcast()
+{
+    int one = 1;
+    if (::setsockopt(_fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one) != 0)
+        Throw("broadcast", errno);
+}
+
+void Socket::SetSendTimeout(std::chrono::milliseconds timeout)
+{
+    _sendTimeoutMs = timeout.count();
+}
+
+void Socket::SetReceiveTimeout(std::chrono::milliseconds timeout)
+{
+    _receiveTimeoutMs = timeout.count();
+}
+
+void Socket::Send(std::span<const uint8_t> bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ThrowIfShutDown();
+        const ssize_t n = ::send(_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            Wait(true, std::chrono::milliseconds(_sendTimeoutMs.load()));
+            continue;
+        }
+        Throw("send", errno);
+    }
+}
+
+size_t Socket::Receive(std::span<uint8_t> bytes)
+{
+    for (;;) {
+        Wait(false, std::chrono::milliseconds(_receiveTimeoutMs.load()));
+        const ssize_t n = ::recv(_fd, bytes.data(), bytes.size(), 0);
+        if (n >= 0)
+            return size_t(n);
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+            continue;
+        Throw("receive", errno);
+    }
+}
+
+void Socket::SendTo(std::span<const uint8_t> bytes, IPEndPoint to)
+{
+    const sockaddr_in a = ToSockaddr(to);
+    for (;;) {
+        ThrowIfShutDown();
+        const ssize_t n =
+            ::sendto(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+        if (n >= 0)
+            return;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            Wait(true, std::chrono::milliseconds(_sendTimeoutMs.load()));
+            continue;
+        }
+        Throw(fmt::format("send to {}", to.ToString()).c_str(), errno);
+    }
+}
+
+size_t Socket::ReceiveFrom(std::span<uint8_t> bytes, IPEndPoint& from)
+{
+    for (;;) {
+        Wait(false, std::chrono::milliseconds(_receiveTimeoutMs.load()));
+        sockaddr_in a{};
+        socklen_t len = sizeof a;
+        const ssize_t n = ::recvfrom(_fd, bytes.data(), bytes.size(), MSG_TRUNC, reinterpret_cast<sockaddr*>(&a), &len);
+        if (n >= 0) {
+            from = FromSockaddr(a);
+            if (size_t(n) > bytes.size())
+                throw SocketError(SocketError::MessageTooLong,
+                                  fmt::format("a datagram of {} bytes from {} is too long", n, from.ToString()));
+            return size_t(n);
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+            continue;
+        Throw("receive from", errno);
+    }
+}
+
+bool Socket::IsConnected() const
+{
+    return _connected.load() && !_shutDown.load();
+}
+
+std::optional<IPEndPoint> Socket::LocalEndPoint() const
+{
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    if (::getsockname(_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+        return std::nullopt;
+    return FromSockaddr(a);
+}
+
+std::optional<IPEndPoint> Socket::RemoteEndPoint() const
+{
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    if (::getpeername(_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+        return std::nullopt;
+    return FromSockaddr(a);
+}
+
+void Socket::Shutdown()
+{
+    if (_shutDown.exchange(true))
+        return;
+    ::shutdown(_fd, SHUT_RDWR);
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(_wakeFd, &one, sizeof one);
+}
+
+bool Socket::IsShutDown() const
+{
+    return _shutDown.load();
+}
+
+void NetworkScope::AllowLocalNetwork(bool allow)
+{
+    gLocalNetwork = allow;
+}
+
+bool NetworkScope::LocalNetworkAllowed()
+{
+    return gLocalNetwork.load();
+}
+
+std::vector<IPv4Address> NetworkScope::LocalAddresses()
+{
+    if (!gLocalNetwork.load())
+        return {IPv4Address::Loopback()};
+    std::vector<IPv4Address> out;
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0)
+        return out;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    if (::getaddrinfo(host, nullptr, &hints, &list) != 0)
+        return out;
+    for (addrinfo* p = list; p; p = p->ai_next) {
+        const IPv4Address a{ntohl(reinterpret_cast<const sockaddr_in*>(p->ai_addr)->sin_addr.s_addr)};
+        if (std::find(out.begin(), out.end(), a) == out.end())
+            out.push_back(a);
+    }
+    ::freeaddrinfo(list);
+    return out;
+}
+
+IPv4Address NetworkScope::DatagramBindAddress()
+{
+    return gLocalNetwork.load() ? IPv4Address::Any() : IPv4Address::Loopback();
+}
+
+IPv4Address NetworkScope::SendTarget(IPv4Address to)
+{
+    if (!gLocalNetwork.load() && to == IPv4Address::Broadcast())
+        return IPv4Address::Loopback();
+    return to;
+}
+
+std::string DeviceName()
+{
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0 || !host[0])
+        return "<unknown>";
+    return host;
+}
+
+std::string DeviceModel()
+{
+    utsname u{};
+    if (::uname(&u) != 0 || !u.machine[0])
+        return "<unknown>";
+    return u.machine;
+}
+
+} // namespace zb::net

@@ -1,0 +1,82 @@
+#pragma once
+// Two or more link users in one process on loopback, each with a discovery identifier of its own,
+// on ports that nothing else holds.
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "framework/FrameworkFixture.h"
+#include "localnet/DebugNetwork.h"
+#include "platform/KeyValueSettings.h"
+
+namespace zb::test {
+
+/// A loopback port free for both TCP and UDP right now.
+inline int FreePort()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        auto tcp = net::Socket::Create(net::Socket::Kind::Tcp);
+        tcp->Bind({net::IPv4Address::Loopback(), 0});
+        const int port = tcp->LocalEndPoint()->port;
+        try {
+            auto udp = net::Socket::Create(net::Socket::Kind::Udp);
+            udp->Bind({net::IPv4Address::Loopback(), port});
+            return port;
+        } catch (const net::SocketError&) {
+        }
+    }
+    throw std::runtime_error("no free port");
+}
+
+class LinkTest : public FrameworkTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        RegisterLinkTypes();
+    }
+    void TearDown() override
+    {
+        for (auto& n : services)
+            n->Close();
+        services.clear();
+        Broadcaster::SetSettings(nullptr);
+        FrameworkTest::TearDown();
+    }
+    /// A debug service on its own post office that announces itself to `otherPort` too.
+    std::shared_ptr<DebugNetwork> Service(const char* name, int port, int otherPort)
+    {
+        settings.push_back(std::make_unique<KeyValueSettings>());
+        Broadcaster::SetSettings(settings.back().get());
+        auto service = std::make_shared<DebugNetwork>();
+        service->Configure(port, otherPort);
+        service->Initialize(PostOffice::Create(name, port, true));
+        services.push_back(service);
+        return service;
+    }
+    /// Steps frames until the condition holds, for at most `limitSeconds` of real time. Game time
+    /// follows real time, so that the link's time limits mean what they say against real sockets.
+    bool Pump(const std::function<bool()>& condition, double limitSeconds = 20)
+    {
+        using Steady = std::chrono::steady_clock;
+        const auto start = Steady::now();
+        auto last = start;
+        while (!condition()) {
+            const auto now = Steady::now();
+            if (now - start > std::chrono::duration<double>(limitSeconds))
+                return false;
+            Step(std::max(0.0005, std::chrono::duration<double>(now - last).count()));
+            last = now;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    std::vector<std::unique_ptr<KeyValueSettings>> settings;
+    std::vector<std::shared_ptr<DebugNetwork>> services;
+};
+
+} // namespace zb::test
