@@ -215,6 +215,42 @@ TEST(Trees, UnwindingTwiceNamesBothModes)
     context->Dispose();
 }
 
+TEST(Trees, DynamicConversionAndTreeQueries)
+{
+    {
+        Tree x;
+        // A type operand known at finalization becomes a static cast.
+        Node* convert = x.N<DynamicConvertNode>(x.Read("s"), x.C(MakeTypeValue(x.t.intType)));
+        Node* root = x.Declare("s", x.t.stringType, x.Seq({x.Set("s", x.C("12")), x.N<ReturnNode>(convert)}));
+        EXPECT_EQ(x.Run(root), "12");
+    }
+    {
+        Tree x;
+        Node* convert = x.N<DynamicConvertNode>(x.C(3), x.Read("t"));
+        EXPECT_EQ(convert->ToString(), "ReflectionUtil.CastToType(Object, (Type)t)");
+        Node* root = x.Declare("t", x.t.object,
+                               x.Seq({x.Set("t", x.C(MakeTypeValue(x.t.stringType))), x.N<ReturnNode>(convert)}));
+        EXPECT_EQ(x.Run(root), "3");
+    }
+    {
+        Tree x;
+        Node* sum = x.N<AddNode>(x.Read("a"), x.C(1));
+        Node* comma = CommaNode::Create({x.Set("a", x.C(4)), sum});
+        Node* root = x.Declare("a", x.t.intType, x.N<ReturnNode>(comma));
+        EXPECT_TRUE(root->HasNodeOfType<ReadLocalVariableNode>());
+        std::vector<ConstantNode*> constants;
+        root->GatherNodes(constants);
+        EXPECT_EQ(constants.size(), 2u);
+        std::string name;
+        Type defining = nullptr;
+        EXPECT_TRUE(FunctionNodeHelper::GetNodeFunctionInfo(sum, name, defining));
+        EXPECT_EQ(name, "Impl");
+        EXPECT_FALSE(FunctionNodeHelper::GetNodeFunctionInfo(comma, name, defining));
+        EXPECT_EQ(defining, nullptr);
+        EXPECT_EQ(x.Run(root), "5");
+    }
+}
+
 class TreeYieldTest : public test::FrameworkTest {};
 
 TEST_F(TreeYieldTest, ArgumentsAreNotEvaluatedAgainAfterTheSecondYields)
