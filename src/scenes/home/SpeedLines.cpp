@@ -48,8 +48,8 @@ Ref<SceneObject> BuildSpeedLines()
     for (int i = 0; i < kStreaks; ++i) {
         const bool left = i % 2 == 0;
         const float inset = 14 + 19.0f * float((i * 7) % 5);
-        Streaks::Streak s{CreateUiObject("Streak", root->Owner()), left ? inset : 720 - inset, 900 + 130.0f * float(i % 4),
-                          120 + 40.0f * float(i % 3), 173.0f * float(i)};
+        Streaks::Streak s{CreateUiObject("Streak", root->Owner()), left ? inset : 720 - inset,
+                          900 + 130.0f * float(i % 4), 120 + 40.0f * float(i % 3), 173.0f * float(i)};
         s.rect->Place({0, 0}, {s.x, 0}, {6 + float(i % 3) * 2, s.length});
         auto image = s.rect->Owner().AddComponent<ImageView>();
         image->SetSprite(pill);
