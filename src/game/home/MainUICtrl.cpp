@@ -13,6 +13,7 @@ namespace zb {
 void MainUICtrl::Awake()
 {
     ClaimInstance(s_inst, *this);
+    WakeBattleSide();
 }
 
 void MainUICtrl::OnDestroy()

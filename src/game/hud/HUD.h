@@ -67,6 +67,7 @@ private:
     Routine DoSpendTicket();
 
     static inline Ref<HUD> s_inst;
+    CoroutineHandle _battleEntryCo; ///< the running battle entry: one at a time
     int _lv = -1;
     std::optional<std::string> _name;
     int64_t _tickets = -1, _gems = -1, _coins = -1;

@@ -1,8 +1,14 @@
-// The HUD's battle entry: runner and ticket checks and the ticket spend. The battle view that
-// follows it is not part of this game yet, so the entry ends once the ticket is spent.
+// The HUD's battle entry: runner and ticket checks, the ticket spend and the hand-over to the
+// battle view. One entry runs at a time, and none while the HUD is out: a second one would spend a
+// second ticket and seat the defenders twice.
+#include "engine/anim/Tween.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/routines/CoroutineMgr.h"
+#include "game/audio/BGMPlayer.h"
+#include "game/audio/SFXPlayer.h"
+#include "game/battle/CombatHUD.h"
 #include "game/data/RemoteDataMgr.h"
+#include "game/home/MainUICtrl.h"
 #include "game/hud/HUD.h"
 #include "net/analytics/AnalyticsMgr.h"
 #include "ui_services/dialogs/GenericDialog.h"
@@ -12,6 +18,7 @@ namespace zb {
 namespace {
 
 constexpr int kTicketAttempts = 10;
+constexpr float kSlide = 0.4f;
 
 void ShowOneButton(const std::string& title, const std::string& message)
 {
@@ -29,7 +36,10 @@ CoroutineHandle HUD::OnBattleButtonClicked()
 CoroutineHandle HUD::OnBattleButtonClicked(const std::string& opponentId, const std::string& fbId)
 {
     AnalyticsMgr::LogHUDEvent(3, "battle");
-    return CoroutineMgr::StartCoroutine(DoOnBattleButtonClicked(opponentId, fbId));
+    if ((!_battleEntryCo.IsNull() && !_battleEntryCo.IsOver()) || !_isShowing)
+        return {};
+    _battleEntryCo = CoroutineMgr::StartCoroutine(DoOnBattleButtonClicked(opponentId, fbId));
+    return _battleEntryCo;
 }
 
 Routine HUD::DoOnBattleButtonClicked(std::string opponentId, std::string fbId)
@@ -70,8 +80,35 @@ Routine HUD::DoOnBattleButtonClicked(std::string opponentId, std::string fbId)
         auto current = RemoteDataMgr::_inst();
         return !current || !current->IsSpawning();
     });
-    (void)opponentId;
-    (void)fbId;
+    data = RemoteDataMgr::_inst();
+    auto field = MainUICtrl::_inst();
+    if (!data || !field)
+        co_return;
+    data->PauseFreeSpawning();
+    if (auto sfx = SFXPlayer::_inst())
+        sfx->PlaySFX("swoop", 0.1f, -1);
+    _isShowing = false;
+    Ref<SceneObject> self = OwnerRef();
+    Tween::MoveLocal(self, _endPos, kSlide).SetEase(Ease::InBack);
+    Tween::RotateLocal(self, _endRot, kSlide).SetEase(Ease::InBack).OnComplete([self] {
+        if (self)
+            self->SetActive(false);
+    });
+    auto prep = field->PrepForBattleView(opponentId, fbId);
+    co_yield prep;
+    if (!prep.ResultOr(false)) {
+        ShowHUD();
+        field->ShowAsHomeTrack();
+        CoroutineMgr::SetReturnValue(false);
+        co_return;
+    }
+    if (auto sfx = SFXPlayer::_inst())
+        sfx->PlaySFX("swoop", 0, -1);
+    if (auto music = BGMPlayer::_inst())
+        music->SwitchBattleMusic();
+    field->ShowAsCombatTrack();
+    if (auto hud = CombatHUD::_inst())
+        hud->ShowCombatHUD();
     CoroutineMgr::SetReturnValue(true);
 }
 

@@ -72,8 +72,10 @@ void RunnerCtrl::Initialize(Mode mode, RunnerModelPtr model, bool precacheGhost)
     _mode = mode;
     if (!_collider)
         _collider = GetComponent<BoxCollider>();
-    if (mode != Mode::HOME)
+    if (mode != Mode::HOME) {
+        InitializeRacer(mode);
         return;
+    }
     if (_model) {
         if (auto homes = HomeMgr::_inst())
             homes->SetRunnerAtSlot(RefOf(*this), _model->slot, precacheGhost, false);
@@ -115,6 +117,8 @@ float RunnerCtrl::CustomUpdate()
 {
     if (OnTable() && _model->is_running)
         RunLap();
+    else if (_mode != Mode::HOME && (IsRunning() || _isRace))
+        RaceStep();
     ShowRunningParticle();
     return UpdateMgr::RunAgainNextFrame;
 }

@@ -8,12 +8,20 @@
 /// No server reply changes a runner on the table: each move's call is sent and its local effect
 /// stands. A runner with no model or no home ignores updates and drags.
 ///
+/// In ATTACKER or DEFENDER mode it is a racer of a battle on the track "defend": three laps,
+/// accelerating to its level's top speed; the player's racer answers the handling button with a
+/// drift boost inside a break point's boost window, a bump while it overlaps the other racer, and a
+/// slow-down otherwise.
+///
 /// The concerns live in separate sources: life and the lap loop, the moves between home and track,
-/// and dragging with merging.
+/// dragging with merging, and racing.
 #include <memory>
 
+#include "engine/anim/Tween.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
+#include "framework/routines/CoroutineHandle.h"
+#include "framework/routines/Routine.h"
 #include "framework/update/Updatable.h"
 #include "game/data/RunnerModel.h"
 
@@ -21,6 +29,7 @@ namespace zb {
 
 class Animator;
 class BoxCollider;
+class Collider;
 class Camera;
 class ParticleSystem;
 class RunnerHome;
@@ -54,6 +63,21 @@ public:
     Ref<ParticleSystem> _drift1, _drift2;
     Ref<SceneObject> _driftParticleRoot;
 
+    // The race half.
+    static constexpr int kRaceLaps = 3;
+    static constexpr float kBoostWindow = 0.25f; ///< seconds the handling button gives a drift
+    float _posScale = 1;                         ///< lane factor on track points
+    bool _canBump = false;                       ///< a running racer overlaps this one
+    bool _canBoost = false;                      ///< the boost window is open
+    Ref<RunnerCtrl> _other;                      ///< the overlapping racer
+    bool shouldDie = false;                      ///< knocked out: must play its death
+    bool didDie = false;
+    TweenHandle _bumpTween;
+    int _laps = 0; ///< laps still to run
+    bool _isRace = false;
+    float _speed = 0; ///< lap fractions per second
+    float _decel = 0; ///< lap fractions per second squared; negative speeds up
+
     void Initialize(Mode mode, RunnerModelPtr model, bool precacheGhost);
     void SetToTrack(const std::string& id, bool forceReparent);
     /// Puts a running runner at the lap fraction its running time gives.
@@ -67,12 +91,25 @@ public:
     /// Merges with `otherRunner` into one runner of the next level; false when they do not merge.
     bool MergeWithRunner(const Ref<RunnerCtrl>& otherRunner);
 
+    CoroutineHandle GoToStartPosition();
+    Routine DoGoToStartPosition();
+    void StartRacing();
+    void HandlingClicked();
+    void Bump(bool inward, bool steal, bool die, bool showpart);
+    void Die();
+    void DriftParticle();
+    Routine DoSkid(float duration);
+    /// The race stats row: the model's, or its level's configured row when the model's has none.
+    std::shared_ptr<RunnerStatsModel> RaceStats() const;
+
     void CustomStart() override;
     float CustomUpdate() override;
 
     void OnBeginDrag(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
     void OnEndDrag(const PointerEvent& event) override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
 
 protected:
     void Awake() override;
@@ -87,6 +124,11 @@ private:
     void DropOnTrackStart(Vec3 at);
     void DropOnTrash();
     void SetColliderEnabled(bool enabled);
+    void InitializeRacer(Mode mode);
+    void RaceStep();
+    Routine DoBoostWindow();
+    bool _bumpStopped = false;
+    bool _bumpShown = false;
     bool _dragging = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "game/data/RemoteDataMgr.h"
+#include "scenes/battle/BattleScreens.h"
 #include "scenes/home/PlayField.h"
 #include "scenes/services/ServiceScreens.h"
 
@@ -11,7 +12,8 @@ void BuildFieldScene()
 {
     BuildServiceScreens();
     SceneObject::Create("RemoteDataMgr")->AddComponent<RemoteDataMgr>();
-    BuildPlayField();
+    PlayField field = BuildPlayField();
+    BuildBattleScreens(field);
 }
 
 } // namespace zb

@@ -63,7 +63,8 @@ void BuildTracks(PlayField& field)
     AddBox(*field.art.trash, {8.0f, 6.5f, 8.0f}, {0, 3.2f, 0});
     for (const auto& mark : field.art.breakPoints) {
         mark->AddComponent<BreakPoint>();
-        AddBox(*mark, {7, 4, 1}, Vec3(0), true);
+        // Deep along the track: a racer at top speed in a slow frame still lands inside once.
+        AddBox(*mark, {7, 4, 12}, Vec3(0), true);
     }
     // The surface that dragged runners slide over, level with the homes.
     field.art.cloth->SetLayer(RunnerCtrl::kDragLayer);

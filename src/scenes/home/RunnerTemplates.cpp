@@ -4,6 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "framework/pools/Template.h"
+#include "game/battle/SkidMark.h"
 #include "game/home/Drop.h"
 #include "game/home/GhostCtrl.h"
 #include "game/home/RunnerConfig.h"
@@ -65,7 +66,7 @@ Ref<SceneObject> GhostTemplate()
     return made;
 }
 
-/// Two dark streaks left on the track by a drifting kart.
+/// Two dark streaks left on the track by a drifting kart; they fade once left behind.
 Ref<SceneObject> SkidTemplate(bool attacker)
 {
     static Ref<SceneObject> made[2];
@@ -78,6 +79,7 @@ Ref<SceneObject> SkidTemplate(bool attacker)
                 mesh.Append(MeshBuilder::Box({0.6f, 0.02f, 3.0f}, tone), glm::translate(Mat4(1), Vec3(x, 0.03f, 0)));
             instance.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)),
                                                 Material::Make(ShaderKind::Transparent));
+            instance.AddComponent<SkidMark>();
         });
     return slot;
 }

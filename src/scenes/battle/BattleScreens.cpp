@@ -1,0 +1,445 @@
+#include "scenes/battle/BattleScreens.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/SpriteFactory.h"
+#include "engine/ui/Text.h"
+#include "framework/pools/Template.h"
+#include "game/battle/BannerCtrl.h"
+#include "game/battle/BattleInfo.h"
+#include "game/battle/CombatHUD.h"
+#include "game/battle/RacingShowUICtrl.h"
+#include "game/battle/SelectRoster.h"
+#include "game/home/MainUICtrl.h"
+#include "game/views/NomletUI.h"
+#include "scenes/art/Palette.h"
+#include "scenes/battle/RunnerStage.h"
+#include "scenes/home/PlayField.h"
+#include "scenes/theme/Theme.h"
+#include "screens/battle/BattleEndUI.h"
+#include "ui_services/localization/AutoLocalizer.h"
+
+namespace zb {
+namespace {
+
+constexpr int kHudOrder = 110, kHelpOrder = 120, kEndOrder = 130;
+constexpr int kHelpPages = 5;
+constexpr int kRosterSlots = 9; ///< three racers and two rows of three below
+const Vec3 kRosterStage{-3000, 0, 3000}, kEndStage{3000, 0, -3000};
+
+/// Lights the table at night while the battle track shows.
+class NightLighting : public Component {
+public:
+    art::HomeTableArt art;
+    bool night = false;
+
+protected:
+    void LateUpdate() override
+    {
+        const bool now = art.combatTrack && art.combatTrack->ActiveSelf();
+        if (now == night)
+            return;
+        night = now;
+        art::SetTableNight(art, night);
+    }
+};
+
+Ref<Text> Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 at, Vec2 size, float font, Color color)
+{
+    auto text = theme::Label(parent, name, "", font, color);
+    text->Owner().GetComponent<RectTransform>()->Place(anchor, at, size);
+    return text;
+}
+
+Ref<Text> Key(SceneObject& parent, const std::string& name, const std::string& key, Vec2 anchor, Vec2 at, Vec2 size,
+              float font, Color color)
+{
+    auto text = theme::LocalizedLabel(parent, name, key, font, color);
+    text->Owner().GetComponent<RectTransform>()->Place(anchor, at, size);
+    return text;
+}
+
+Ref<RectTransform> Card(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 at, Vec2 size, Color color)
+{
+    auto rect = CreateUiObject(name, parent);
+    rect->Place(anchor, at, size);
+    theme::Rounded(*rect, 24, color)->SetRaycastTarget(false);
+    return rect;
+}
+
+Ref<Button> TextButton(SceneObject& parent, const std::string& name, const std::string& key, Color color, Vec2 anchor,
+                       Vec2 at, Vec2 size)
+{
+    auto button = theme::ColorButton(parent, name, key, color);
+    button->Owner().GetComponent<RectTransform>()->Place(anchor, at, size);
+    for (const auto& text : button->Owner().GetComponentsInChildren<Text>(true))
+        text->Owner().AddComponent<AutoLocalizer>();
+    return button;
+}
+
+/// The opponent's card at the top and the player's at the bottom of it, with the scores between.
+void BuildHeader(CombatHUD& hud, SceneObject& root)
+{
+    auto top = Card(root, "OpponentCard", {0.5f, 1}, {0, -110}, {680, 190}, palette::kPlum.WithAlpha(0.92f));
+    hud._restaurantNameText =
+        Label(top->Owner(), "RestaurantName", {0.5f, 1}, {-70, -50}, {500, 80}, 30, palette::kCream);
+    hud._opponentNameText =
+        Label(top->Owner(), "OpponentName", {0.5f, 0}, {-70, 40}, {500, 50}, 40, palette::kSunflower);
+    auto level = Card(top->Owner(), "OpponentLevel", {1, 0.5f}, {-70, 20}, {100, 100}, palette::kSunflower);
+    hud._opponentLevelText =
+        Label(level->Owner(), "OpponentLevelText", {0.5f, 0.5f}, {0, 0}, {90, 90}, 44, palette::kCocoa);
+    auto chest = Card(root, "Chest", {0.5f, 1}, {0, -232}, {330, 64}, palette::kCocoa.WithAlpha(0.85f));
+    Key(chest->Owner(), "ChestCaption", "BATTLE_AT_STAKE", {0, 0.5f}, {80, 0}, {140, 50}, 24, palette::kCream);
+    hud._opponentChestText =
+        Label(chest->Owner(), "ChestText", {1, 0.5f}, {-82, 0}, {150, 54}, 32, palette::kSunflower);
+
+    auto scores = Card(root, "Scores", {0.5f, 1}, {0, -310}, {240, 80}, palette::kCream);
+    hud._myScore = Label(scores->Owner(), "MyScore", {0.25f, 0.5f}, {0, 0}, {90, 70}, 56, palette::kMint);
+    Label(scores->Owner(), "Colon", {0.5f, 0.5f}, {0, 0}, {40, 70}, 56, palette::kCocoa)->SetText(":");
+    hud._opponentScore = Label(scores->Owner(), "OpponentScore", {0.75f, 0.5f}, {0, 0}, {90, 70}, 56, palette::kTomato);
+
+    auto own = Card(root, "OwnCard", {0.5f, 0}, {0, 400}, {680, 70}, palette::kCocoa.WithAlpha(0.85f));
+    hud._ownNameText = Label(own->Owner(), "OwnName", {0, 0.5f}, {170, 0}, {300, 60}, 32, palette::kCream);
+    hud._ownLevelText = Label(own->Owner(), "OwnLevel", {0, 0.5f}, {50, 0}, {70, 60}, 36, palette::kSunflower);
+    hud._ownBankText = Label(own->Owner(), "OwnBank", {1, 0.5f}, {-120, 0}, {220, 60}, 32, palette::kSunflower);
+    hud._p1Bar = SceneObject::Create("P1Bar", &own->Owner().transform());
+    hud._p2Bar = SceneObject::Create("P2Bar", &top->Owner().transform());
+}
+
+/// A text in the middle of the screen that counts down a race's start and calls its result.
+void BuildRaceShow(CombatHUD& hud, SceneObject& root)
+{
+    auto show = CreateUiObject("RaceShow", root);
+    show->Place({0.5f, 0.5f}, {0, 60}, {600, 200});
+    auto text = theme::Label(show->Owner(), "RaceShowText", "", 120, palette::kSunflower);
+    text->Owner().GetComponent<RectTransform>()->Stretch();
+    TextStyle style = text->Style();
+    style.outlineWidth = 6;
+    style.outlineColor = palette::kCocoa;
+    text->SetStyle(style);
+    auto cues = show->Owner().AddComponent<RacingShowUICtrl>();
+    auto animator = show->Owner().AddComponent<Animator>();
+    Ref<Text> shown = text;
+    Ref<SceneObject> object = show->OwnerRef();
+    auto say = [shown, object](const char* word, float scale) {
+        if (!shown)
+            return;
+        shown->SetText(word);
+        object->transform().SetLocalScale(Vec3(scale));
+    };
+    animator->AddState({"idle", 1, true, [say](const AnimatorFrame&) { say("", 1); }});
+    // Three beats, then the start.
+    animator->AddState({"begining", 3.3f, false, [say](const AnimatorFrame& f) {
+                            const float t = f.seconds;
+                            const float beat = 1.35f - 0.35f * std::fmod(t, 0.8f) / 0.8f;
+                            if (t < 0.8f)
+                                say("3", beat);
+                            else if (t < 1.6f)
+                                say("2", beat);
+                            else if (t < 2.4f)
+                                say("1", beat);
+                            else if (t < 3.2f)
+                                say("GO!", 1.3f);
+                            else
+                                say("", 1);
+                        }});
+    animator->AddState({"endWin", 0.9f, false, [say](const AnimatorFrame& f) {
+                            say(f.normalizedTime < 1 ? "WIN!" : "", 1 + 0.3f * (1 - f.normalizedTime));
+                        }});
+    animator->AddState(
+        {"endLose", 0.9f, false, [say](const AnimatorFrame& f) { say(f.normalizedTime < 1 ? "LOST" : "", 1); }});
+    Ref<RacingShowUICtrl> cue = cues;
+    animator->AddEvent("begining", 0, [cue] { cue ? cue->Play3() : void(); });
+    animator->AddEvent("begining", 0.8f / 3.3f, [cue] { cue ? cue->Play2() : void(); });
+    animator->AddEvent("begining", 1.6f / 3.3f, [cue] { cue ? cue->Play1() : void(); });
+    animator->AddEvent("endWin", 0, [cue] { cue ? cue->PlayWin() : void(); });
+    animator->AddEvent("endLose", 0, [cue] { cue ? cue->PlayLose() : void(); });
+    hud._raceShow = animator;
+}
+
+void BuildBanner(CombatHUD& hud, SceneObject& root)
+{
+    auto holder = SceneObject::Create("BannerCtrl", &root.transform());
+    holder->AddComponent<RectTransform>()->Stretch();
+    auto banner = Card(*holder, "Banner", {0.5f, 0.5f}, {0, -120}, {420, 90}, palette::kSunflower);
+    auto drift =
+        Key(banner->Owner(), "DriftCaption", "BATTLE_DRIFT", {0.5f, 0.5f}, {0, 0}, {400, 80}, 48, palette::kCocoa);
+    auto bump =
+        Key(banner->Owner(), "BumpCaption", "BATTLE_BUMP", {0.5f, 0.5f}, {0, 0}, {400, 80}, 48, palette::kTomato);
+    auto ctrl = holder->AddComponent<BannerCtrl>();
+    ctrl->_rootObj = banner->OwnerRef();
+    ctrl->_driftObj = drift->OwnerRef();
+    ctrl->_bumpObj = bump->OwnerRef();
+    ctrl->Hide();
+    hud._banner = ctrl;
+}
+
+void BuildRoster(CombatHUD& hud, SceneObject& root, const RunnerStage& stage)
+{
+    // Hidden, only the racers' row shows above the bottom bar; shown, two more rows slide up.
+    auto clip = CreateUiObject("RosterArea", root);
+    clip->Place({0.5f, 0}, {0, 0}, {720, 400});
+    auto panelRect = CreateUiObject("Roster", clip->Owner());
+    panelRect->Place({0.5f, 0}, {0, -150}, {700, 560});
+    panelRect->SetPivot({0.5f, 0});
+    theme::Rounded(*panelRect, 30, palette::kCream.WithAlpha(0.95f))->SetRaycastTarget(false);
+    auto row1 = CreateUiObject("AuxRow1", panelRect->Owner());
+    row1->Place({0.5f, 0}, {0, 0}, {700, 150});
+    auto row2 = CreateUiObject("AuxRow2", panelRect->Owner());
+    row2->Place({0.5f, 0}, {0, 150}, {700, 150});
+    Key(panelRect->Owner(), "LineUpHint", "BATTLE_LINE_UP", {0.5f, 1}, {0, -40}, {640, 50}, 26, palette::kCocoa);
+    auto roster = panelRect->Owner().AddComponent<SelectRoster>();
+    roster->_auxRow1 = row1;
+    roster->_auxRow2 = row2;
+    for (int i = 0; i < kRosterSlots; ++i) {
+        const int row = i / 3, column = i % 3;
+        const float y = row == 0 ? 400 : row == 1 ? 240 : 90;
+        auto slotRect = CreateUiObject("Slot " + std::to_string(i), panelRect->Owner());
+        slotRect->Place({0.5f, 0}, {float(column - 1) * 220, y}, {190, 150});
+        theme::Rounded(*slotRect, 22, row == 0 ? palette::kPlum.WithAlpha(0.3f) : palette::kCocoa.WithAlpha(0.12f));
+        auto pictureRect = CreateUiObject("View", slotRect->Owner());
+        pictureRect->Stretch();
+        StagePicture(pictureRect->Owner(), stage, size_t(i));
+        auto slot = slotRect->Owner().AddComponent<RosterSelector>();
+        slot->_nomletUI = stage.viewers[size_t(i)];
+        slot->_picture = pictureRect;
+        slot->_rosterCtrl = roster;
+        roster->_slots.push_back(slot);
+    }
+    auto toggle = theme::RoundButton(panelRect->Owner(), "Toggler", "▲", "", palette::kPlum, 76);
+    toggle->Owner().GetComponent<RectTransform>()->Place({1, 1}, {-50, -40}, {76, 76});
+    roster->_toggleButtonBtn = toggle;
+    roster->_toggleButton =
+        toggle->Owner().transform().ChildCount() > 0
+            ? RefOf(toggle->Owner().transform().Child(toggle->Owner().transform().ChildCount() - 1).Owner())
+            : toggle->OwnerRef();
+    roster->_toggleFrame =
+        Card(panelRect->Owner(), "ToggleFrame", {0.5f, 1}, {0, -4}, {690, 8}, palette::kPlum)->OwnerRef();
+    roster->_toggleFrame->SetActive(false);
+    Ref<SelectRoster> ref = roster;
+    toggle->onClick.Connect([ref] {
+        if (ref)
+            ref->ToggleShow(false);
+    });
+    hud._rosterConfig = roster;
+    hud._toggleBattleButtonObj = toggle;
+}
+
+void BuildButtons(CombatHUD& hud, SceneObject& root)
+{
+    auto bar = CreateUiObject("BottomBar", root);
+    bar->Place({0.5f, 0}, {0, 70}, {720, 120});
+    Ref<CombatHUD> self = RefOf(hud);
+    auto start =
+        TextButton(bar->Owner(), "StartButton", "BATTLE_START", palette::kMint, {0.5f, 0.5f}, {0, 0}, {260, 100});
+    auto skip =
+        TextButton(bar->Owner(), "SkipButton", "BATTLE_SKIP", palette::kSunflower, {0, 0.5f}, {120, 0}, {200, 100});
+    auto home =
+        TextButton(bar->Owner(), "CancelButton", "BATTLE_CANCEL", palette::kTomato, {1, 0.5f}, {-120, 0}, {200, 100});
+    auto cost = Card(skip->Owner(), "SkipCost", {0.5f, 1}, {0, 20}, {150, 40}, palette::kCocoa);
+    hud._skipCostText = Label(cost->Owner(), "SkipCostText", {0.5f, 0.5f}, {0, 0}, {140, 36}, 26, palette::kSunflower);
+    start->onClick.Connect([self] { self ? self->OnStartBattleClicked() : void(); });
+    skip->onClick.Connect([self] { self ? self->OnNextClicked() : void(); });
+    home->onClick.Connect([self] { self ? self->OnCancelClicked() : void(); });
+    hud._bottomBar = bar->OwnerRef();
+    hud._combatButtonObj = start->OwnerRef();
+    hud._nextBattleButtonObj = skip->OwnerRef();
+    hud._cancelBattleButtonObj = home->OwnerRef();
+
+    auto help = theme::RoundButton(root, "HelpButton", "❓", "", palette::kSky, 84);
+    help->Owner().GetComponent<RectTransform>()->Place({0, 1}, {62, -260}, {84, 84});
+    help->onClick.Connect([self] { self ? self->OnHelp() : void(); });
+    hud._helpButton = help;
+    hud._battleInfoButtonObj = help->OwnerRef();
+
+    auto handling =
+        TextButton(root, "HandlingButton", "BATTLE_HANDLING", palette::kPlum, {0.5f, 0}, {0, 150}, {420, 150});
+    handling->onClick.Connect([self] { self ? self->OnHandlingClicked() : void(); });
+    hud._handlingButton = handling;
+    handling->Owner().SetActive(false);
+
+    auto tickets = Card(root, "BattleTickets", {1, 1}, {-110, -260}, {170, 64}, palette::kPlum);
+    Label(tickets->Owner(), "TicketIcon", {0, 0.5f}, {36, 0}, {50, 50}, 32, palette::kCream)->SetText("🎟️");
+    hud._battleTicketsText =
+        Label(tickets->Owner(), "BattleTicketsText", {1, 0.5f}, {-55, 0}, {100, 50}, 32, palette::kCream);
+    hud._battleTicketObj = tickets->OwnerRef();
+    hud._battleHudFingerObj = SceneObject::Create("Finger", &root.transform());
+}
+
+void BuildHud()
+{
+    auto root = theme::CanvasRoot("BattleHud", kHudOrder);
+    auto hudRect = CreateUiObject("CombatHUD", root->Owner());
+    hudRect->Stretch();
+    const RunnerStage stage = BuildRunnerStage("RosterStage", 3, 3, kRosterStage, hudRect->OwnerRef());
+    auto hud = root->Owner().AddComponent<CombatHUD>();
+    hud->_canvasGo = hudRect->OwnerRef();
+    BuildHeader(*hud, hudRect->Owner());
+    BuildRoster(*hud, hudRect->Owner(), stage);
+    BuildButtons(*hud, hudRect->Owner());
+    BuildRaceShow(*hud, hudRect->Owner());
+    BuildBanner(*hud, hudRect->Owner());
+    hudRect->Owner().SetActive(false);
+}
+
+void BuildHelp()
+{
+    auto root = theme::CanvasRoot("BattleInfo", kHelpOrder);
+    auto canvas = CreateUiObject("BattleInfoCanvas", root->Owner());
+    canvas->Stretch();
+    theme::Backdrop(canvas->Owner());
+    auto panel = theme::Panel(canvas->Owner(), "BattleInfoPanel", "");
+    panel->Place({0.5f, 0.5f}, {0, 0}, {640, 760});
+    auto info = root->Owner().AddComponent<BattleInfo>();
+    info->_canvasGO = canvas->OwnerRef();
+    info->_title = Label(panel->Owner(), "HelpTitle", {0.5f, 1}, {0, -80}, {520, 70}, 44, palette::kPlum);
+    info->_title->Owner().AddComponent<AutoLocalizer>();
+    auto viewport = CreateUiObject("Viewport", panel->Owner());
+    viewport->Place({0.5f, 0.5f}, {0, -10}, {560, 500});
+    auto content = CreateUiObject("Pages", viewport->Owner());
+    content->SetAnchors({0, 0}, {0, 1});
+    content->SetPivot({0, 0.5f});
+    content->SetSizeDelta({560.0f * kHelpPages, 0});
+    for (int page = 0; page < kHelpPages; ++page) {
+        const std::string n = std::to_string(page + 1);
+        info->_titles.push_back("BATTLE_HELP_TITLE_" + n);
+        auto text = Key(content->Owner(), "HelpPage " + n, "BATTLE_HELP_TEXT_" + n, {0, 0.5f},
+                        {560.0f * float(page) + 280, 0}, {500, 460}, 34, palette::kCocoa);
+        (void)text;
+    }
+    auto scroll = viewport->Owner().AddComponent<ScrollView>();
+    scroll->SetContent(content, viewport);
+    scroll->SetDirections(true, false);
+    info->_scroll = scroll;
+    auto dots = CreateUiObject("Dots", panel->Owner());
+    dots->Place({0.5f, 0}, {0, 130}, {300, 40});
+    Ref<BattleInfo> ref = info;
+    for (int page = 0; page < kHelpPages; ++page) {
+        auto dot = CreateUiObject("Dot " + std::to_string(page), dots->Owner());
+        dot->Place({0.5f, 0.5f}, {float(page - 2) * 50, 0}, {30, 30});
+        auto image = dot->Owner().AddComponent<ImageView>();
+        image->SetSprite(SpriteFactory::Ui().Circle(15));
+        image->SetColor(palette::kPlum);
+        auto tap = dot->Owner().AddComponent<Button>();
+        tap->SetTargetGraphic(image);
+        tap->onClick.Connect([ref, page] { ref ? ref->OnDotClick(page) : void(); });
+        info->_dots.push_back(image);
+    }
+    info->_selectedDot = palette::kPlum;
+    info->_unselectedDot = palette::kPlum.WithAlpha(0.3f);
+    auto close = TextButton(panel->Owner(), "HelpClose", "GD_BTN_OK", palette::kMint, {0.5f, 0}, {0, 50}, {240, 96});
+    close->onClick.Connect([ref] { ref ? ref->OnClose() : void(); });
+    canvas->Owner().SetActive(false);
+}
+
+void BuildEndPanel(SceneObject& parent, BattleEndUI& end, bool win, const RunnerStage& stage)
+{
+    auto panel = theme::Panel(parent, win ? "WinPanel" : "LosePanel", win ? "BATTLE_WIN_TITLE" : "BATTLE_LOSE_TITLE");
+    panel->Place({0.5f, 0.5f}, {0, 0}, {660, 900});
+    auto p1 = Label(panel->Owner(), win ? "WinP1Name" : "LoseP1Name", {0.5f, 1}, {0, -120}, {560, 50}, 36,
+                    win ? palette::kMint : palette::kCocoa);
+    auto p2 = Label(panel->Owner(), win ? "WinP2Name" : "LoseP2Name", {0.5f, 1}, {0, -400}, {560, 50}, 36,
+                    win ? palette::kCocoa : palette::kTomato);
+    auto& p1Viewers = win ? end._winP1NomletUI : end._loseP1NomletUI;
+    auto& p2Viewers = win ? end._winP2NomletUI : end._loseP2NomletUI;
+    const size_t base = win ? 0 : 6;
+    for (int side = 0; side < 2; ++side) {
+        auto group = CreateUiObject(side == 0 ? "P1Viewers" : "P2Viewers", panel->Owner());
+        group->Place({0.5f, 1}, {0, side == 0 ? -250.0f : -530.0f}, {600, 200});
+        auto holder = CreateUiObject("Row", group->Owner());
+        holder->Stretch();
+        for (int i = 0; i < 3; ++i) {
+            auto cell = CreateUiObject("Cell " + std::to_string(i), holder->Owner());
+            cell->Place({0.5f, 0.5f}, {float(i - 1) * 195, 0}, {190, 190});
+            const size_t index = base + size_t(side * 3 + i);
+            StagePicture(cell->Owner(), stage, index);
+            (side == 0 ? p1Viewers : p2Viewers).push_back(stage.viewers[index]);
+            if (win && side == 0) {
+                auto mvp = Card(cell->Owner(), "MVP", {0.5f, 1}, {0, 0}, {110, 40}, palette::kSunflower);
+                Key(mvp->Owner(), "MVPText", "BATTLE_MVP", {0.5f, 0.5f}, {0, 0}, {100, 36}, 26, palette::kCocoa);
+                mvp->Owner().SetActive(false);
+                end._winP1MVPs.push_back(mvp->OwnerRef());
+            }
+            if (!win && side == 0) {
+                auto rip = Card(cell->Owner(), "RIP", {0.5f, 1}, {0, 0}, {110, 40}, palette::kCocoa);
+                rip->Owner().SetActive(false);
+                end._loseP1RIPs.push_back(rip->OwnerRef());
+            }
+        }
+    }
+    if (win) {
+        end._winP1Name = p1;
+        end._winP2Name = p2;
+        auto coins = Card(panel->Owner(), "WinAmount", {0.5f, 0}, {-150, 250}, {280, 110}, palette::kSunflower);
+        Key(coins->Owner(), "WinAmountCaption", "BATTLE_COINS_WON", {0.5f, 1}, {0, -26}, {260, 40}, 24,
+            palette::kCocoa);
+        end._winAmtText = Label(coins->Owner(), "WinAmtText", {0.5f, 0}, {0, 32}, {260, 56}, 44, palette::kCocoa);
+        auto bank = Card(panel->Owner(), "Bank", {0.5f, 0}, {150, 250}, {280, 110}, palette::kCream);
+        Key(bank->Owner(), "BankCaption", "BATTLE_BANK", {0.5f, 1}, {0, -26}, {260, 40}, 24, palette::kCocoa);
+        end._totalAmtText = Label(bank->Owner(), "TotalAmtText", {0.5f, 0}, {0, 32}, {260, 56}, 44, palette::kCocoa);
+    } else {
+        end._loseP1Name = p1;
+        end._loseP2Name = p2;
+    }
+    auto pot = Card(panel->Owner(), "TheirPot", {0.5f, 0}, {0, win ? 175.0f : 250.0f}, {400, 50}, palette::kPlum);
+    Key(pot->Owner(), "TheirPotCaption", "BATTLE_THEIR_POT", {0, 0.5f}, {100, 0}, {180, 44}, 24, palette::kCream);
+    (win ? end._winOpponentChestText : end._loseOpponentChestText) =
+        Label(pot->Owner(), "TheirPotText", {1, 0.5f}, {-100, 0}, {180, 44}, 30, palette::kSunflower);
+    Ref<BattleEndUI> ref = RefOf(end);
+    auto next = TextButton(panel->Owner(), win ? "WinNextBattle" : "LoseNextBattle", "BATTLE_NEXT", palette::kPlum,
+                           {0.5f, 0}, {-150, 70}, {270, 100});
+    next->onClick.Connect([ref] { ref ? ref->OnNextBattleClicked() : void(); });
+    auto home = TextButton(panel->Owner(), win ? "WinHome" : "LoseHome", "BATTLE_CANCEL", palette::kMint, {0.5f, 0},
+                           {150, 70}, {270, 100});
+    home->onClick.Connect([ref] { ref ? ref->Hide() : void(); });
+    panel->Owner().SetActive(false);
+    (win ? end._winPanel : end._losePanel) = panel->OwnerRef();
+}
+
+void BuildEnd()
+{
+    auto root = theme::CanvasRoot("BattleEnd", kEndOrder);
+    auto canvas = CreateUiObject("BattleEndCanvas", root->Owner());
+    canvas->Stretch();
+    auto end = root->Owner().AddComponent<BattleEndUI>();
+    auto stage = BuildRunnerStage("ResultStage", 6, 2, kEndStage, canvas->OwnerRef());
+    BuildEndPanel(canvas->Owner(), *end, true, stage);
+    BuildEndPanel(canvas->Owner(), *end, false, stage);
+}
+
+Ref<SceneObject> CollisionTemplate()
+{
+    static Ref<SceneObject> made;
+    if (!made)
+        made = MakeTemplate("Collision", [](SceneObject& o) {
+            auto sparks = o.AddComponent<ParticleSystem>();
+            sparks->loop = false;
+            sparks->playOnAwake = true;
+        });
+    return made;
+}
+
+} // namespace
+
+void BuildBattleScreens(PlayField& field)
+{
+    auto& main = *field.main;
+    main._trackUI = field.art.display;
+    main._combatTrack = field.art.combatTrack;
+    main._trackRenderer = field.art.trackRenderer;
+    main._enemyMaterial = field.art.nightTrackMaterial;
+    main._collisionParticleTemplate = CollisionTemplate();
+    field.art.table->AddComponent<NightLighting>()->art = field.art;
+    BuildHud();
+    BuildHelp();
+    BuildEnd();
+}
+
+} // namespace zb
