@@ -158,16 +158,21 @@ TEST_F(LinkTest, AReplyCountsOnlyFromThePeerThatWasAsked)
     };
     // The request opens once its payload is encoded; until then an answer finds no request.
     const auto refused = [&] { return log.Contains("a reply from a peer that was not asked is dropped"); };
+    auto lastTry = std::chrono::steady_clock::now() - std::chrono::seconds(1);
     ASSERT_TRUE(Pump([&] {
-        if (!refused())
+        if (refused())
+            return true;
+        if (std::chrono::steady_clock::now() - lastTry > std::chrono::milliseconds(5)) {
+            lastTry = std::chrono::steady_clock::now();
             answer(other);
-        return refused();
+        }
+        return false;
     }));
     EXPECT_EQ(reply.calls, 0);
     answer(asked);
     ASSERT_TRUE(Pump([&] { return handle.IsDone(); }));
     EXPECT_EQ(reply.client, asked);
-    EXPECT_EQ(reply.data, Value("a"));
+    EXPECT_EQ(reply.data, Value("a")) << reply.error;
 }
 
 /// Datagrams written by hand to a post office: what discovery drops and what it registers.
