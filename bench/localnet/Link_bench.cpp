@@ -8,7 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"
+#include "framework/modules/ModuleComponent.h"
 #include "framework/modules/Modules.h"
+#include "framework/modules/ZenthoModuleManager.h"
 #include "localnet/FrameBytes.h"
 #include "localnet/LocalNetModules.h"
 #include "localnet/NetworkData.h"
@@ -81,7 +83,13 @@ void BM_IdleFrame(benchmark::State& state)
         Engine engine;
         engine.GetScene().Register(0, "empty", [] {});
         framework::InstallModules(engine);
-        if (state.range(0)) {
+        if (state.range(0) == 2) {
+            // What the link's modules add to the scene, without the link: two objects, one component.
+            engine.AddBeforeFirstScene([] {
+                ZenthoModuleManager::RegisterModule("LocalNetwork");
+                ZenthoModuleManager::RegisterModule("DebugNetwork")->AddComponent<OnApplicationPauseCaller>();
+            });
+        } else if (state.range(0)) {
             auto probe = net::Socket::Create(net::Socket::Kind::Tcp);
             probe->Bind({net::IPv4Address::Loopback(), 0});
             LocalNetOptions options;
@@ -99,9 +107,10 @@ void BM_IdleFrame(benchmark::State& state)
     }
     framework::ResetModules();
     Clock::Install(nullptr);
-    state.SetLabel(state.range(0) ? "with the link" : "without the link");
+    const char* labels[] = {"without the link", "with the link", "the link's two objects without the link"};
+    state.SetLabel(labels[state.range(0)]);
 }
-BENCHMARK(BM_IdleFrame)->Arg(0)->Arg(1);
+BENCHMARK(BM_IdleFrame)->Arg(0)->Arg(1)->Arg(2);
 
 } // namespace
 } // namespace zb

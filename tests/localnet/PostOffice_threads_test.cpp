@@ -175,6 +175,31 @@ TEST_F(LinkTest, AReplyCountsOnlyFromThePeerThatWasAsked)
     EXPECT_EQ(reply.data, Value("a")) << reply.error;
 }
 
+TEST_F(LinkTest, RequestsThatAreNoRecordAreDroppedAndShutdownIsFinal)
+{
+    const int port = test::FreePort();
+    auto service = Service("alpha", port, port);
+    bool isNew = false;
+    auto peer = service->PostOffice()->GetClientMgr().AddOrUpdateClient(isNew, "p", "G", false, 1,
+                                                                        *net::IPv4Address::Parse("127.0.0.2"));
+    const auto deliver = [&](const std::string& tag, const std::string& payload) {
+        auto frame = std::make_shared<NetworkData>();
+        frame->ReceiveData(test::FrameBytes("json", tag, "dbn_request", payload), 0);
+        service->PostOffice()->StartDeserialize(frame, peer);
+    };
+    deliver("json", R"({"_id":1,"_topic":"echo"})"); // a map, not a request record
+    deliver("null", "");
+    ASSERT_TRUE(Pump([&] {
+        return log.Contains("failed to deserialize data") && log.Contains("a request without a record is dropped");
+    }));
+
+    auto po = service->PostOffice();
+    po->Shutdown();
+    po->Resume();
+    EXPECT_FALSE(po->IsActive());
+    EXPECT_EQ(po->UdpSocket(), nullptr);
+}
+
 /// Datagrams written by hand to a post office: what discovery drops and what it registers.
 TEST_F(LinkTest, DiscoveryDropsMalformedMessagesAndRegistersAnAnswer)
 {
