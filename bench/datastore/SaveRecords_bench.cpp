@@ -1,8 +1,10 @@
-// Saving N records through the object store (encode, scramble, durable write) against printing the
-// same JSON with the JSON library plus one durable write of it. The store should cost at most three
+// Saving N records through the object store (the queued save and its step: the copy into the cache,
+// encoding, scrambling, the durable write) against printing the same JSON with the JSON library plus
+// one durable write of it. The store should cost at most three
 // times the baseline and grow linearly with N.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -68,12 +70,12 @@ std::string SaveText(const std::shared_ptr<Ledger>& ledger)
 void BM_StoreSave(benchmark::State& state)
 {
     auto ledger = MakeLedger(int(state.range(0)));
-    std::string error;
+    bool ok = false;
     for (auto _ : state) {
-        std::string text = SaveText(ledger);
-        auto bytes = GamePrefs::Files().EncryptString(text);
-        bool ok = GamePrefs::Files().WriteBytes("Trovix_encLedger", *bytes, error);
-        benchmark::DoNotOptimize(ok);
+        GamePrefs::Save(ledger, true, [&ok](bool success, const std::string&) { ok = success; });
+        GamePrefs::RunDeferredWork(); // applies the save, writes it, then reports
+        if (!ok)
+            state.SkipWithError("the save was not written");
     }
     state.SetComplexityN(state.range(0));
 }
@@ -92,6 +94,35 @@ void BM_LibraryPrintAndWrite(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+/// Both in turn in each iteration, so that the disk's changing pace weighs on both alike; reports
+/// the mean of each and their ratio.
+void BM_StoreAgainstBaseline(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    auto ledger = MakeLedger(int(state.range(0)));
+    nlohmann::json doc = nlohmann::json::parse(SaveText(ledger));
+    std::string temp = (Folder() / "baseline_temp.bin").string(), target = (Folder() / "baseline.bin").string();
+    std::chrono::duration<double, std::milli> store{}, baseline{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        GamePrefs::Save(ledger, true);
+        GamePrefs::RunDeferredWork();
+        auto t1 = Clock::now();
+        std::string text = doc.dump();
+        auto result =
+            WriteDurably(temp, target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 1);
+        benchmark::DoNotOptimize(result);
+        auto t2 = Clock::now();
+        store += t1 - t0;
+        baseline += t2 - t1;
+    }
+    const double n = double(state.iterations());
+    state.counters["store_ms"] = store.count() / n;
+    state.counters["baseline_ms"] = baseline.count() / n;
+    state.counters["ratio"] = store.count() / baseline.count();
+}
+
+BENCHMARK(BM_StoreAgainstBaseline)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreSave)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryPrintAndWrite)
     ->Arg(1000)

@@ -9,9 +9,11 @@
 
 #include "app/GameSetup.h"
 #include "app/Options.h"
+#include "datastore/SavedData.h"
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
 #include "localnet/LocalNetModules.h"
+#include "net/DeploymentSettings.h"
 #include "platform/Assets.h"
 #include "platform/DataFolders.h"
 #include "platform/KeyValueSettings.h"
@@ -19,6 +21,7 @@
 #include "platform/net/Socket.h"
 #include "platform/sdl/SdlWindow.h"
 #include "server/GameServer.h"
+#include "ui_services/localization/Localizer.h"
 
 namespace zb {
 namespace {
@@ -55,12 +58,21 @@ int RunGame(const Options& options)
     CheckFonts();
     Log::SetFile((folders.data / "zorbenna.log").string());
     KeyValueSettings settings(folders.data / "settings.json");
+    KeyValueSettings::Install(&settings);
+    const DeploymentSettings deployment = DeploymentSettings::LoadShipped();
     // Without a server of its own the game plays against one inside this process.
-    server::Options serverOptions;
-    serverOptions.dbPath = folders.data / "server.db";
-    serverOptions.assetsDir = Assets::Root().string();
-    auto localServer = server::GameServer::Start(serverOptions);
-    Log::Info("app", "local game server at {}", localServer->BaseUrl());
+    std::unique_ptr<server::GameServer> localServer;
+    std::string serverUrl = options.server;
+    if (serverUrl.empty()) {
+        server::Options serverOptions;
+        serverOptions.dbPath = folders.data / "server.db";
+        serverOptions.assetsDir = Assets::Root().string();
+        localServer = server::GameServer::Start(serverOptions);
+        serverUrl = localServer->BaseUrl();
+        Log::Info("app", "local game server at {}", serverUrl);
+    }
+    GameServices services(folders.data, &settings, serverUrl);
+    Localizer::SetDeviceLanguage(LanguageFromCode(options.language.empty() ? SystemLanguage() : options.language));
 
     // A picture or a run without a display draws off screen; the window must outlive the engine.
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
@@ -75,11 +87,14 @@ int RunGame(const Options& options)
     LocalNetOptions link;
     link.settings = &settings;
     InstallLocalNetwork(engine, link);
-    RegisterScenes(engine);
+    RegisterScenes(engine, options.overlay);
     engine.Boot(0);
+    InstallSavedData({folders.data, folders.pictures, &settings, deployment.storeKey});
     RunLoop(engine, options);
+    UninstallSavedData();
     engine.Shutdown();
     settings.Save();
+    KeyValueSettings::Install(nullptr);
     return 0;
 }
 

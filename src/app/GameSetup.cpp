@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "datastore/DeviceID.h"
 #include "engine/Engine.h"
 #include "engine/anim/TweenSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -15,7 +16,14 @@
 #include "engine/text/TextLayout.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/modules/Modules.h"
+#include "net/DeploymentSettings.h"
+#include "net/NetworkMgr.h"
+#include "net/analytics/AnalyticsMgr.h"
 #include "platform/AudioDevice.h"
+#include "platform/http/HttpClient.h"
+#include "sandbox/analytics/FileAnalytics.h"
+#include "scenes/debug/PerformanceOverlay.h"
+#include "scenes/services/ServiceScreens.h"
 #include "scenes/title/TitleScene.h"
 
 namespace zb {
@@ -34,6 +42,34 @@ void ConnectWorldPointer(EventSystem& events)
 }
 
 } // namespace
+
+GameServices::GameServices(const std::filesystem::path& dataFolder, KeyValueSettings* settings,
+                           const std::string& serverUrl)
+    : _engineAnalytics(std::make_unique<sandbox::FileEngineAnalytics>(dataFolder / "analytics.jsonl")),
+      _cloudAnalytics(std::make_unique<sandbox::FileCloudAnalytics>(dataFolder / "cloud_analytics.jsonl"))
+{
+    DeviceID::Configure(dataFolder);
+    DeploymentSettings deployment = DeploymentSettings::LoadShipped();
+    deployment.network._prodBaseUrl = serverUrl;
+    NetworkMgr::SetDefaultConfiguration(deployment.network);
+    AnalyticsServices analytics;
+    analytics.engine = _engineAnalytics.get();
+    analytics.cloud = _cloudAnalytics.get();
+    analytics.settings = settings;
+    HttpClientOptions geoLookup;
+    geoLookup.maxBodyBytes = 64 << 10; // a location is a few hundred bytes
+    analytics.http = MakeCurlHttpClient(geoLookup);
+    analytics.geoLookupUrl = deployment.GeoLookupUrl();
+    analytics.ids = deployment.analytics;
+    AnalyticsMgr::Configure(std::move(analytics));
+}
+
+GameServices::~GameServices()
+{
+    AnalyticsMgr::StaticCleanup();
+    NetworkMgr::SetDefaultConfiguration({});
+    DeviceID::Configure({});
+}
 
 void CheckFonts()
 {
@@ -57,9 +93,15 @@ void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> au
     engine.SetRendering(window != nullptr);
 }
 
-void RegisterScenes(Engine& engine)
+void RegisterScenes(Engine& engine, bool overlay)
 {
-    engine.GetScene().Register(0, "title", [] { BuildTitleScene(); });
+    engine.GetScene().Register(0, "title", [overlay] {
+        BuildServiceScreens();
+        SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
+        BuildTitleScene();
+        if (overlay)
+            BuildPerformanceOverlay();
+    });
 }
 
 } // namespace zb

@@ -1,7 +1,9 @@
 #pragma once
 /// What the game and its whole-game tests set up alike: the framework's modules, the engine's
 /// systems, and the scenes. Only the app and the tests choose implementations.
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/AudioDevice.h"
 
@@ -9,12 +11,35 @@ namespace zb {
 
 class Engine;
 class Window;
+class KeyValueSettings;
+
+namespace sandbox {
+class FileEngineAnalytics;
+class FileCloudAnalytics;
+} // namespace sandbox
+
+/// The services of one run that stand on the data folder: the device id, the deployment settings
+/// with the game server's base URL, and the analytics stand-ins, whose files are "analytics.jsonl"
+/// (the engine's service) and "cloud_analytics.jsonl". Undone when destroyed.
+class GameServices {
+public:
+    /// `serverUrl` becomes the production base URL; `settings` (not owned) are the engine's.
+    GameServices(const std::filesystem::path& dataFolder, KeyValueSettings* settings, const std::string& serverUrl);
+    ~GameServices();
+    GameServices(const GameServices&) = delete;
+    GameServices& operator=(const GameServices&) = delete;
+
+private:
+    std::unique_ptr<sandbox::FileEngineAnalytics> _engineAnalytics;
+    std::unique_ptr<sandbox::FileCloudAnalytics> _cloudAnalytics;
+};
 
 /// Every font must be there before the first text is drawn; a missing one throws FontError naming it.
 void CheckFonts();
 /// Installs the modules and systems; a null window draws nothing, a null device opens the default.
 void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> audio);
 /// Registers every scene builder by index; scene 0 is the first.
-void RegisterScenes(Engine& engine);
+/// With `overlay` every scene also shows the performance overlay.
+void RegisterScenes(Engine& engine, bool overlay = false);
 
 } // namespace zb

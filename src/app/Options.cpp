@@ -17,9 +17,23 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
     app.add_option("--language", options.language, "Interface language")
         ->check(CLI::IsMember({"en", "es", "ar", "zh-Hans", "zh-Hant"}))
         ->type_name("en|es|ar|zh-Hans|zh-Hant");
+    app.add_flag("--overlay", options.overlay, "Show the performance overlay");
     app.add_option("--frames", options.frames, "Quit with status 0 after N frames")
         ->check(CLI::PositiveNumber)
         ->type_name("N");
+    app.add_option("--server", options.server, "Base URL of the game server (default: one inside the game)")
+        ->transform(CLI::Validator(
+            [](std::string& url) -> std::string {
+                if (!url.starts_with("http://") && !url.starts_with("https://"))
+                    return "the server's URL must begin with http:// or https://";
+                if (url.find_first_of(" \t\r\n?#") != std::string::npos)
+                    return "the server's URL must be a base URL without blanks, query or fragment";
+                if (!url.ends_with('/'))
+                    url += '/';
+                return {};
+            },
+            "URL"))
+        ->type_name("URL");
     app.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG")->type_name("FILE");
     app.add_flag("--lan", options.lan, "Let the local network link use this machine's network, not only loopback");
     try {

@@ -10,7 +10,9 @@ struct Options {
     std::string language; ///< empty: the system's
     std::optional<long> frames;
     std::string screenshot;
-    bool lan = false; ///< the local network link uses the machine's interfaces, not only loopback
+    std::string server;   ///< the game server's base URL; empty: a local server inside the game
+    bool overlay = false; ///< shows the performance overlay
+    bool lan = false;     ///< the local network link uses the machine's interfaces, not only loopback
 };
 
 /// Parses the command line. Prints help, the version or one line naming a bad option itself, and

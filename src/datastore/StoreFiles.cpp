@@ -2,6 +2,7 @@
 
 #include "datastore/JsonValueReader.h"
 #include "datastore/StoreJsonReader.h"
+#include "engine/text/Utf8.h"
 #include "platform/Log.h"
 #include "platform/files/DurableWrite.h"
 #include "platform/files/FileSystem.h"
@@ -19,6 +20,24 @@ std::string WithoutGameName(std::string s)
     return s;
 }
 
+/// The low bytes of the key's UTF-16 units: a character outside the basic plane gives two.
+std::string KeyUnitBytes(const std::string& key)
+{
+    std::u32string chars;
+    DecodeUtf8(key, chars);
+    std::string bytes;
+    for (char32_t c : chars) {
+        if (c >= 0x10000) {
+            const char32_t v = c - 0x10000;
+            bytes += char(uint8_t((0xD800 + (v >> 10)) & 0xFF));
+            bytes += char(uint8_t((0xDC00 + (v & 0x3FF)) & 0xFF));
+        } else {
+            bytes += char(uint8_t(c & 0xFF));
+        }
+    }
+    return bytes;
+}
+
 } // namespace
 
 void StoreFiles::SetKeys(std::string key, std::string builtInKey)
@@ -29,11 +48,12 @@ void StoreFiles::SetKeys(std::string key, std::string builtInKey)
 
 void StoreFiles::XOR(std::vector<uint8_t>& bytes, const std::string& key)
 {
-    if (key.empty())
+    const std::string units = KeyUnitBytes(key);
+    if (units.empty())
         return;
     for (size_t i = 0, j = 0; i < bytes.size(); ++i) {
-        bytes[i] ^= uint8_t(key[j]);
-        if (++j == key.size())
+        bytes[i] ^= uint8_t(units[j]);
+        if (++j == units.size())
             j = 0;
     }
 }

@@ -2,7 +2,7 @@
 /// The files of one store key K in the data folder: "Trovix_enc" + K + ".bin" (confirmed by a
 /// load), "..._new.bin" (where a write ends), "..._temp.bin" (being written) and "..._backup.bin"
 /// (read as a last resort, never written). Content: the UTF-8 JSON text XORed byte by byte with the
-/// low bytes of the key's characters, repeating; nothing else.
+/// low bytes of the key's UTF-16 units, repeating; nothing else.
 ///
 /// A write syncs the temp file, renames it over the new file and syncs the folder, so a stop at any
 /// point leaves the last complete text readable. A load promotes a readable new file by a rename.

@@ -287,7 +287,16 @@ void StringToJson(std::string_view s, std::string& sb)
         sb += esc;
     };
     sb += '"';
+    auto plain = [](char c) { return c >= 32 && c <= 126 && c != '"' && c != '\\'; };
     for (size_t i = 0; i < s.size();) {
+        size_t run = i;
+        while (run < s.size() && plain(s[run]))
+            ++run;
+        if (run > i) { // most texts are plain ASCII: copy them whole
+            sb.append(s.data() + i, run - i);
+            i = run;
+            continue;
+        }
         unsigned char c = (unsigned char)s[i];
         unsigned cp = 0xFFFD;
         size_t len = 1;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/profiling/Profiler.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Window.h"
@@ -137,6 +138,7 @@ bool Engine::Step()
 {
     if (_quitRequested)
         return false;
+    Profiler::BeginFrame();
     PumpWindow();
     AdvanceTime();
     Input::BeginFrame();
@@ -153,6 +155,7 @@ bool Engine::Step()
             t.fixedTime += t.fixedDeltaTime;
             t.inFixedStep = true;
             _scene.RunFixedUpdate();
+            ProfileScope sample(Profiler::Sampler(Profiler::Physics));
             ForSystems([](EngineSystem& s) { GuardedSystem("a physics step", [&] { s.OnFixedStep(); }); });
             t.inFixedStep = false;
             ++steps;

@@ -4,6 +4,7 @@
 /// with no settings nothing leaves the machine.
 #include <string>
 
+#include "datastore/GamePrefs.h"
 #include "framework/reflection/Record.h"
 #include "net/NetworkConfig.h"
 
@@ -31,6 +32,8 @@ struct DeploymentSettings {
     AWSSettings analytics;
     /// The geo lookup's address; empty: "/json" on the game server's host.
     std::string geoLookupUrl;
+    /// The object store's built-in scrambling key, the same for every installation.
+    std::string storeKey = GamePrefs::kDefaultKey;
 
     template <class V>
     static void Describe(V& v)
@@ -38,6 +41,7 @@ struct DeploymentSettings {
         v("network", &DeploymentSettings::network);
         v("analytics", &DeploymentSettings::analytics);
         v("geoLookupUrl", &DeploymentSettings::geoLookupUrl);
+        v("storeKey", &DeploymentSettings::storeKey);
     }
 
     /// Reads settings from JSON text; throws std::runtime_error naming `name` and the fault.

@@ -13,14 +13,14 @@ namespace {
 
 constexpr const char* kAppFolder = "zorbenna";
 
-std::filesystem::path XdgFolder(const char* variable, const char* underHome)
+std::filesystem::path XdgFolder(const char* variable, const char* underHome, const char* name = kAppFolder)
 {
     if (const char* value = std::getenv(variable); value && *value && value[0] == '/')
-        return std::filesystem::path(value) / kAppFolder;
+        return std::filesystem::path(value) / name;
     const char* home = std::getenv("HOME");
     if (!home || !*home)
         throw DataFolderError(std::string("neither ") + variable + " nor HOME is set, so there is no data folder");
-    return std::filesystem::path(home) / underHome / kAppFolder;
+    return std::filesystem::path(home) / underHome / name;
 }
 
 void EnsureWritable(const std::filesystem::path& folder)
@@ -42,18 +42,20 @@ void EnsureWritable(const std::filesystem::path& folder)
 
 DataFolders DataFolders::FromEnvironment()
 {
-    return {XdgFolder("XDG_DATA_HOME", ".local/share"), XdgFolder("XDG_CACHE_HOME", ".cache")};
+    return {XdgFolder("XDG_DATA_HOME", ".local/share"), XdgFolder("XDG_CACHE_HOME", ".cache"),
+            XdgFolder("XDG_DATA_HOME", ".local/share", "zorbenna-pictures")};
 }
 
 DataFolders DataFolders::Under(const std::filesystem::path& root)
 {
-    return {root, root / "cache"};
+    return {root, root / "cache", root / "pictures"};
 }
 
 void DataFolders::Ensure() const
 {
     EnsureWritable(data);
     EnsureWritable(cache);
+    EnsureWritable(pictures);
 }
 
 } // namespace zb

@@ -153,4 +153,19 @@ bool KeyValueSettings::Save() const
     return true;
 }
 
+namespace {
+KeyValueSettings* g_installedSettings = nullptr;
+} // namespace
+
+KeyValueSettings& KeyValueSettings::Current()
+{
+    static KeyValueSettings inMemory;
+    return g_installedSettings ? *g_installedSettings : inMemory;
+}
+
+void KeyValueSettings::Install(KeyValueSettings* settings)
+{
+    g_installedSettings = settings;
+}
+
 } // namespace zb

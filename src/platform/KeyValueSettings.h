@@ -32,6 +32,11 @@ public:
 
     /// Writes the file; false (and logged) when that fails, leaving the old file.
     bool Save() const;
+
+    /// The settings the app installed for the game's own keys; in memory until one is installed.
+    static KeyValueSettings& Current();
+    /// Installs settings (not owned) for the whole run; null restores the in-memory ones.
+    static void Install(KeyValueSettings* settings);
     const std::filesystem::path& Path() const { return _path; }
 
 private:

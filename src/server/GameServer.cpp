@@ -146,6 +146,10 @@ struct GameServer::Impl {
         std::string pattern = std::string(kPrefix) + "(.*)";
         http.Get(pattern, [this](const httplib::Request& req, httplib::Response& res) { Serve("GET", req, res); });
         http.Post(pattern, [this](const httplib::Request& req, httplib::Response& res) { Serve("POST", req, res); });
+        // The geo lookup asks the game server's host for "/json" when no other host is set.
+        http.Get("/json", [](const httplib::Request&, httplib::Response& res) {
+            Reply(res, 200, api::LocationJson(), "application/json");
+        });
         http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
             if (res.body.empty())
                 res.set_content(res.status == 413 ? "request body too large\n" : "unknown endpoint " + req.path + "\n",

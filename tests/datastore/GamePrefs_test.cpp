@@ -32,6 +32,16 @@ TEST_F(StoreTest, ASaveEndsInTheNewFileAndTheNextRunPromotesIt)
     EXPECT_FALSE(GamePrefs::PeekNode("Sample")->isDirty);
 }
 
+TEST(StoreFiles, TheKeyRepeatsByItsUtf16Units)
+{
+    // "é" is one unit (low byte 0xE9), the emoji two surrogates (0xD83D, 0xDE00: 0x3D, 0x00).
+    std::vector<uint8_t> bytes{0x7B, 0x22, 0x61, 0x62};
+    StoreFiles::XOR(bytes, "\u00e9\U0001F600");
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{0x92, 0x1F, 0x61, 0x8B}));
+    StoreFiles::XOR(bytes, "\u00e9\U0001F600");
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{0x7B, 0x22, 0x61, 0x62}));
+}
+
 TEST_F(StoreTest, PendingSavesAreCopiedAtTheStep)
 {
     auto s = std::make_shared<Sample>();

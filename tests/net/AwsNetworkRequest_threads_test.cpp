@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -162,7 +163,8 @@ TEST_F(NetTest, FirstAttemptTimesOutAndTheSecondSucceeds)
     std::atomic<bool> release{false}, released{false};
     loopback.server().Get("/zipquell/slow", [&](const httplib::Request&, httplib::Response& res) {
         if (calls++ == 0) {
-            while (!release)
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!release && std::chrono::steady_clock::now() < giveUp)
                 std::this_thread::yield();
             released = true;
         }
@@ -170,10 +172,19 @@ TEST_F(NetTest, FirstAttemptTimesOutAndTheSecondSucceeds)
     });
     StartServer();
     auto handle = AwsNetworkRequest<PlayerModel>::Get("slow"); // the default policy: 30 s, then 2 s
-    ASSERT_TRUE(test::PumpUntil(*this, [&] { return client->finished == 1; }));
+    // The server holds the first call; then half-second frames let its 30 s time-out pass in few
+    // frames, even on a busy machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (calls == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    while (client->finished == 0 && std::chrono::steady_clock::now() < deadline) {
+        StepFor(0.5);
+        std::this_thread::yield();
+    }
     release = true; // the server lets the stalled call go before the second attempt comes
     while (!released)
         std::this_thread::yield();
+    ASSERT_EQ(client->finished, 1);
     Wait(handle);
     auto response = ResponseOf<PlayerModel>(handle);
     ASSERT_TRUE(response->Success()) << response->error->message;

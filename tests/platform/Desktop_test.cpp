@@ -19,12 +19,14 @@ TEST_F(DataFoldersTest, XdgFoldersOrHomeAndOneFolderOverride)
     const DataFolders xdg = DataFolders::FromEnvironment();
     EXPECT_EQ(xdg.data, "/xdg/data/zorbenna");
     EXPECT_EQ(xdg.cache, "/home/player/.cache/zorbenna");
+    EXPECT_EQ(xdg.pictures, "/xdg/data/zorbenna-pictures");
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(DataFolders::FromEnvironment().data, "/home/player/.local/share/zorbenna");
 
     const DataFolders mine = DataFolders::Under(_folder / "a" / "b");
     mine.Ensure();
     EXPECT_TRUE(std::filesystem::is_directory(_folder / "a" / "b" / "cache"));
+    EXPECT_TRUE(std::filesystem::is_directory(_folder / "a" / "b" / "pictures"));
 }
 
 TEST_F(DataFoldersTest, AnUnusableFolderIsNamedInTheError)

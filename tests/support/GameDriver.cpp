@@ -1,5 +1,7 @@
 #include "support/GameDriver.h"
 
+#include "platform/KeyValueSettings.h"
+
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
@@ -59,6 +61,8 @@ GameDriver::GameDriver(Options options) : _options(options), _dataDir(FreshFolde
     serverOptions.clock = &_clock;
     serverOptions.seed = options.seed;
     _server = server::GameServer::Start(serverOptions);
+    _settings = std::make_unique<KeyValueSettings>();
+    _services = std::make_unique<GameServices>(_dataDir, _settings.get(), _server->BaseUrl());
     if (options.pictures) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SdlWindowOptions windowOptions;
@@ -80,6 +84,7 @@ GameDriver::~GameDriver()
 {
     _engine->Shutdown();
     _engine.reset();
+    _services.reset();
     _window.reset();
     _server.reset();
     Clock::Install(nullptr);

@@ -16,6 +16,10 @@
 #include "localnet/LocalNetModules.h"
 #include "platform/Clock.h"
 
+namespace zb {
+class GameServices;
+class KeyValueSettings;
+} // namespace zb
 namespace zb::server {
 class GameServer;
 }
@@ -36,7 +40,9 @@ public:
 
     Engine& engine() { return *_engine; }
     VirtualClock& clock() { return _clock; }
+    /// Everything the game writes lands here: the device id, the analytics files, the server's database.
     const std::filesystem::path& dataDir() const { return _dataDir; }
+    KeyValueSettings& settings() { return *_settings; }
     std::string ServerUrl() const;
 
     void Step(double dt = 1.0 / 30.0);
@@ -64,6 +70,8 @@ private:
     VirtualClock _clock;
     std::filesystem::path _dataDir;
     std::unique_ptr<server::GameServer> _server;
+    std::unique_ptr<KeyValueSettings> _settings;
+    std::unique_ptr<GameServices> _services;
     std::unique_ptr<Window> _window;
     std::unique_ptr<Engine> _engine;
     int _exceptionsAtStart = 0;

@@ -1,5 +1,6 @@
 #include "engine/render/GlDevice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <GLES3/gl3.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/DataTexture.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -31,13 +33,32 @@ out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out vec2 vUv;
+out vec2 vFill;
+#ifdef SKINNED
+// Each bone is four texels (the matrix's columns) in rows of 256 bones.
+layout(location = 4) in float aBone;
+uniform highp sampler2D uBones;
+mat4 Bone(int i)
+{
+    ivec2 at = ivec2((i % 256) * 4, i / 256);
+    return mat4(texelFetch(uBones, at, 0), texelFetch(uBones, at + ivec2(1, 0), 0),
+                texelFetch(uBones, at + ivec2(2, 0), 0), texelFetch(uBones, at + ivec2(3, 0), 0));
+}
+#endif
 void main()
 {
+#ifdef SKINNED
+    mat4 model = Bone(int(aBone + 0.5));
+    vec4 world = model * vec4(aPosition, 1.0);
+    vNormal = mat3(model) * aNormal;
+#else
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+#endif
+    vWorld = world.xyz;
     vColor = aColor;
     vUv = aUv;
+    vFill = aNormal.xy;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -78,6 +99,102 @@ void main()
         base.rgb = base.rgb * light + vec3(rim) * (0.35 + 0.65 * lit);
     }
     oColor = base;
+}
+)";
+
+// A sprite that shows part of itself: a linear or radial fill with a soft edge (see
+// ShaderProperties.h). The vertex's place in the sprite arrives in vFill.
+constexpr const char* kFillFragment = R"(#version 300 es
+precision highp float;
+in vec4 vColor;
+in vec2 vUv;
+in vec2 vFill;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform float uFlipV;
+uniform int uFillMode;
+uniform int uReverse;
+uniform float uFillAmount;
+uniform float uStart;
+uniform float uExtent;
+uniform float uFadeSize;
+uniform float uRatio;
+uniform vec4 uCenterAndRadius;
+out vec4 oColor;
+void main()
+{
+    vec2 uv = vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV));
+    vec4 base = uColor * vColor * texture(uTexture, uv);
+    if (uFillMode == 0) {
+        oColor = base;
+        return;
+    }
+    float t = vFill.x;
+    float shown = 1.0;
+    if (uFillMode == 2) {
+        t = vFill.y;
+    } else if (uFillMode == 3) {
+        // Clockwise from twelve o'clock; the ratio keeps the turn round on a stretched sprite.
+        vec2 d = (vFill - uCenterAndRadius.xy) * vec2(uRatio, 1.0);
+        vec2 r = uCenterAndRadius.zw * vec2(uRatio, 1.0);
+        if (r.x > 0.0 && r.y > 0.0 && length(d / r) > 1.0)
+            shown = 0.0;
+        t = fract(atan(d.x, d.y) / 6.2831853 + 1.0);
+    }
+    if (uReverse == 1)
+        t = 1.0 - t;
+    float s = (t - uStart) / (uExtent == 0.0 ? 1.0 : uExtent);
+    float edge = uFillAmount - s;
+    float a = uFadeSize > 0.0 ? clamp(edge / uFadeSize, 0.0, 1.0) : (edge > 0.0 ? 1.0 : 0.0);
+    if (s < 0.0 || s > 1.0)
+        a = 0.0;
+    oColor = vec4(base.rgb, base.a * a * shown);
+}
+)";
+
+// A scrolling history: one sample a column from the oldest on the left, enabled channels stacked
+// from the bottom, two guide lines over them (see ShaderProperties.h).
+constexpr const char* kGraphFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform highp sampler2D uData;
+uniform vec4 uDataStride;
+uniform float uDataLength;
+uniform float uDataOffset;
+uniform float uDataMaxValue;
+uniform vec4 uChannelColors[4];
+uniform vec4 uSwitch;
+uniform vec4 uBackground;
+uniform vec4 uGuidLine;
+uniform vec4 uGuidLineColor0;
+uniform vec4 uGuidLineColor1;
+uniform vec4 uWindow;
+out vec4 oColor;
+void main()
+{
+    float n = max(uDataLength, 1.0);
+    float slot = mod(uDataOffset + floor(clamp(vUv.x, 0.0, 0.99999) * n), n);
+    ivec2 texel = ivec2(int(mod(slot, uDataStride.x)), int(floor((slot + 0.5) * uDataStride.y)));
+    vec4 v = texelFetch(uData, texel, 0) * uDataMaxValue;
+    float range = 1.0 / uWindow.y;
+    float value = uWindow.x + vUv.y * range;
+    vec4 c = uBackground;
+    float top = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        if (uSwitch[k] > 0.5) {
+            float next = top + v[k];
+            if (value >= top && value < next)
+                c = uChannelColors[k];
+            top = next;
+        }
+    }
+    float pixel = fwidth(vUv.y) * range;
+    if (abs(value - uGuidLine.x) < max(uGuidLine.y * range, pixel))
+        c = mix(c, vec4(uGuidLineColor0.rgb, 1.0), uGuidLineColor0.a);
+    if (abs(value - uGuidLine.z) < max(uGuidLine.w * range, pixel))
+        c = mix(c, vec4(uGuidLineColor1.rgb, 1.0), uGuidLineColor1.a);
+    oColor = c * uColor;
 }
 )";
 
@@ -133,6 +250,14 @@ GLuint Compile(GLenum kind, const char* source)
     return shader;
 }
 
+/// The source with `defines` put right after its version line.
+std::string WithDefines(const char* source, const char* defines)
+{
+    std::string s(source);
+    const size_t line = s.find('\n') + 1;
+    return s.insert(line, defines);
+}
+
 GLuint Link(const char* vertex, const char* fragment)
 {
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
@@ -156,6 +281,8 @@ void SetBlend(ShaderKind kind)
         glDepthMask(GL_TRUE);
         break;
     case ShaderKind::Transparent:
+    case ShaderKind::Fill:
+    case ShaderKind::Graph:
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -170,36 +297,81 @@ void SetBlend(ShaderKind kind)
 
 } // namespace
 
-struct GlDevice::Programs {
-    GLuint mesh = 0, ui = 0;
+/// A program that draws meshes, with the places of its uniforms (-1 for those it lacks).
+struct MeshProgram {
+    GLuint id = 0;
     GLint model, viewProjection, normalMatrix, color, texture, flipV, lit, lightDirection, lightColor, ambient,
-        shadeColor, shadeThreshold, shadeSoftness, rim, cameraPosition;
-    GLint uiPoints, uiTexture, uiFlipV;
+        shadeColor, shadeThreshold, shadeSoftness, rim, cameraPosition, bones;
+    GLint fillMode, reverse, fillAmount, start, extent, fadeSize, ratio, centerAndRadius;
+    GLint data, dataStride, dataLength, dataOffset, dataMaxValue, channelColors, channelSwitch, background, guidLine,
+        guidLineColor0, guidLineColor1, window;
+
+    MeshProgram(const std::string& vertex, const char* fragment) : id(Link(vertex.c_str(), fragment))
+    {
+        auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
+        model = at("uModel");
+        viewProjection = at("uViewProjection");
+        normalMatrix = at("uNormalMatrix");
+        color = at("uColor");
+        texture = at("uTexture");
+        flipV = at("uFlipV");
+        lit = at("uLit");
+        lightDirection = at("uLightDirection");
+        lightColor = at("uLightColor");
+        ambient = at("uAmbient");
+        shadeColor = at("uShadeColor");
+        shadeThreshold = at("uShadeThreshold");
+        shadeSoftness = at("uShadeSoftness");
+        rim = at("uRim");
+        cameraPosition = at("uCameraPosition");
+        bones = at("uBones");
+        fillMode = at("uFillMode");
+        reverse = at("uReverse");
+        fillAmount = at("uFillAmount");
+        start = at("uStart");
+        extent = at("uExtent");
+        fadeSize = at("uFadeSize");
+        ratio = at("uRatio");
+        centerAndRadius = at("uCenterAndRadius");
+        data = at("uData");
+        dataStride = at("uDataStride");
+        dataLength = at("uDataLength");
+        dataOffset = at("uDataOffset");
+        dataMaxValue = at("uDataMaxValue");
+        channelColors = at("uChannelColors");
+        channelSwitch = at("uSwitch");
+        background = at("uBackground");
+        guidLine = at("uGuidLine");
+        guidLineColor0 = at("uGuidLineColor0");
+        guidLineColor1 = at("uGuidLineColor1");
+        window = at("uWindow");
+    }
 };
 
-GlDevice::GlDevice() : _programs(std::make_unique<Programs>())
+struct GlDevice::Programs {
+    MeshProgram standard{kMeshVertex, kMeshFragment};
+    MeshProgram skinned{WithDefines(kMeshVertex, "#define SKINNED\n"), kMeshFragment};
+    MeshProgram fill{kMeshVertex, kFillFragment};
+    MeshProgram graph{kMeshVertex, kGraphFragment};
+    GLuint ui = Link(kUiVertex, kUiFragment);
+    GLint uiPoints, uiTexture, uiFlipV;
+
+    const MeshProgram& For(ShaderKind kind, bool skinned) const
+    {
+        if (kind == ShaderKind::Fill)
+            return fill;
+        if (kind == ShaderKind::Graph)
+            return graph;
+        return skinned ? this->skinned : standard;
+    }
+};
+
+GlDevice::GlDevice()
 {
     if (!glGetString(GL_VERSION))
         throw std::runtime_error("no GL context is current");
+    _programs = std::make_unique<Programs>();
     Programs& p = *_programs;
-    p.mesh = Link(kMeshVertex, kMeshFragment);
-    p.ui = Link(kUiVertex, kUiFragment);
-    auto at = [&](const char* name) { return glGetUniformLocation(p.mesh, name); };
-    p.model = at("uModel");
-    p.viewProjection = at("uViewProjection");
-    p.normalMatrix = at("uNormalMatrix");
-    p.color = at("uColor");
-    p.texture = at("uTexture");
-    p.flipV = at("uFlipV");
-    p.lit = at("uLit");
-    p.lightDirection = at("uLightDirection");
-    p.lightColor = at("uLightColor");
-    p.ambient = at("uAmbient");
-    p.shadeColor = at("uShadeColor");
-    p.shadeThreshold = at("uShadeThreshold");
-    p.shadeSoftness = at("uShadeSoftness");
-    p.rim = at("uRim");
-    p.cameraPosition = at("uCameraPosition");
     p.uiPoints = glGetUniformLocation(p.ui, "uPoints");
     p.uiTexture = glGetUniformLocation(p.ui, "uTexture");
     p.uiFlipV = glGetUniformLocation(p.ui, "uFlipV");
@@ -218,7 +390,9 @@ GlDevice::~GlDevice()
     BeginFrame();
     glDeleteBuffers(1, &_uiVertexBuffer);
     glDeleteBuffers(1, &_uiIndexBuffer);
-    glDeleteProgram(_programs->mesh);
+    glDeleteTextures(1, &_boneTexture);
+    for (const MeshProgram* program : {&_programs->standard, &_programs->skinned, &_programs->fill, &_programs->graph})
+        glDeleteProgram(program->id);
     glDeleteProgram(_programs->ui);
     GpuResources::EndDevice();
 }
@@ -372,7 +546,7 @@ void GlDevice::UploadMesh(const Mesh& constMesh)
         return;
     gpu.version = mesh.Version();
     const size_t n = mesh.VertexCount();
-    const size_t vertexBytes = n * (sizeof(Vec3) * 2 + sizeof(uint32_t) + sizeof(Vec2));
+    const size_t vertexBytes = n * (sizeof(Vec3) * 2 + sizeof(uint32_t) + sizeof(Vec2) + sizeof(float));
     const size_t indexBytes = mesh.indices.size() * sizeof(uint32_t);
     const GLenum usage = GL_DYNAMIC_DRAW;
     if (vertexBytes > gpu.vertexBytes || vertexBytes < gpu.vertexBytes / 4) {
@@ -393,7 +567,117 @@ void GlDevice::UploadMesh(const Mesh& constMesh)
     put(mesh.normals.data(), mesh.normals.size() * sizeof(Vec3), n * sizeof(Vec3));
     put(mesh.colors.data(), mesh.colors.size() * sizeof(uint32_t), n * sizeof(uint32_t));
     put(mesh.uvs.data(), mesh.uvs.size() * sizeof(Vec2), n * sizeof(Vec2));
+    put(mesh.bones.data(), mesh.bones.size() * sizeof(float), n * sizeof(float));
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexBytes), mesh.indices.data());
+}
+
+void GlDevice::BindDataTexture(DataTexture& texture)
+{
+    const bool create = texture.gpuHandle == 0 || texture.gpuGeneration != _generation;
+    if (create) {
+        texture.gpuGeneration = _generation;
+        glGenTextures(1, &texture.gpuHandle);
+        texture.gpuVersion = 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture.gpuHandle);
+    if (create) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    if (texture.gpuVersion == texture.Version())
+        return;
+    texture.gpuVersion = texture.Version();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const int w = texture.Width(), h = texture.Height();
+    const std::vector<Vec4>& texels = texture.Texels();
+    switch (texture.Format()) {
+    case DataFormat::Half:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, w, h, 0, GL_RGBA, GL_FLOAT, texels.data());
+        break;
+    case DataFormat::Float:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, w, h, 0, GL_RGBA, GL_FLOAT, texels.data());
+        break;
+    case DataFormat::Rgba8: {
+        std::vector<uint8_t> bytes(texels.size() * 4);
+        for (size_t i = 0; i < texels.size(); ++i)
+            for (int c = 0; c < 4; ++c)
+                bytes[i * 4 + size_t(c)] = uint8_t(std::lround(std::clamp(texels[i][c], 0.0f, 1.0f) * 255.0f));
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        break;
+    }
+    }
+}
+
+void GlDevice::BindBones(const std::vector<Mat4>& bones)
+{
+    constexpr int kBonesPerRow = 256;
+    const int rows = std::max(1, int((bones.size() + kBonesPerRow - 1) / kBonesPerRow));
+    if (_boneTexture == 0)
+        glGenTextures(1, &_boneTexture);
+    glBindTexture(GL_TEXTURE_2D, _boneTexture);
+    if (rows > _boneTextureCapacity) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kBonesPerRow * 4, rows, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        _boneTextureCapacity = rows;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const int full = int(bones.size()) / kBonesPerRow;
+    if (full > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kBonesPerRow * 4, full, GL_RGBA, GL_FLOAT, bones.data());
+    if (const int rest = int(bones.size()) % kBonesPerRow; rest > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, full, rest * 4, 1, GL_RGBA, GL_FLOAT,
+                        bones.data() + size_t(full) * kBonesPerRow);
+}
+
+void GlDevice::SetShaderUniforms(const Material& m)
+{
+    const MeshProgram& p = _programs->For(m.shader, false);
+    auto vec4 = [](GLint at, Vec4 v) { glUniform4f(at, v.x, v.y, v.z, v.w); };
+    auto color = [](GLint at, Color c) { glUniform4f(at, c.r, c.g, c.b, c.a); };
+    if (m.shader == ShaderKind::Fill) {
+        int mode = 0;
+        if (m.IsKeywordEnabled("_FILLMODE_HORIZONTAL"))
+            mode = 1;
+        else if (m.IsKeywordEnabled("_FILLMODE_VERTICAL"))
+            mode = 2;
+        else if (m.IsKeywordEnabled("_FILLMODE_RADIAL"))
+            mode = 3;
+        glUniform1i(p.fillMode, mode);
+        glUniform1i(p.reverse, m.IsKeywordEnabled("_REVERSE_ON") ? 1 : 0);
+        glUniform1f(p.fillAmount, m.GetFloat("_FillAmount", 1));
+        glUniform1f(p.start, m.GetFloat("_Start", 0));
+        glUniform1f(p.extent, m.GetFloat("_Extent", 1));
+        glUniform1f(p.fadeSize, m.GetFloat("_FadeSize", 0));
+        glUniform1f(p.ratio, m.GetFloat("_WidthHeightRatio", 1));
+        vec4(p.centerAndRadius, m.GetVector("_CenterAndRadius", Vec4(0.5f)));
+        return;
+    }
+    glActiveTexture(GL_TEXTURE1);
+    if (m.dataTexture)
+        BindDataTexture(*m.dataTexture);
+    else
+        BindTexture(nullptr);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(p.data, 1);
+    vec4(p.dataStride, m.GetVector("_DataStride", Vec4(1)));
+    glUniform1f(p.dataLength, m.GetFloat("_DataLength", 1));
+    glUniform1f(p.dataOffset, m.GetFloat("_DataOffset", 0));
+    glUniform1f(p.dataMaxValue, m.GetFloat("_DataMaxValue", 1));
+    float channels[16];
+    for (int k = 0; k < 4; ++k) {
+        const Color c = m.GetColor("_Color" + std::to_string(k), Color{0, 0, 0, 0});
+        channels[k * 4] = c.r, channels[k * 4 + 1] = c.g, channels[k * 4 + 2] = c.b, channels[k * 4 + 3] = c.a;
+    }
+    glUniform4fv(p.channelColors, 4, channels);
+    vec4(p.channelSwitch, m.GetVector("_Switch", Vec4(0)));
+    color(p.background, m.GetColor("_BackgroundColor", Color{0, 0, 0, 0}));
+    vec4(p.guidLine, m.GetVector("_GuidLine", Vec4(0)));
+    color(p.guidLineColor0, m.GetColor("_GuidLineColor0", Color{0, 0, 0, 0}));
+    color(p.guidLineColor1, m.GetColor("_GuidLineColor1", Color{0, 0, 0, 0}));
+    vec4(p.window, m.GetVector("_WindowMinMax", Vec4(0, 1, 0, 0)));
 }
 
 void GlDevice::DrawMesh(const MeshDraw& draw)
@@ -402,8 +686,9 @@ void GlDevice::DrawMesh(const MeshDraw& draw)
     const Material& material = *draw.material;
     if (mesh.Empty())
         return;
-    const Programs& p = *_programs;
-    glUseProgram(p.mesh);
+    const bool skinned = draw.bones && mesh.bones.size() == mesh.VertexCount();
+    const MeshProgram& p = _programs->For(material.shader, skinned);
+    glUseProgram(p.id);
     glEnable(GL_DEPTH_TEST);
     if (material.doubleSided)
         glDisable(GL_CULL_FACE);
@@ -411,6 +696,13 @@ void GlDevice::DrawMesh(const MeshDraw& draw)
         glEnable(GL_CULL_FACE);
     SetBlend(material.shader);
 
+    if (skinned) {
+        glActiveTexture(GL_TEXTURE2);
+        BindBones(*draw.bones);
+        glUniform1i(p.bones, 2);
+    }
+    if (material.shader == ShaderKind::Fill || material.shader == ShaderKind::Graph)
+        SetShaderUniforms(material);
     glActiveTexture(GL_TEXTURE0);
     BindTexture(material.texture.get());
     const bool flip = !(material.texture && material.texture->IsRenderTarget());
@@ -453,6 +745,7 @@ void GlDevice::DrawMesh(const MeshDraw& draw)
     attribute(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), mesh.normals.size() == n);
     attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(uint32_t), mesh.colors.size() == n);
     attribute(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), mesh.uvs.size() == n);
+    attribute(4, 1, GL_FLOAT, GL_FALSE, sizeof(float), skinned);
     if (mesh.normals.size() != n)
         glVertexAttrib3f(1, 0, 1, 0);
     if (mesh.colors.size() != n)
@@ -503,6 +796,7 @@ void GlDevice::DrawUi(const UiDrawList& list, Vec2 points, glm::ivec2 pixels)
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     glDisableVertexAttribArray(3);
+    glDisableVertexAttribArray(4);
 
     const float sx = float(pixels.x) / points.x, sy = float(pixels.y) / points.y;
     for (const UiDrawCommand& command : list.Commands()) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Image.h"
@@ -14,6 +15,7 @@ namespace zb {
 
 class Mesh;
 class Texture;
+class DataTexture;
 class UiDrawList;
 struct Material;
 
@@ -30,6 +32,8 @@ struct MeshDraw {
     Mat4 viewProjection{1};
     Vec3 cameraPosition{0};
     LightState light;
+    /// For skinned meshes: each bone's matrix; `model` is ignored.
+    const std::vector<Mat4>* bones = nullptr;
 };
 
 class GlDevice {
@@ -64,6 +68,9 @@ private:
     void BindTexture(Texture* texture);
     void UploadMesh(const Mesh& mesh);
     void EnsureRenderTarget(Texture& target);
+    void BindDataTexture(DataTexture& texture);
+    void BindBones(const std::vector<Mat4>& bones);
+    void SetShaderUniforms(const Material& material);
 
     std::unique_ptr<Programs> _programs;
     uint32_t _generation = 0;
@@ -71,6 +78,8 @@ private:
     size_t _uiVertexBytes = 0, _uiIndexBytes = 0;
     uint32_t _drawCalls = 0, _triangles = 0;
     std::shared_ptr<Texture> _white;
+    uint32_t _boneTexture = 0;
+    int _boneTextureCapacity = 0;
 };
 
 } // namespace zb

@@ -1,6 +1,7 @@
 #pragma once
 /// Image: RGBA8 pixels in memory, rows from the top. Straight (not premultiplied) alpha.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@ public:
     bool SavePng(const std::string& path) const;
     /// Reads a PNG or other raster file; empty on failure.
     static Image Load(const std::string& path);
+    /// Decodes a PNG or other raster file held in memory; empty on failure, and for a PNG that
+    /// claims more than kMaxDecodedSide pixels on a side (bytes from outside must not make it
+    /// allocate gigabytes).
+    static Image Decode(std::span<const uint8_t> bytes);
+    /// The image as a PNG file's bytes; empty (with a logged reason) when it cannot.
+    std::vector<uint8_t> EncodePng() const;
+
+    static constexpr int kMaxDecodedSide = 8192;
 
 private:
     int _width = 0, _height = 0;

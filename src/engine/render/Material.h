@@ -7,9 +7,13 @@
 /// Properties that the lit shader reads: floats "shadeThreshold" (where the shade begins, -1..1,
 /// default 0), "shadeSoftness" (width of the terminator, default 0.06), "rim" (default 0.2); colour
 /// "shadeColor" (multiplies the shade side, default a cool plum grey).
+///
+/// Fill and Graph are the world UI's shaders (alpha-blended): see ShaderProperties.h for the
+/// properties and keywords that they read.
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -17,8 +21,9 @@
 namespace zb {
 
 class Texture;
+class DataTexture;
 
-enum class ShaderKind { Lit, Unlit, Transparent, Additive };
+enum class ShaderKind { Lit, Unlit, Transparent, Additive, Fill, Graph };
 
 struct Material {
     static constexpr int kOpaqueQueue = 2000;
@@ -34,6 +39,11 @@ struct Material {
     bool doubleSided = false;
     std::map<std::string, float, std::less<>> floats;
     std::map<std::string, Color, std::less<>> colors;
+    std::map<std::string, Vec4, std::less<>> vectors;
+    /// Switches of the shader's variants ("_FILLMODE_RADIAL").
+    std::set<std::string, std::less<>> keywords;
+    /// Samples for the graph shader.
+    std::shared_ptr<DataTexture> dataTexture;
 
     static std::shared_ptr<Material> Make(ShaderKind shader, Color color = {}, std::shared_ptr<Texture> texture = {})
     {
@@ -49,7 +59,7 @@ struct Material {
             return *renderQueue;
         return Blended() ? kTransparentQueue : kOpaqueQueue;
     }
-    bool Blended() const { return shader == ShaderKind::Transparent || shader == ShaderKind::Additive; }
+    bool Blended() const { return shader != ShaderKind::Lit && shader != ShaderKind::Unlit; }
     float GetFloat(std::string_view name, float fallback) const
     {
         auto it = floats.find(name);
@@ -60,6 +70,21 @@ struct Material {
         auto it = colors.find(name);
         return it == colors.end() ? fallback : it->second;
     }
+    Vec4 GetVector(std::string_view name, Vec4 fallback) const
+    {
+        auto it = vectors.find(name);
+        return it == vectors.end() ? fallback : it->second;
+    }
+    void SetFloat(std::string_view name, float value) { floats.insert_or_assign(std::string(name), value); }
+    void SetColor(std::string_view name, Color value) { colors.insert_or_assign(std::string(name), value); }
+    void SetVector(std::string_view name, Vec4 value) { vectors.insert_or_assign(std::string(name), value); }
+    void EnableKeyword(std::string_view name) { keywords.emplace(name); }
+    void DisableKeyword(std::string_view name)
+    {
+        if (auto it = keywords.find(name); it != keywords.end())
+            keywords.erase(it);
+    }
+    bool IsKeywordEnabled(std::string_view name) const { return keywords.contains(name); }
 };
 
 } // namespace zb

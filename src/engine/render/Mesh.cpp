@@ -19,6 +19,7 @@ void Mesh::Clear()
     colors.clear();
     uvs.clear();
     indices.clear();
+    bones.clear();
     MarkChanged();
 }
 

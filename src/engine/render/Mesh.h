@@ -31,6 +31,8 @@ public:
     std::vector<uint32_t> colors; ///< packed as Color::Packed
     std::vector<Vec2> uvs;
     std::vector<uint32_t> indices;
+    /// Skinned meshes only: the bone that moves each vertex (see SkinnedMeshRenderer); else empty.
+    std::vector<float> bones;
 
     size_t VertexCount() const { return positions.size(); }
     size_t TriangleCount() const { return indices.size() / 3; }

@@ -22,12 +22,17 @@ public:
     std::shared_ptr<Material> material;
     /// Breaks ties within a render queue: lower draws first.
     int sortingOrder = 0;
+    /// Sorts before sortingOrder within a render queue: lower layers draw first.
+    int sortingLayer = 0;
 
     /// The mesh to draw from `view`, or null for nothing. Renderers whose geometry depends on the
     /// camera (billboards) rebuild it here.
     virtual const Mesh* PrepareMesh(const RenderView& view) = 0;
     /// True when the mesh's positions are world positions.
     virtual bool WorldSpace() const { return false; }
+    /// Skinned renderers: one matrix a bone, from the mesh's space to the world (the mesh's vertex
+    /// positions are then taken as they are, without the object's transform); null for others.
+    virtual const std::vector<Mat4>* BoneMatrices() const { return nullptr; }
 
 protected:
     void OnEnable() override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Screen.h"
+#include "engine/profiling/CameraEvents.h"
+#include "engine/profiling/Profiler.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/Light.h"
@@ -102,12 +104,15 @@ void Renderer::OnRender()
     }
     _device->BeginFrame();
     _device->ResetCounters();
-    for (Camera* camera : _cameras)
+    for (Camera* camera : _cameras) {
+        ProfileScope sample(Profiler::Sampler(Profiler::CameraRender));
         RenderCamera(*camera);
+    }
     RenderUi();
     _stats.drawCalls = _device->DrawCalls();
     _stats.triangles = _device->Triangles();
     FinishCaptures();
+    ProfileScope present(Profiler::Sampler(Profiler::PresentFrame));
     _window->SwapBuffers();
 }
 
@@ -123,12 +128,14 @@ void Renderer::CollectItems(Camera& camera, const RenderView& view)
         if (!mesh || mesh->Empty())
             continue;
         const Vec3 position = r->WorldSpace() ? mesh->BoundsCenter() : r->transform().Position();
-        _items.push_back(
-            {r, mesh, r->material->Queue(), r->sortingOrder, glm::dot(position - view.position, view.forward), index});
+        _items.push_back({r, mesh, r->material->Queue(), r->sortingLayer, r->sortingOrder,
+                          glm::dot(position - view.position, view.forward), index});
     }
     std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue)
             return a.queue < b.queue;
+        if (a.layer != b.layer)
+            return a.layer < b.layer;
         if (a.order != b.order)
             return a.order < b.order;
         if (a.queue >= Material::kTransparentQueue && a.distance != b.distance)
@@ -158,6 +165,7 @@ void Renderer::RenderCamera(Camera& camera)
     case ClearFlags::Nothing:
         break;
     }
+    CameraEvents::PreCull().Emit(camera);
     const Transform& t = camera.transform();
     RenderView view;
     view.position = t.Position();
@@ -166,17 +174,34 @@ void Renderer::RenderCamera(Camera& camera)
     view.forward = t.Forward();
     view.viewProjection = camera.ViewProjection();
     CollectItems(camera, view);
+    CameraEvents::PreRender().Emit(camera);
     const LightState light = LightFor(camera);
+    // Opaque queues first, then the blended ones, with the camera's events around each pass.
+    CameraEvents::Run(camera, CameraEvent::BeforeForwardOpaque);
+    bool alpha = false;
     for (const Item& item : _items) {
+        if (!alpha && item.queue >= Material::kTransparentQueue) {
+            alpha = true;
+            CameraEvents::Run(camera, CameraEvent::AfterForwardOpaque);
+            CameraEvents::Run(camera, CameraEvent::BeforeForwardAlpha);
+        }
         MeshDraw draw;
         draw.mesh = item.mesh;
         draw.material = item.renderer->material.get();
-        draw.model = item.renderer->WorldSpace() ? Mat4(1) : item.renderer->transform().LocalToWorld();
+        draw.bones = item.renderer->BoneMatrices();
+        draw.model = item.renderer->WorldSpace() || draw.bones ? Mat4(1) : item.renderer->transform().LocalToWorld();
         draw.viewProjection = view.viewProjection;
         draw.cameraPosition = view.position;
         draw.light = light;
         _device->DrawMesh(draw);
     }
+    if (!alpha) {
+        CameraEvents::Run(camera, CameraEvent::AfterForwardOpaque);
+        CameraEvents::Run(camera, CameraEvent::BeforeForwardAlpha);
+    }
+    CameraEvents::Run(camera, CameraEvent::AfterForwardAlpha);
+    CameraEvents::Run(camera, CameraEvent::AfterEverything);
+    CameraEvents::PostRender().Emit(camera);
 }
 
 void Renderer::RenderUi()

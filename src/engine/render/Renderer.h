@@ -55,6 +55,7 @@ private:
         RenderComponent* renderer;
         const Mesh* mesh;
         int queue;
+        int layer;
         int order;
         float distance;
         uint32_t index;

@@ -51,6 +51,10 @@ protected:
     virtual void OnApplicationQuit() {}
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnTriggerExit(Collider& other) {}
+    /// After this object, or one above it, moved to another parent (awake components only).
+    virtual void OnTransformParentChanged() {}
+    /// After a direct child was added to or taken from this object (awake components only).
+    virtual void OnTransformChildrenChanged() {}
 
 private:
     SceneObject* _owner = nullptr;

@@ -369,4 +369,31 @@ void Scene::DeactivateComponent(Component& c)
     Guarded(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 
+void Scene::HierarchyChanged(SceneObject& moved, SceneObject* oldParent, SceneObject* newParent)
+{
+    auto tell = [](SceneObject& o, bool parent) {
+        const auto components = o.Components();
+        for (const auto& c : components) {
+            if (!c->IsAwake() || c->IsDestroyPending())
+                continue;
+            if (parent)
+                Guarded(*c, "OnTransformParentChanged", [&c] { c->OnTransformParentChanged(); });
+            else
+                Guarded(*c, "OnTransformChildrenChanged", [&c] { c->OnTransformChildrenChanged(); });
+        }
+    };
+    std::vector<SceneObject*> below{&moved};
+    while (!below.empty()) {
+        SceneObject* o = below.back();
+        below.pop_back();
+        tell(*o, true);
+        for (const auto& child : o->Children())
+            below.push_back(child.get());
+    }
+    if (oldParent)
+        tell(*oldParent, false);
+    if (newParent && newParent != oldParent)
+        tell(*newParent, false);
+}
+
 } // namespace zb

@@ -74,6 +74,9 @@ public:
     void WakeOrDefer(Component& component);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
+    /// Used by Transform::SetParent: tells the moved object and all below it, and the old and the new
+    /// parent, that the hierarchy changed.
+    void HierarchyChanged(SceneObject& moved, SceneObject* oldParent, SceneObject* newParent);
     void OpenConstruction() { ++_constructionDepth; }
     void CloseConstruction();
     double GameTime() const { return _gameTime; }

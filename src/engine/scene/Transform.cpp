@@ -161,6 +161,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     const bool wasActive = _owner.ActiveInHierarchy();
 
     std::shared_ptr<SceneObject> self = std::static_pointer_cast<SceneObject>(_owner.shared_from_this());
+    SceneObject* const oldParent = _owner._parent;
     if (SceneObject* old = _owner._parent)
         std::erase(old->_children, self);
     else if (_owner._scene)
@@ -181,6 +182,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     MarkDirty();
     if (wasActive != _owner.ActiveInHierarchy())
         _owner.PropagateActive(!wasActive);
+    if (_owner._scene)
+        _owner._scene->HierarchyChanged(_owner, oldParent, _owner._parent);
 }
 
 int Transform::ChildCount() const

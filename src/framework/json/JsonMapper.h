@@ -9,8 +9,8 @@
 /// - integers are exact in 64 bits and range-checked for narrower fields; a double is accepted for
 ///   an integer field only when it has no fraction; an enumeration reads its number;
 /// - a value of the wrong kind fails with JsonError naming the path, e.g. "runners[2].level: ...".
-/// Writing: every field except those marked NotSerialized, in list order; empty optionals and null
-/// pointers as null.
+/// Writing: every field except those marked NotSerialized or NotWritten, in list order; empty
+/// optionals and null pointers as null.
 ///
 /// Field types: bool, integers, float, double, enumerations, std::string, records,
 /// std::optional, std::shared_ptr and std::vector of these, and JsonValue/JsonObject/JsonArray
@@ -151,7 +151,7 @@ JsonValue WriteRecord(const T& value)
 {
     JsonObject object;
     auto writeField = [&](const char* name, auto member, FieldMark marks = FieldMark::None) {
-        if (!HasMark(marks, FieldMark::NotSerialized))
+        if (!HasMark(marks, FieldMark::NotSerialized | FieldMark::NotWritten))
             object.Set(name, Write(value.*member));
     };
     VisitFields<T>(writeField);

@@ -41,7 +41,8 @@ enum class FieldMark : uint32_t {
     NotStored = 1 << 0,     ///< skipped by the object store
     NotSerialized = 1 << 1, ///< skipped by every serializer
     WeaklyStored = 1 << 2,  ///< stored, but does not by itself make its object worth writing
-    Serializable = 1 << 3   ///< on a type: values of it may be sent over the link
+    Serializable = 1 << 3,  ///< on a type: values of it may be sent over the link
+    NotWritten = 1 << 4     ///< read from JSON, never written (a reply's private data)
 };
 constexpr FieldMark operator|(FieldMark a, FieldMark b)
 {

@@ -39,6 +39,7 @@ Ref<RectTransform> Backdrop(SceneObject& parent)
     rect->Stretch();
     auto image = rect->Owner().AddComponent<ImageView>();
     image->SetSprite(SpriteFactory::Ui().RoundedRect(1));
+    image->SetType(ImageView::Type::Sliced); // stretched, the sprite's soft edge would fade the screen's rim
     image->SetColor(palette::kCocoa.WithAlpha(0.45f));
     return rect;
 }

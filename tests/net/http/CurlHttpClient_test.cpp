@@ -164,8 +164,8 @@ TEST(CurlHttpClient, RefusesASelfSignedCertificateAndAcceptsItWhenTrusted)
 
 TEST(CurlHttpClient, ShutdownEndsAStalledExchange)
 {
+    std::atomic<bool> release{false}; // outlives the server, whose handler may still be polling it
     LoopbackServer loopback;
-    std::atomic<bool> release{false};
     loopback.server().Get("/stall", [&](const httplib::Request&, httplib::Response& res) {
         while (!release)
             std::this_thread::yield();

@@ -1,0 +1,41 @@
+// The game reports to both analytics stand-ins in its data folder from its first frame on.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/KeyValueSettings.h"
+#include "support/GameDriver.h"
+
+namespace zb {
+namespace {
+
+std::vector<std::string> Names(const std::filesystem::path& file, const char* field)
+{
+    std::vector<std::string> names;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const auto event = nlohmann::json::parse(line);
+        names.push_back(field[0] == 'n' ? event["name"].get<std::string>()
+                                        : event["type"].get<std::string>() + ":" +
+                                              event["attributes"]["event_name"].get<std::string>());
+    }
+    return names;
+}
+
+TEST(GameAnalytics, TheFirstRunOpensASessionInBothFiles)
+{
+    test::GameDriver game;
+    game.RunFor(0.5);
+    const std::vector<std::string> expected{"session:start", "system:info", "ftue:boot"};
+    EXPECT_EQ(Names(game.dataDir() / "analytics.jsonl", "name"), expected);
+    EXPECT_EQ(Names(game.dataDir() / "cloud_analytics.jsonl", "type"), expected);
+    EXPECT_EQ(game.settings().GetInt("__playedBefore"), 1);
+    game.engine().SetPaused(true);
+    EXPECT_EQ(Names(game.dataDir() / "analytics.jsonl", "name").back(), "session:end");
+    game.engine().SetPaused(false);
+}
+
+} // namespace
+} // namespace zb
