@@ -127,6 +127,8 @@ private:
 
     // Sockets (the socket side of the post office).
     void InitializeTCPIncomingSocket();
+    /// A socket bound to the end point and listening (backlog 16), or null after logging why not.
+    static std::shared_ptr<net::Socket> OpenListener(const net::IPEndPoint& endPoint);
     static void AcceptIncomingConnection(const std::weak_ptr<PostOffice>& self, Job& job);
     static void AcceptLoop(const std::weak_ptr<PostOffice>& self, Job& job, ListenData& data);
     /// Closes the listening socket and the connection being greeted, so that blocked calls return.

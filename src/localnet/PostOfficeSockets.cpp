@@ -74,6 +74,10 @@ void PostOffice::InitializeTCPIncomingSocket()
         if (first)
             _myIpEndpoint = data->_bindEndpoint;
         first = false;
+        // Listening before the post office counts as open: a peer may connect as soon as it hears us.
+        data->_socket = OpenListener(data->_bindEndpoint);
+        if (!data->_socket)
+            continue;
         auto job = Job::CreateWithData(
             "TCP Listen", data, [self](Job& j) { AcceptIncomingConnection(self, j); }, nullptr,
             &PostOffice::TerminateListener);
@@ -82,22 +86,32 @@ void PostOffice::InitializeTCPIncomingSocket()
     }
 }
 
+std::shared_ptr<net::Socket> PostOffice::OpenListener(const net::IPEndPoint& endPoint)
+{
+    auto listening = net::Socket::Create(net::Socket::Kind::Tcp);
+    try {
+        listening->Bind(endPoint);
+        listening->Listen(16);
+        return listening;
+    } catch (...) {
+        LogOpenFailure(std::current_exception(), "the address " + endPoint.ToString());
+        SocketExtension::ShutdownAndClose(listening);
+        return nullptr;
+    }
+}
+
 void PostOffice::AcceptIncomingConnection(const std::weak_ptr<PostOffice>& self, Job& job)
 {
     auto data = DataOf<ListenData>(job);
     while (!job._terminate) {
-        auto listening = net::Socket::Create(net::Socket::Kind::Tcp);
-        data->Set(&ListenData::_socket, listening);
-        if (job._terminate)
-            break;
-        try {
-            listening->Bind(data->_bindEndpoint);
-            listening->Listen(16);
-        } catch (...) {
-            LogOpenFailure(std::current_exception(), "the address " + data->_bindEndpoint.ToString());
-            SocketExtension::ShutdownAndClose(listening);
-            data->Set(&ListenData::_socket, nullptr);
-            return;
+        if (!data->_socket) {
+            // Rebuilt after an accept failure.
+            auto listening = OpenListener(data->_bindEndpoint);
+            if (!listening)
+                return;
+            data->Set(&ListenData::_socket, listening);
+            if (job._terminate)
+                break;
         }
         try {
             AcceptLoop(self, job, *data);

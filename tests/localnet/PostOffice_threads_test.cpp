@@ -90,6 +90,7 @@ TEST_F(PostOfficeTest, FindConnectEchoSuspendAndResume)
     EXPECT_FALSE(a->PostOffice()->IsActive());
     EXPECT_EQ(OnlyPeer(*a)->ClientState(), ClientState::Disconnected);
     a->Resume();
+    EXPECT_TRUE(a->PostOffice()->UdpSocket()); // the port was free again at once
     ASSERT_TRUE(Pump([&] { return Connected(*a) && Connected(*b); }));
     EXPECT_TRUE(Echo("again"));
     EXPECT_EQ(NewExceptions(), 0);

@@ -32,7 +32,7 @@ public:
         bool pictures = false; ///< opens an off-screen window so Picture() can draw
         uint64_t seed = 1;
         int firstScene = 0;
-        std::optional<LocalNetOptions> localNetwork; ///< starts the local network link as the app does
+        std::optional<LocalNetOptions> localNetwork = std::nullopt; ///< starts the local network link as the app does
     };
     explicit GameDriver(Options options);
     GameDriver() : GameDriver(Options{}) {}
