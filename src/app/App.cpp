@@ -2,18 +2,21 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <thread>
 
 #include "app/GameSetup.h"
 #include "app/Options.h"
 #include "datastore/SavedData.h"
 #include "engine/Engine.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "localnet/LocalNetModules.h"
-#include "net/DeploymentSettings.h"
 #include "platform/Assets.h"
 #include "platform/DataFolders.h"
 #include "platform/KeyValueSettings.h"
@@ -32,17 +35,31 @@ bool IsSet(const char* name)
     return v && *v;
 }
 
+/// Waits out the rest of the frame when the game asks for a frame rate; a counted run does not wait.
+void KeepFrameRate(std::chrono::steady_clock::time_point& next, const Options& options)
+{
+    const int rate = QualitySettings::TargetFrameRate();
+    if (options.frames || rate <= 0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    next = std::max(next + std::chrono::microseconds(1'000'000 / rate), now - std::chrono::milliseconds(100));
+    if (next > now)
+        std::this_thread::sleep_until(next);
+}
+
 /// Runs frames until the window closes or the frame budget is spent; the last frame is captured
 /// when a picture was asked for.
 void RunLoop(Engine& engine, const Options& options)
 {
     Renderer* renderer = engine.FindSystem<Renderer>();
+    auto next = std::chrono::steady_clock::now();
     for (long frame = 1;; ++frame) {
         const bool last = options.frames && frame >= *options.frames;
         if (last && !options.screenshot.empty())
             renderer->CaptureNextFrame(options.screenshot);
         if (!engine.Step() || last)
             break;
+        KeepFrameRate(next, options);
     }
     if (!options.frames && !options.screenshot.empty()) {
         renderer->CaptureNextFrame(options.screenshot);
@@ -59,7 +76,6 @@ int RunGame(const Options& options)
     Log::SetFile((folders.data / "zorbenna.log").string());
     KeyValueSettings settings(folders.data / "settings.json");
     KeyValueSettings::Install(&settings);
-    const DeploymentSettings deployment = DeploymentSettings::LoadShipped();
     // Without a server of its own the game plays against one inside this process.
     std::unique_ptr<server::GameServer> localServer;
     std::string serverUrl = options.server;
@@ -89,7 +105,7 @@ int RunGame(const Options& options)
     InstallLocalNetwork(engine, link);
     RegisterScenes(engine, options.overlay);
     engine.Boot(0);
-    InstallSavedData({folders.data, folders.pictures, &settings, deployment.storeKey});
+    InstallSavedGameData(folders.data, folders.pictures, &settings);
     RunLoop(engine, options);
     UninstallSavedData();
     engine.Shutdown();

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "datastore/DeviceID.h"
+#include "datastore/SavedData.h"
+#include "datastore/sync/TrovixSyncNamespaces.h"
 #include "engine/Engine.h"
 #include "engine/anim/TweenSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -16,15 +18,18 @@
 #include "engine/text/TextLayout.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/modules/Modules.h"
+#include "game/startup/InitializeApp.h"
 #include "net/DeploymentSettings.h"
 #include "net/NetworkMgr.h"
 #include "net/analytics/AnalyticsMgr.h"
+#include "net/analytics/AnalyticsNamespace.h"
+#include "net/analytics/AnalyticsTest.h"
 #include "platform/AudioDevice.h"
 #include "platform/http/HttpClient.h"
 #include "sandbox/analytics/FileAnalytics.h"
 #include "scenes/debug/PerformanceOverlay.h"
-#include "scenes/services/ServiceScreens.h"
-#include "scenes/title/TitleScene.h"
+#include "scenes/home/FieldScene.h"
+#include "scenes/play/PlayScene.h"
 
 namespace zb {
 namespace {
@@ -62,13 +67,24 @@ GameServices::GameServices(const std::filesystem::path& dataFolder, KeyValueSett
     analytics.geoLookupUrl = deployment.GeoLookupUrl();
     analytics.ids = deployment.analytics;
     AnalyticsMgr::Configure(std::move(analytics));
+    AnalyticsTest::Configure(_cloudAnalytics.get(), deployment.analyticsTest);
+    AnalyticsNamespace::Register();
 }
 
 GameServices::~GameServices()
 {
+    TrovixSyncNamespaces::StaticCleanup();
+    AnalyticsNamespace::StaticCleanup();
+    AnalyticsTest::Configure(nullptr, {});
     AnalyticsMgr::StaticCleanup();
     NetworkMgr::SetDefaultConfiguration({});
     DeviceID::Configure({});
+}
+
+void InstallSavedGameData(const std::filesystem::path& dataFolder, const std::filesystem::path& picturesFolder,
+                          KeyValueSettings* settings)
+{
+    InstallSavedData({dataFolder, picturesFolder, settings, DeploymentSettings::LoadShipped().storeKey});
 }
 
 void CheckFonts()
@@ -84,6 +100,7 @@ void CheckFonts()
 void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> audio)
 {
     framework::InstallModules(engine);
+    engine.AddBeforeFirstScene(&InitializeApp::OnInitializeApp);
     engine.AddSystem(std::make_unique<TweenSystem>());
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     ConnectWorldPointer(engine.AddSystem(std::make_unique<EventSystem>()));
@@ -95,12 +112,14 @@ void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> au
 
 void RegisterScenes(Engine& engine, bool overlay)
 {
-    engine.GetScene().Register(0, "title", [overlay] {
-        BuildServiceScreens();
-        SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
-        BuildTitleScene();
+    engine.GetScene().Register(0, "play", [overlay] {
+        BuildPlayScene();
         if (overlay)
             BuildPerformanceOverlay();
+    });
+    engine.GetScene().Register(1, "field", [] {
+        SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
+        BuildFieldScene();
     });
 }
 

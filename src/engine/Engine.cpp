@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/profiling/Profiler.h"
@@ -87,6 +88,10 @@ void Engine::PumpWindow()
 {
     if (!_window)
         return;
+    if (QualitySettings::VSyncCount() >= 0 && QualitySettings::VSyncCount() != _swapInterval) {
+        _swapInterval = QualitySettings::VSyncCount();
+        _window->SetSwapInterval(_swapInterval);
+    }
     const float height = float(_window->Size().y);
     while (auto event = _window->PollEvent()) {
         using K = WindowEvent::Kind;

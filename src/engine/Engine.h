@@ -86,6 +86,7 @@ private:
     bool _quitRequested = false;
     bool _paused = false;
     bool _shutDown = false;
+    int _swapInterval = -1; ///< last handed to the window
 };
 
 } // namespace zb

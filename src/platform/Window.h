@@ -44,6 +44,8 @@ public:
     virtual void SetTitle(const std::string& title) = 0;
     /// Honoured as a maximised window on a desktop.
     virtual void SetFullScreen(bool fullScreen) = 0;
+    /// Display refreshes each swap waits for (0: none).
+    virtual void SetSwapInterval(int interval) = 0;
 };
 
 } // namespace zb

@@ -1,5 +1,7 @@
 #include "server/Json.h"
 
+#include <charconv>
+
 #include "server/Refusal.h"
 
 namespace zb::server {
@@ -110,12 +112,22 @@ Json ToJson(const Message& m)
             {"json", Json{{"time", m.time}, {"result", m.result}}.dump()}};
 }
 
+namespace {
+/// The bucket goes out as the whole number the game reads; the store keeps it as text.
+int64_t BucketNumber(const std::string& bucket)
+{
+    int64_t number = 0;
+    auto [end, error] = std::from_chars(bucket.data(), bucket.data() + bucket.size(), number);
+    return error == std::errc() && end == bucket.data() + bucket.size() ? number : 0;
+}
+} // namespace
+
 Json ToJson(const Enrollment& e)
 {
     return {{"id", e.id},
             {"player_id", e.player_id},
             {"lb_event_id", std::to_string(e.lb_event_id)},
-            {"lb_bucket_id", e.lb_bucket_id},
+            {"lb_bucket_id", BucketNumber(e.lb_bucket_id)},
             {"rewarded", e.rewarded},
             {"points", e.points},
             {"start_date", e.start_date},

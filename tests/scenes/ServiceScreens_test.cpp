@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/TextInput.h"
+#include "game/data/RemoteDataMgr.h"
 #include "support/GameDriver.h"
 #include "ui_services/dialogs/EditText.h"
 #include "ui_services/dialogs/GenericDialog.h"
@@ -18,11 +19,17 @@ using Mode = GenericDialog::ButtonMode;
 TEST(ServiceScreens, TheDialogTakesTapsAboveTheOverlay)
 {
     test::GameDriver game;
-    game.RunFor(0.2);
+    ASSERT_TRUE(game.RunUntil(
+        [] {
+            auto data = RemoteDataMgr::_inst();
+            return data && data->IsLoginDone() && !LoadingUI::IsShowing();
+        },
+        30))
+        << "the login lets the overlay go";
     LoadingUI::ShowLoadingUI("Contacting Server... Please Wait");
     game.Step();
     EXPECT_TRUE(game.ShowsText("Contacting Server... Please Wait"));
-    EXPECT_FALSE(game.Tap("PlayButton")) << "the overlay blocks the screen";
+    EXPECT_FALSE(game.Tap("SlideDiner")) << "the overlay blocks the screen";
 
     std::vector<int> clicks;
     auto handle = GenericDialog::ShowQuestion(
@@ -44,7 +51,7 @@ TEST(ServiceScreens, TheDialogTakesTapsAboveTheOverlay)
     EXPECT_EQ(clicks, (std::vector<int>{1, 10}));
     LoadingUI::HideLoadingUI();
     game.Step();
-    EXPECT_TRUE(game.Tap("PlayButton"));
+    EXPECT_TRUE(game.Tap("SlideDiner"));
 }
 
 TEST(ServiceScreens, ADialogOpenedFromAButtonsListenerAnswersItsOwnButtons)
@@ -86,7 +93,9 @@ TEST_P(ServicePictures, DialogsAndOverlay)
 {
     const std::string code = GetParam();
     Localizer::SetDeviceLanguage(LanguageFromCode(code));
-    test::GameDriver game({.pictures = true});
+    test::GameDriver::Options options;
+    options.pictures = true;
+    test::GameDriver game(options);
     game.RunFor(0.3);
     GenericDialog::ShowMessage("GD_TITLE_SORRY", "GD_MSG_NETWORK_ERROR");
     game.Step();
@@ -99,6 +108,11 @@ TEST_P(ServicePictures, DialogsAndOverlay)
     ASSERT_TRUE(game.Tap("DialogButtonCancel"));
     game.RunFor(0.2);
     EXPECT_TRUE(game.Picture("services_overlay_" + code + ".png"));
+    LoadingUI::HideLoadingUI();
+    EditText::Inst()->Show("GD_TITLE_SORRY");
+    EditText::Inst()->_input->SetText("Bun Bun 7");
+    game.RunFor(0.2);
+    EXPECT_TRUE(game.Picture("services_prompt_" + code + ".png"));
     Localizer::SetDeviceLanguage(LocalizationLib::Language::English);
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/GameSetup.h"
+#include "datastore/SavedData.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -51,17 +54,16 @@ InputEvent Pointer(InputEvent::Kind kind, Vec2 position)
 
 } // namespace
 
-GameDriver::GameDriver(Options options) : _options(options), _dataDir(FreshFolder())
+GameDriver::GameDriver(Options options)
+    : _options(options), _dataDir(options.dataDir.empty() ? FreshFolder() : options.dataDir)
 {
+    std::filesystem::create_directories(_dataDir);
+    _settings = std::make_unique<KeyValueSettings>(_dataDir / "settings.json");
+    KeyValueSettings::Install(_settings.get());
     Clock::Install(&_clock);
     Random::Seed(options.seed);
     _exceptionsAtStart = Log::ExceptionCount();
-    server::Options serverOptions;
-    serverOptions.dbPath = (_dataDir / "server.db").string();
-    serverOptions.clock = &_clock;
-    serverOptions.seed = options.seed;
-    _server = server::GameServer::Start(serverOptions);
-    _settings = std::make_unique<KeyValueSettings>();
+    StartServer(0);
     _services = std::make_unique<GameServices>(_dataDir, _settings.get(), _server->BaseUrl());
     if (options.pictures) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -78,24 +80,52 @@ GameDriver::GameDriver(Options options) : _options(options), _dataDir(FreshFolde
     _engine->SetRendering(false);
     RegisterScenes(*_engine);
     _engine->Boot(options.firstScene);
+    InstallSavedGameData(_dataDir, _dataDir / "pictures", _settings.get());
 }
 
 GameDriver::~GameDriver()
 {
+    UninstallSavedData();
     _engine->Shutdown();
     _engine.reset();
     _services.reset();
     _window.reset();
     _server.reset();
     Clock::Install(nullptr);
+    _settings->Save();
+    KeyValueSettings::Install(nullptr);
     EXPECT_EQ(Log::ExceptionCount(), _exceptionsAtStart) << "the game logged exceptions";
     std::error_code ignored;
-    std::filesystem::remove_all(_dataDir, ignored);
+    if (_options.dataDir.empty())
+        std::filesystem::remove_all(_dataDir, ignored);
 }
 
 std::string GameDriver::ServerUrl() const
 {
     return _server->BaseUrl();
+}
+
+void GameDriver::StopServer()
+{
+    _serverPort = _server->Port();
+    _server->Stop();
+}
+
+void GameDriver::RestartServer()
+{
+    _server.reset();
+    StartServer(_serverPort);
+}
+
+void GameDriver::StartServer(int port)
+{
+    server::Options serverOptions;
+    serverOptions.dbPath = (_dataDir / "server.db").string();
+    serverOptions.clock = &_clock;
+    serverOptions.seed = _options.seed;
+    serverOptions.port = port;
+    serverOptions.assetsDir = _options.serverAssets.string();
+    _server = server::GameServer::Start(serverOptions);
 }
 
 void GameDriver::Step(double dt)
@@ -118,6 +148,17 @@ bool GameDriver::RunUntil(const std::function<bool()>& done, double maxSeconds)
         Step();
     }
     return done();
+}
+
+bool GameDriver::RunUntilReplied(const std::function<bool()>& done, double realSeconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Step();
+    }
+    return true;
 }
 
 Ref<SceneObject> GameDriver::Find(const std::string& name) const

@@ -32,7 +32,12 @@ public:
         bool pictures = false; ///< opens an off-screen window so Picture() can draw
         uint64_t seed = 1;
         int firstScene = 0;
-        std::optional<LocalNetOptions> localNetwork = std::nullopt; ///< starts the local network link as the app does
+        /// Plays on in this folder (server database, device id, settings) and leaves it for the
+        /// next driver; empty makes a fresh folder that is removed afterwards.
+        std::filesystem::path dataDir{};
+        /// The server's data ("server/" and "data/"); empty: the shipped files.
+        std::filesystem::path serverAssets{};
+        std::optional<LocalNetOptions> localNetwork{}; ///< starts the local network link as the app does
     };
     explicit GameDriver(Options options);
     GameDriver() : GameDriver(Options{}) {}
@@ -44,11 +49,18 @@ public:
     const std::filesystem::path& dataDir() const { return _dataDir; }
     KeyValueSettings& settings() { return *_settings; }
     std::string ServerUrl() const;
+    /// Stops the local server: requests then fail as on a dead connection.
+    void StopServer();
+    /// Starts it again on the same port with the same database.
+    void RestartServer();
 
     void Step(double dt = 1.0 / 30.0);
     void RunFor(double seconds);
     /// Steps until `done` holds or `maxSeconds` of game time pass; says which.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds = 30);
+    /// Steps until `done` holds or `realSeconds` of the machine's time pass: for what waits on the
+    /// server, whose replies take real time however fast the frames go.
+    bool RunUntilReplied(const std::function<bool()>& done, double realSeconds = 60);
 
     /// The active object of that name, or null.
     Ref<SceneObject> Find(const std::string& name) const;
@@ -66,6 +78,8 @@ public:
     bool Picture(const std::filesystem::path& path);
 
 private:
+    void StartServer(int port);
+
     Options _options;
     VirtualClock _clock;
     std::filesystem::path _dataDir;
@@ -75,6 +89,7 @@ private:
     std::unique_ptr<Window> _window;
     std::unique_ptr<Engine> _engine;
     int _exceptionsAtStart = 0;
+    int _serverPort = 0;
 };
 
 } // namespace zb::test

@@ -29,6 +29,8 @@ struct Material {
     static constexpr int kOpaqueQueue = 2000;
     static constexpr int kTransparentQueue = 3000;
 
+    /// What the artists call it; effects that restyle a model look materials up by name.
+    std::string name;
     ShaderKind shader = ShaderKind::Lit;
     Color color{1, 1, 1, 1};
     std::shared_ptr<Texture> texture;

@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/routines/CoroutineMgr.h"
 #include "game/data/GameCoreSupply.h"
+#include "net/NetworkMgr.h"
 #include "platform/Log.h"
 
 namespace zb {
@@ -23,6 +24,7 @@ void RemoteDataMgr::Awake()
     if (s_inst)
         return; // a later manager leaves the first one in place
     s_inst = RefOf(*this);
+    NetworkMgr::Inst(); // the gateway of every game-server call, made on demand for the whole run
     _gameCoreSupply = std::make_unique<GameCoreSupply>(*this);
     GameCoreServices::Install(_gameCoreSupply.get());
 }

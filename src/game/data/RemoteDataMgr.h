@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "game/data/FacebookModels.h"
 #include "game/data/LoginResultModel.h"
 #include "game/data/PromoCodeModel.h"
+#include "game/data/RewardModel.h"
 
 namespace zb {
 
@@ -249,8 +251,13 @@ private:
     Routine DoPayCoinSkipCost(int32_t skipCount);
     Routine DoAddSpeedBoost(std::string reason);
     Routine DoUFOCoinBoost(std::string reason);
+    /// A boost whose window arrives in the returned player; value: bool.
+    Routine DoTimedBoost(std::string key, std::string reason, int32_t GameConfigModel::* gemPrice,
+                         std::string gemReason);
     Routine DoUFONomletBoost(std::string reason, int32_t amount);
     Routine DoClaimNomletReward(std::string reason, int32_t level, int32_t count);
+    /// POST "boost/ufonomlet" with `count` new runners of `level`; they land once granted. Value: bool.
+    Routine DoGrantRunners(std::string reason, int32_t level, int32_t count);
     Routine DoPostFacebookForNewNomlet(int32_t level);
     Routine DoGetOpponent(std::string opponentId, std::string fbId);
     Routine DoFight(std::string opponent, std::vector<std::string> roster);
@@ -270,10 +277,46 @@ private:
     void TakePlayer(std::shared_ptr<PlayerModel> player, bool both);
     /// The level of bonus runners of a UFO runner boost.
     int32_t UfoRunnerLevel() const;
+    /// The coins and gems a player holds, read safely before any player arrived.
+    int64_t Bank() const { return _player ? _player->sc_bank : 0; }
+
+    // What the manager does on the table (the play field's registry, homes and runner objects).
+    std::shared_ptr<RunnerStatsModel> StatsRow(int32_t level) const;
+    /// Creates the model's runner object at its home; false (logged) when the level has none.
+    bool CreateRunnerAtHome(const RunnerModelPtr& model, bool dropFromAir, bool saveSlot);
+    int32_t ReserveHome();
+    void ReleaseHome(int32_t slot);
+    void DestroyRunnerObject(const RunnerModel& model);
+    void RefreshPot();
+    /// Puts the server's stats rows into the runner configuration, by level.
+    void ReplaceConfigRows(const std::vector<std::shared_ptr<RunnerStatsModel>>& rows);
+
+    // What the manager shows and reports (dialog, loading overlay, analytics).
+    /// The one-button dialog that closes on click; the handle ends when it is gone.
+    static CoroutineHandle ShowOkDialog(std::string title, std::string message);
+    /// The force-update dialog: no click closes it, every click opens the store page.
+    static CoroutineHandle ShowForceUpdateDialog(std::string storeUrl);
+    static void ShowOverlay();
+    static void HideOverlay();
+    /// The reward dialog for one new runner of `level`; a null (done) handle while it is busy.
+    static CoroutineHandle ShowReward(int32_t level, std::string title, std::string message, bool share);
+    /// The mystery box, opened; its value is the pressed button (MysteryBoxUI::PressedButton).
+    static CoroutineHandle ShowMysteryBox(std::string title, std::string message);
+    /// A reward dialog exists and is not yet ready for another request.
+    static bool IsRewardDialogBusy();
+    static bool IsStartUpScreenActive();
+    static void UpdateHudFeatures();
+    static void PressHudBattleButton();
+    /// An analytics event with text attributes ("arg0"...) and numbers ("int0"...), in order.
+    static void LogEvent(int verbose, const std::string& category, const std::string& name,
+                         std::vector<std::string> texts = {}, std::vector<int64_t> numbers = {});
+    static void LogBalanceChange(const std::string& currency, int64_t change, const std::string& location,
+                                 const std::string& reason);
 
     bool _isSpawning = false;
     int32_t _pauseFreeSpawning = 0;
     std::map<std::string, ExperimentEnrollmentModel> _enrollmentLookup;
+    std::set<std::string> _trashedRunnerIds; ///< a merge reply must not bring these back
     std::unique_ptr<GameCoreSupply> _gameCoreSupply;
 };
 

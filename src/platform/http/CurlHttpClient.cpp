@@ -117,11 +117,16 @@ private:
         curl_easy_setopt(_easy, CURLOPT_TCP_NODELAY, 1L);
         curl_easy_setopt(_easy, CURLOPT_WRITEFUNCTION, &WriteBody);
         curl_easy_setopt(_easy, CURLOPT_WRITEDATA, &sink);
-        if (request.body) {
-            curl_easy_setopt(_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body->size()));
-            curl_easy_setopt(_easy, CURLOPT_POSTFIELDS, request.body->data());
+        // A POST or PUT without a body still says so ("Content-Length: 0"); without it a server
+        // waits for a body that never comes.
+        static const std::string noBody;
+        const bool sendsBody = request.body || request.method == "POST" || request.method == "PUT";
+        if (sendsBody) {
+            const std::string& body = request.body ? *request.body : noBody;
+            curl_easy_setopt(_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+            curl_easy_setopt(_easy, CURLOPT_POSTFIELDS, body.data());
         }
-        if (request.method != (request.body ? "POST" : "GET"))
+        if (request.method != (sendsBody ? "POST" : "GET"))
             curl_easy_setopt(_easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         curl_slist* headers = curl_slist_append(nullptr, "Expect:");
         for (const auto& [name, value] : request.headers)

@@ -7,6 +7,8 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include "platform/Log.h"
+
 #if defined(ZB_SANITIZED)
 /// The GL driver (more with multisampling) and the desktop bus that SDL opens keep some memory for
 /// the process and never free it. That is not ours to mend, so LeakSanitizer leaves it out.
@@ -168,6 +170,12 @@ void SdlWindow::SetFullScreen(bool fullScreen)
         SDL_MaximizeWindow(_state->window);
     else
         SDL_RestoreWindow(_state->window);
+}
+
+void SdlWindow::SetSwapInterval(int interval)
+{
+    if (SDL_GL_SetSwapInterval(interval) != 0)
+        Log::Warn("window", "swap interval {} refused: {}", interval, SDL_GetError());
 }
 
 void SdlWindow::KeepPortrait()

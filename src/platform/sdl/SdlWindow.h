@@ -36,6 +36,7 @@ public:
     void SwapBuffers() override;
     void SetTitle(const std::string& title) override;
     void SetFullScreen(bool fullScreen) override;
+    void SetSwapInterval(int interval) override;
 
     /// The video driver in use ("x11", "wayland", "offscreen", ...).
     std::string DriverName() const;

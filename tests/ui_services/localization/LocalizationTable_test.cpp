@@ -107,6 +107,8 @@ TEST(LocalizationTable, EveryKeyTheCodeNamesIsPresent)
     const std::filesystem::path root = std::filesystem::path(ZB_SOURCE_ASSETS).parent_path();
     int files = 0;
     for (const char* folder : {"src", "assets/scenes"}) {
+        if (!std::filesystem::is_directory(root / folder))
+            continue;
         for (const auto& item : std::filesystem::recursive_directory_iterator(root / folder)) {
             if (!item.is_regular_file())
                 continue;

@@ -1,0 +1,74 @@
+#include "game/home/MainUICtrl.h"
+
+#include "engine/ui/Text.h"
+#include "framework/routines/CoroutineMgr.h"
+#include "game/core/Saturate.h"
+#include "game/core/SceneInstance.h"
+#include "game/data/LongStaticExtensions.h"
+#include "game/data/RemoteDataMgr.h"
+#include "game/home/Menu3D.h"
+
+namespace zb {
+
+void MainUICtrl::Awake()
+{
+    ClaimInstance(s_inst, *this);
+}
+
+void MainUICtrl::OnDestroy()
+{
+    // The free-drop routine keeps this object alive while it waits; its handle here would close
+    // the circle for ever.
+    CoroutineMgr::StopCoroutine(_freeDropCo);
+    ReleaseInstance(s_inst, *this);
+    // The routine keeps this component alive while it runs; it ends with the scene.
+    CoroutineMgr::StopCoroutine(_freeDropCo);
+    _freeDropCo = nullptr;
+}
+
+void MainUICtrl::Start()
+{
+    _rdm = RemoteDataMgr::_inst();
+    CoroutineMgr::StartCoroutine(DoStart());
+}
+
+Routine MainUICtrl::DoStart()
+{
+    while (!_rdm || !_rdm->IsLoginDone()) {
+        co_yield nullptr;
+        if (!_rdm)
+            _rdm = RemoteDataMgr::_inst();
+    }
+    RefreshPot();
+    UpdateRate();
+    _freeDropCo = CoroutineMgr::StartCoroutine(DoFreeDrop());
+}
+
+void MainUICtrl::ShowPot()
+{
+    if (auto menu = Menu3D::Inst())
+        menu->SetAmount(LongStaticExtensions::ToFormatString(_pot));
+}
+
+void MainUICtrl::AddToPot(int64_t amount)
+{
+    _pot = SaturatingAdd(_pot, amount);
+    ShowPot();
+}
+
+void MainUICtrl::RefreshPot()
+{
+    if (_rdm && _rdm->_player)
+        _pot = _rdm->_player->sc_unclaimed;
+    ShowPot();
+}
+
+void MainUICtrl::UpdateRate()
+{
+    auto menu = Menu3D::Inst();
+    if (!menu || !menu->_rateText || !_rdm)
+        return;
+    menu->_rateText->SetText(LongStaticExtensions::ToFormatString(TruncateToInt64(_rdm->GetRate())) + "/sec");
+}
+
+} // namespace zb

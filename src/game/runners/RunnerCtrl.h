@@ -1,0 +1,93 @@
+#pragma once
+/// RunnerCtrl: the behaviour of every runner object. In HOME mode it belongs to a home of the
+/// table: it sits there, or, sent out by the player, runs laps on the track "main" and pays one
+/// lap's coins into the pot at three quarters of every lap. The player drags a sitting runner: onto
+/// the track start to send it out, onto the bin to delete it, onto a sitting runner of its level to
+/// merge the two into one of the next level, onto another runner or an empty home to change homes.
+///
+/// No server reply changes a runner on the table: each move's call is sent and its local effect
+/// stands. A runner with no model or no home ignores updates and drags.
+///
+/// The concerns live in separate sources: life and the lap loop, the moves between home and track,
+/// and dragging with merging.
+#include <memory>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/PointerEvents.h"
+#include "framework/update/Updatable.h"
+#include "game/data/RunnerModel.h"
+
+namespace zb {
+
+class Animator;
+class BoxCollider;
+class Camera;
+class ParticleSystem;
+class RunnerHome;
+class SceneObject;
+class SplineTrack;
+
+class RunnerCtrl : public Component, public IUpdatable, public IStartable, public DragHandler {
+public:
+    enum class Mode { HOME = 0, ATTACKER = 1, DEFENDER = 2 };
+
+    /// The physics layer of the table's drag surface.
+    static constexpr int kDragLayer = 9;
+    /// The coins of a lap are paid at this lap fraction.
+    static constexpr float kPayAt = 0.75f;
+
+    Ref<Camera> _mainCam;
+    RunnerModelPtr _model;
+    Ref<RunnerHome> _home;
+    Mode _mode = Mode::HOME;
+    Ref<BoxCollider> _collider;
+    float _normalizedDistance = 0;
+    Vec3 _homeRot{0, 225, 0};
+    Vec3 _localScale{1, 1, 1};
+    Ref<ParticleSystem> _runningParticle; ///< shown while it runs during a speed boost
+    Vec2 _touchOffset{0};
+    Vec2 _tweenedOffset{0};
+    float _deathOffset = 1;
+    bool _pinged = false;
+    Ref<SplineTrack> _track;
+    Ref<Animator> _anim;
+    Ref<ParticleSystem> _drift1, _drift2;
+    Ref<SceneObject> _driftParticleRoot;
+
+    void Initialize(Mode mode, RunnerModelPtr model, bool precacheGhost);
+    void SetToTrack(const std::string& id, bool forceReparent);
+    /// Puts a running runner at the lap fraction its running time gives.
+    void OffsetForRunningTime();
+    void StartRunning();
+    void StopRunning();
+    void GoHome(bool now);
+    void GoHome(Ref<RunnerHome> home, bool now);
+    /// Stores and sends the home's slot when it changed.
+    void UpdateSlot();
+    /// Merges with `otherRunner` into one runner of the next level; false when they do not merge.
+    bool MergeWithRunner(const Ref<RunnerCtrl>& otherRunner);
+
+    void CustomStart() override;
+    float CustomUpdate() override;
+
+    void OnBeginDrag(const PointerEvent& event) override;
+    void OnDrag(const PointerEvent& event) override;
+    void OnEndDrag(const PointerEvent& event) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    bool IsRunning() const { return _model && _model->is_running; }
+    /// HOME mode with a model and a home: what dragging and the lap loop need.
+    bool OnTable() const;
+    void RunLap();
+    void ShowRunningParticle();
+    void DropOnTrackStart(Vec3 at);
+    void DropOnTrash();
+    void SetColliderEnabled(bool enabled);
+    bool _dragging = false;
+};
+
+} // namespace zb

@@ -1,0 +1,117 @@
+#include "scenes/hud/HomeHud.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/SpriteFactory.h"
+#include "game/hud/HUD.h"
+#include "scenes/art/Palette.h"
+#include "scenes/theme/Theme.h"
+#include "ui_services/localization/AutoLocalizer.h"
+
+namespace zb {
+namespace {
+
+constexpr int kHudSortOrder = 100;
+
+Ref<Text> PlayerChip(SceneObject& parent, Ref<Text>& level)
+{
+    auto chip = CreateUiObject("PlayerChip", parent);
+    chip->Place({0, 1}, {20, -104}, {330, 64});
+    chip->SetPivot({0, 1});
+    auto back = CreateUiObject("Back", chip->Owner());
+    back->Stretch(30, 0, 0, 0);
+    theme::Rounded(*back, 32, palette::kCocoa.WithAlpha(0.78f))->SetRaycastTarget(false);
+    auto name = theme::Label(chip->Owner(), "PlayerName", "", 32, palette::kCream);
+    name->Owner().GetComponent<RectTransform>()->Stretch(92, 4, 18, 4);
+    TextStyle style = name->Style();
+    style.align = TextAlign::Left;
+    name->SetStyle(style);
+    auto star = CreateUiObject("LevelStar", chip->Owner());
+    star->Place({0, 0.5f}, {-4, 0}, {84, 84});
+    star->SetPivot({0, 0.5f});
+    auto rim = CreateUiObject("Rim", star->Owner());
+    rim->Stretch();
+    auto rimImage = rim->Owner().AddComponent<ImageView>();
+    rimImage->SetSprite(SpriteFactory::Ui().Circle(42));
+    rimImage->SetColor(palette::kCocoa);
+    rimImage->SetRaycastTarget(false);
+    auto face = CreateUiObject("Face", star->Owner());
+    face->Stretch(5, 5, 5, 5);
+    auto faceImage = face->Owner().AddComponent<ImageView>();
+    faceImage->SetSprite(SpriteFactory::Ui().Circle(37));
+    faceImage->SetColor(palette::kSunflower);
+    faceImage->SetRaycastTarget(false);
+    level = theme::Label(face->Owner(), "LevelText", "", 38, palette::kCocoa);
+    return name;
+}
+
+/// A round button in the top right corner with its caption on a ribbon below it.
+Ref<Button> EdgeButton(SceneObject& parent, const std::string& name, const std::string& icon, const std::string& key,
+                       Color color, Vec2 at)
+{
+    constexpr float kDiameter = 100;
+    auto button = theme::RoundButton(parent, name, icon, "", color, kDiameter);
+    auto rect = button->Owner().GetComponent<RectTransform>();
+    rect->Place({1, 1}, at, {kDiameter, kDiameter});
+    rect->SetPivot({1, 1});
+    auto ribbon = CreateUiObject("Caption", button->Owner());
+    ribbon->Place({0.5f, 0}, {0, -14}, {116, 36});
+    theme::Rounded(*ribbon, 18, palette::kCocoa)->SetRaycastTarget(false);
+    auto caption = theme::LocalizedLabel(ribbon->Owner(), name + "Caption", key, 24, palette::kCream);
+    caption->Owner().GetComponent<RectTransform>()->Stretch(8, 2, 8, 2);
+    return button;
+}
+
+} // namespace
+
+Ref<HUD> BuildHomeHud()
+{
+    auto root = theme::CanvasRoot("HomeHud", kHudSortOrder);
+    auto hudRect = CreateUiObject("HUD", root->Owner());
+    hudRect->Stretch();
+    auto hud = hudRect->Owner().AddComponent<HUD>();
+
+    auto wallet = CreateUiObject("Wallet", hudRect->Owner());
+    wallet->Place({0.5f, 1}, {0, -18}, {700, 70});
+    wallet->SetPivot({0.5f, 1});
+    const theme::Pill coins = theme::WalletPill(wallet->Owner(), "Coins", "🪙", palette::kSunflower);
+    coins.rect->Place({0, 0.5f}, {52, 0}, {250, 64});
+    coins.rect->SetPivot({0, 0.5f});
+    const theme::Pill gems = theme::WalletPill(wallet->Owner(), "Gems", "💎", palette::kSky);
+    gems.rect->Place({0, 0.5f}, {364, 0}, {150, 64});
+    gems.rect->SetPivot({0, 0.5f});
+    const theme::Pill tickets = theme::WalletPill(wallet->Owner(), "Tickets", "🎟️", palette::kPlum);
+    tickets.rect->Place({0, 0.5f}, {570, 0}, {124, 64});
+    tickets.rect->SetPivot({0, 0.5f});
+    hud->_coinsText = coins.amount;
+    hud->_gemText = gems.amount;
+    hud->_ticketText = tickets.amount;
+    hud->_ticketHUD = tickets.rect->OwnerRef();
+
+    Ref<Text> level;
+    hud->_playerName = PlayerChip(hudRect->Owner(), level);
+    hud->_lvText = level;
+
+    auto shop = EdgeButton(hudRect->Owner(), "ShopButton", "🛒", "HUD_SHOP", palette::kMint, {-22, -100});
+    const theme::Badge free = theme::CornerBadge(shop->Owner(), "FreeBadge", "MISC_FREE");
+    free.text->Owner().AddComponent<AutoLocalizer>();
+    hud->_shopBtn = shop;
+    hud->_shopFreeGO = free.object;
+    shop->onClick.Connect([hud] {
+        if (hud)
+            hud->BuyNomlet();
+    });
+
+    auto battle = EdgeButton(hudRect->Owner(), "BattleButton", "🏁", "HUD_BATTLE", palette::kPlum, {-146, -100});
+    hud->_battleBtn = battle;
+    battle->onClick.Connect([hud] {
+        if (hud)
+            hud->OnBattleButtonClicked();
+    });
+    // Gates show these once the login says so.
+    shop->Owner().SetActive(false);
+    battle->Owner().SetActive(false);
+    tickets.rect->Owner().SetActive(false);
+    return hud;
+}
+
+} // namespace zb

@@ -1,0 +1,196 @@
+#include "scenes/rewards/RewardDialogs.h"
+
+#include <string>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/SpriteFactory.h"
+#include "scenes/art/NomletIcons.h"
+#include "scenes/art/Palette.h"
+#include "scenes/theme/Theme.h"
+#include "screens/rewards/MysteryBoxUI.h"
+#include "screens/rewards/RewardUI.h"
+#include "ui_services/localization/AutoLocalizer.h"
+
+namespace zb {
+namespace {
+
+constexpr int kRewardSortOrder = 700;
+constexpr int kMysteryBoxSortOrder = 710;
+
+RewardUI::UIEntry RunnerRow(SceneObject& panel, Ref<NomletUI2D>& icons)
+{
+    RewardUI::UIEntry row;
+    auto rect = CreateUiObject("NomletRow", panel);
+    rect->Place({0.5f, 1}, {0, -315}, {560, 250});
+    row._go = rect->OwnerRef();
+    auto plate = CreateUiObject("Plate", rect->Owner());
+    plate->Place({0, 0.5f}, {10, 10}, {220, 220});
+    plate->SetPivot({0, 0.5f});
+    theme::Disc(*plate, palette::kSunflower.WithAlpha(0.45f));
+    icons = art::CreateNomletPictures(plate->Owner(), art::BuildNomletIcons());
+    row._text = theme::Label(rect->Owner(), "Name", "", 40, palette::kCocoa);
+    auto nameRect = row._text->Owner().GetComponent<RectTransform>();
+    nameRect->Place({1, 1}, {0, -10}, {310, 60});
+    nameRect->SetPivot({1, 1});
+    auto stats = CreateUiObject("Stats", rect->Owner());
+    stats->Place({1, 1}, {0, -78}, {310, 160});
+    stats->SetPivot({1, 1});
+    const theme::RunnerStatLines lines = theme::RunnerStats(stats->Owner(), {0, 0}, {300, 44}, 54);
+    row._attackBarImg = lines.attack.bar;
+    row._attackText = lines.attack.number;
+    row._speedBarImg = lines.speed.bar;
+    row._speedText = lines.speed.number;
+    row._stealBarImg = lines.steal.bar;
+    row._stealText = lines.steal.number;
+    return row;
+}
+
+RewardUI::UIEntry CurrencyRow(SceneObject& parent, const std::string& name, const std::string& icon, Color color)
+{
+    RewardUI::UIEntry row;
+    const theme::Pill pill = theme::WalletPill(parent, name, icon, color);
+    pill.rect->SetSizeDelta({240, 64});
+    row._go = pill.rect->OwnerRef();
+    row._text = pill.amount;
+    return row;
+}
+
+/// A button whose caption is a key or a finished text, translated when it is a key.
+Ref<Button> Action(SceneObject& parent, const std::string& name, Color color, Ref<Text>& caption)
+{
+    auto button = theme::ColorButton(parent, name, "", color);
+    button->Owner().GetComponent<RectTransform>()->SetSizeDelta({260, theme::kButtonHeight});
+    caption = button->Owner().GetComponentInChildren<Text>(true);
+    caption->Owner().AddComponent<AutoLocalizer>();
+    return button;
+}
+
+Ref<Text> PanelTitle(RectTransform& panel)
+{
+    auto title = panel.Owner().GetComponentInChildren<Text>(true);
+    title->Owner().AddComponent<AutoLocalizer>();
+    return title;
+}
+
+Ref<RectTransform> Row(SceneObject& parent, const std::string& name, float y, Vec2 size, float spacing)
+{
+    auto row = CreateUiObject(name, parent);
+    row->Place({0.5f, 1}, {0, y}, size);
+    row->SetPivot({0.5f, 1});
+    auto layout = row->Owner().AddComponent<HorizontalLayout>();
+    layout->SetSpacing(spacing);
+    layout->SetChildAlignment({0.5f, 0.5f});
+    return row;
+}
+
+Ref<Button> CloseCross(SceneObject& panel)
+{
+    auto close = theme::RoundButton(panel, "RewardCloseButton", "✖️", "", palette::kTomato, 84);
+    close->Owner().GetComponent<RectTransform>()->Place({1, 1}, {-14, -14}, {84, 84});
+    return close;
+}
+
+} // namespace
+
+Ref<RewardUI> BuildRewardDialog()
+{
+    auto root = theme::CanvasRoot("RewardCanvas", kRewardSortOrder);
+    auto canvas = CreateUiObject("RewardDialog", root->Owner());
+    canvas->Stretch();
+    theme::Backdrop(canvas->Owner());
+    auto panel = theme::Panel(canvas->Owner(), "RewardPanel", "");
+    panel->Place({0.5f, 0.5f}, {0, 10}, {640, 800});
+    auto dialog = root->Owner().AddComponent<RewardUI>();
+    dialog->_canvasGO = canvas->OwnerRef();
+    dialog->_title = PanelTitle(*panel);
+    auto description = theme::LocalizedLabel(panel->Owner(), "Description", "", 36, palette::kCocoa);
+    description->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -70}, {560, 110});
+    description->Owner().GetComponent<RectTransform>()->SetPivot({0.5f, 1});
+    dialog->_description = description;
+
+    Ref<NomletUI2D> icons;
+    dialog->_nomlet = RunnerRow(panel->Owner(), icons);
+    dialog->_nomletUI = icons;
+    auto amounts = Row(panel->Owner(), "Amounts", -452, {600, 72}, 14);
+    dialog->_gems = CurrencyRow(amounts->Owner(), "RewardGems", "💎", palette::kSky);
+    dialog->_tickets = CurrencyRow(amounts->Owner(), "RewardTickets", "🎟️", palette::kPlum);
+    dialog->_coins = CurrencyRow(amounts->Owner(), "RewardCoins", "🪙", palette::kSunflower);
+
+    // No share button: sharing to a social network is not part of this game yet, and a button
+    // that does nothing has no place on the dialog.
+    auto buttons = Row(panel->Owner(), "Buttons", -652, {600, theme::kButtonHeight}, 24);
+    Ref<Text> first, second;
+    auto ok = Action(buttons->Owner(), "RewardOkButton", palette::kMint, first);
+    auto cancel = Action(buttons->Owner(), "RewardSecondButton", palette::kSky, second);
+    dialog->_button1Text = first;
+    dialog->_button2Text = second;
+    dialog->_cancelButtonGO = cancel->OwnerRef();
+    auto close = CloseCross(panel->Owner());
+    dialog->_closeButtonGO = close->OwnerRef();
+
+    ok->onClick.Connect([dialog] {
+        if (dialog)
+            dialog->OnClick();
+    });
+    cancel->onClick.Connect([dialog] {
+        if (dialog)
+            dialog->OnCancelClick();
+    });
+    close->onClick.Connect([dialog] {
+        if (dialog)
+            dialog->OnCloseClick();
+    });
+    canvas->Owner().SetActive(false);
+    return dialog;
+}
+
+Ref<MysteryBoxUI> BuildMysteryBox()
+{
+    auto root = theme::CanvasRoot("MysteryBoxCanvas", kMysteryBoxSortOrder);
+    auto canvas = CreateUiObject("MysteryBox", root->Owner());
+    canvas->Stretch();
+    theme::Backdrop(canvas->Owner());
+    auto panel = theme::Panel(canvas->Owner(), "MysteryBoxPanel", "");
+    panel->Place({0.5f, 0.5f}, {0, 10}, {620, 760});
+    auto box = root->Owner().AddComponent<MysteryBoxUI>();
+    box->_canvasGO = canvas->OwnerRef();
+    box->_titleTxt = PanelTitle(*panel);
+
+    auto glow = CreateUiObject("Glow", panel->Owner());
+    glow->Place({0.5f, 1}, {0, -290}, {420, 420});
+    auto glowImage = glow->Owner().AddComponent<ImageView>();
+    glowImage->SetSprite(SpriteFactory::Ui().ShadowBlob(100, 90));
+    glowImage->SetColor(palette::kSunflower.WithAlpha(0.7f));
+    auto closed = theme::Label(panel->Owner(), "ClosedChest", "🎁", 220, palette::kWhite);
+    closed->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -290}, {320, 300});
+    auto open = theme::Label(panel->Owner(), "OpenChest", "🎉", 220, palette::kWhite);
+    open->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -290}, {320, 300});
+    box->_closedChest = closed->OwnerRef();
+    box->_openChest = open->OwnerRef();
+    for (const char* name : {"OpenDescription", "ClosedDescription"}) {
+        auto text = theme::LocalizedLabel(panel->Owner(), name, "", 36, palette::kCocoa);
+        text->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 250}, {540, 150});
+        (std::string(name) == "OpenDescription" ? box->_openDescriptionTxt : box->_closedDescriptionTxt) = text;
+    }
+    auto buttons = Row(panel->Owner(), "Buttons", -620, {580, theme::kButtonHeight}, 24);
+    Ref<Text> okCaption, battleCaption;
+    auto ok = Action(buttons->Owner(), "MysteryOkButton", palette::kMint, okCaption);
+    okCaption->SetText("GD_BTN_OK");
+    auto battle = Action(buttons->Owner(), "MysteryBattleButton", palette::kPlum, battleCaption);
+    battleCaption->SetText("MB_BTN_BATTLE");
+    box->_okButtonGO = ok->OwnerRef();
+    box->_battleButtonGO = battle->OwnerRef();
+    ok->onClick.Connect([box] {
+        if (box)
+            box->OnOkClick();
+    });
+    battle->onClick.Connect([box] {
+        if (box)
+            box->OnBattleClick();
+    });
+    canvas->Owner().SetActive(false);
+    return box;
+}
+
+} // namespace zb

@@ -1,0 +1,168 @@
+// The home table played through the real scene against the local server: runners bought, dragged
+// onto each other, the track, other homes and the bin, recalled, lapping and paying into the pot.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "game/data/RemoteDataMgr.h"
+#include "game/home/HomeMgr.h"
+#include "game/home/MainUICtrl.h"
+#include "game/home/RunnerHome.h"
+#include "game/runners/RunnerCtrl.h"
+#include "game/track/SplineTrack.h"
+#include "support/GameDriver.h"
+
+namespace zb {
+namespace {
+
+constexpr int kFieldScene = 1;
+
+class FieldTest : public ::testing::Test {
+protected:
+    FieldTest() : _game(test::GameDriver::Options{.firstScene = kFieldScene})
+    {
+        EXPECT_TRUE(_game.RunUntil([] { return RemoteDataMgr::_inst() && RemoteDataMgr::_inst()->IsLoginDone(); }));
+        _rdm = RemoteDataMgr::_inst();
+    }
+
+    /// Buys a runner of `level` (received as `upgraded` when given) and lets it land.
+    void Buy(int level, int upgraded = 0)
+    {
+        auto handle = _rdm->BuyRunner("test", level, upgraded, false, nullptr, -1);
+        ASSERT_TRUE(_game.RunUntil([&] { return handle.IsDone(); }));
+        ASSERT_TRUE(handle.ResultOr(false));
+        _game.RunFor(0.6);
+    }
+    Ref<RunnerCtrl> At(int slot) const { return HomeMgr::_inst()->_homes[size_t(slot)]->_homeRunner; }
+    int LevelAt(int slot) const
+    {
+        auto runner = At(slot);
+        return runner && runner->_model ? runner->_model->Level() : 0;
+    }
+    std::string Name(int slot) const { return "Home " + std::to_string(slot); }
+    /// Waits for the server's replies to land (they take real time, the game's clock does not).
+    bool Until(const std::function<bool()>& done) { return _game.RunUntil(done, 60); }
+    /// A level-2 runner on home 1, merged from two bought ones.
+    void MergeTwo()
+    {
+        Buy(1);
+        Buy(1);
+        ASSERT_TRUE(_game.Drag(Name(0), Name(1)));
+        ASSERT_TRUE(Until([&] { return _rdm->_runners.size() == 1; }));
+        _game.RunFor(0.5);
+    }
+
+    test::GameDriver _game;
+    Ref<RemoteDataMgr> _rdm;
+};
+
+TEST_F(FieldTest, TwoOfALevelDroppedOnEachOtherMergeOnTheTargetsHome)
+{
+    Buy(1);
+    Buy(1);
+    ASSERT_EQ(LevelAt(0), 1);
+    ASSERT_EQ(LevelAt(1), 1);
+    ASSERT_TRUE(_game.Drag(Name(0), Name(1)));
+    EXPECT_FALSE(At(0));
+    EXPECT_EQ(LevelAt(1), 2);
+    ASSERT_TRUE(Until([&] { return _rdm->_runners.size() == 1 && _rdm->_player->max_unlocked_plane == 2; }));
+    _game.RunFor(0.5);
+    EXPECT_EQ(_rdm->_runners[0]->Level(), 2);
+    EXPECT_EQ(_rdm->_runners[0]->slot, 1); // sent with the slot it takes
+    EXPECT_EQ(_rdm->_runners[0]->instance, At(1));
+    EXPECT_EQ(_game.Find("Nomlet 1"), nullptr); // both shrank away
+    EXPECT_EQ(_rdm->_player->max_unlocked_plane, 2);
+}
+
+TEST_F(FieldTest, DifferentLevelsSwapHomesAndAnEmptyHomeTakesARunner)
+{
+    MergeTwo();
+    Buy(1);
+    ASSERT_EQ(LevelAt(0), 1);
+    ASSERT_EQ(LevelAt(1), 2);
+    ASSERT_TRUE(_game.Drag(Name(0), Name(1)));
+    _game.RunFor(0.5);
+    EXPECT_EQ(LevelAt(0), 2);
+    EXPECT_EQ(LevelAt(1), 1);
+    EXPECT_EQ(At(0)->_model->slot, 0);
+    EXPECT_EQ(At(1)->_model->slot, 1);
+    EXPECT_NEAR(glm::length(At(0)->transform().LocalPosition()), 0.0f, 1e-4f); // settled on its home
+    ASSERT_TRUE(_game.Drag(Name(1), Name(7)));
+    _game.RunFor(0.5);
+    EXPECT_FALSE(At(1));
+    EXPECT_EQ(LevelAt(7), 1);
+    EXPECT_EQ(At(7)->_model->slot, 7);
+    // Dropped on nothing of use (the cloth), a runner goes back home.
+    ASSERT_TRUE(_game.Drag(Name(7), "Cloth"));
+    _game.RunFor(0.5);
+    EXPECT_EQ(LevelAt(7), 1);
+}
+
+TEST_F(FieldTest, TheBinDeletesARunner)
+{
+    MergeTwo();
+    Buy(1);
+    ASSERT_TRUE(_game.Drag(Name(1), "Trash"));
+    _game.Step();
+    EXPECT_FALSE(At(1));
+    ASSERT_EQ(_rdm->_runners.size(), 1u);
+    EXPECT_EQ(_rdm->_runners[0]->Level(), 1);
+    EXPECT_EQ(_game.Find("Ghost: 2"), nullptr);
+    EXPECT_EQ(_game.Find("Nomlet 2"), nullptr);
+}
+
+TEST_F(FieldTest, ARunnerSentOutLapsPaysAndComesBackWhenItsHomeIsTapped)
+{
+    Buy(1);
+    const int64_t pot = MainUICtrl::_inst()->Pot();
+    ASSERT_TRUE(_game.Drag(Name(0), "TrackStart"));
+    _game.RunFor(0.2);
+    auto runner = At(0);
+    ASSERT_TRUE(runner);
+    EXPECT_TRUE(runner->_model->is_running);
+    EXPECT_EQ(runner->transform().Parent(), &runner->_track->transform());
+    EXPECT_TRUE(_game.Find("Ghost: 1"));
+    EXPECT_TRUE(_game.ShowsText("/sec"));
+    EXPECT_FALSE(_game.ShowsText("0/sec"));
+    // Level 1 laps in 3 s and pays 6 coins at three quarters of the lap.
+    _game.RunFor(2.0);
+    EXPECT_EQ(MainUICtrl::_inst()->Pot(), pot);
+    _game.RunFor(0.3);
+    EXPECT_EQ(MainUICtrl::_inst()->Pot(), pot + 6);
+    _game.RunFor(3.0);
+    EXPECT_EQ(MainUICtrl::_inst()->Pot(), pot + 12);
+    ASSERT_TRUE(_game.Tap(Name(0)));
+    EXPECT_FALSE(runner->_model->is_running);
+    _game.RunFor(0.5);
+    EXPECT_EQ(runner->transform().Parent(), &HomeMgr::_inst()->_homes[0]->transform());
+    EXPECT_NEAR(glm::length(runner->transform().LocalPosition()), 0.0f, 1e-4f);
+    EXPECT_EQ(_game.Find("Ghost: 1"), nullptr);
+    const int64_t after = MainUICtrl::_inst()->Pot();
+    _game.RunFor(4);
+    EXPECT_EQ(MainUICtrl::_inst()->Pot(), after);
+}
+
+TEST_F(FieldTest, TheChestBanksThePot)
+{
+    Buy(1);
+    ASSERT_TRUE(_game.Drag(Name(0), "TrackStart"));
+    _game.RunFor(12); // the server counts the laps by its own clock
+    const int64_t pot = MainUICtrl::_inst()->Pot();
+    ASSERT_GE(pot, 6 * 3);
+    const int64_t bank = _rdm->_player->sc_bank;
+    ASSERT_TRUE(_game.Tap("CollectButton"));
+    EXPECT_TRUE(Until([&] { return _rdm->_player->sc_bank > bank; }));
+    _game.RunFor(1);
+    EXPECT_LT(MainUICtrl::_inst()->Pot(), pot);
+}
+
+TEST_F(FieldTest, AFreeRunnerDropsWithinHalfAMinute)
+{
+    ASSERT_TRUE(_rdm->_runners.empty());
+    EXPECT_TRUE(Until([&] { return !_rdm->_runners.empty(); }));
+    _game.RunFor(0.6);
+    EXPECT_EQ(LevelAt(0), 1);
+}
+
+} // namespace
+} // namespace zb
