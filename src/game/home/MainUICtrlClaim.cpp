@@ -5,6 +5,7 @@
 #include "game/home/CoinSplash.h"
 #include "game/home/MainUICtrl.h"
 #include "game/home/Menu3D.h"
+#include "game/hud/HUD.h"
 
 namespace zb {
 
@@ -38,6 +39,13 @@ Routine MainUICtrl::DoClaim(bool visualEffect)
 
 Routine MainUICtrl::DoCoinSplash()
 {
+    // The banked coins on the HUD jump when the splash lands, not when the server answers.
+    if (auto hud = HUD::Inst())
+        hud->_pauseCoinsUpdate = true;
+    CoroutineMgr::RegisterCleanup(Cleanup([] {
+        if (auto hud = HUD::Inst())
+            hud->_pauseCoinsUpdate = false;
+    }));
     co_yield 0.5f;
     if (_coinSplash)
         co_yield _coinSplash->Show();

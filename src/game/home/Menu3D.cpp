@@ -9,8 +9,10 @@
 #include "framework/util/L.h"
 #include "game/core/SceneInstance.h"
 #include "game/data/LongStaticExtensions.h"
+#include "game/data/RemoteDataMgr.h"
 #include "game/home/MainUICtrl.h"
 #include "game/views/NomletUI.h"
+#include "screens/shop/NomletShop.h"
 
 namespace zb {
 
@@ -92,6 +94,28 @@ void Menu3D::OnClick()
     _isEverClickedOnChestThisSession = true;
     if (auto ctrl = MainUICtrl::_inst())
         ctrl->OnClaimUnbankedButtonClicked();
+}
+
+void Menu3D::Update()
+{
+    auto rdm = RemoteDataMgr::_inst();
+    auto shop = NomletShop::Inst();
+    if (!rdm || !rdm->IsLoginDone() || !shop)
+        return;
+    const int level = shop->GetNomletLevelForQuickBuy();
+    ShowQuickBuy(level, rdm->GetNomletCoinPrice(level));
+}
+
+void Menu3D::OnQuickBuy()
+{
+    if (auto shop = NomletShop::Inst())
+        shop->OnBuyButtonClicked(_currentQuickBuyLevel, false);
+}
+
+bool Menu3D::CanQuickBuy() const
+{
+    auto shop = NomletShop::Inst();
+    return shop && shop->CanBuyNomlet(_currentQuickBuyLevel);
 }
 
 void Menu3D::ShowQuickBuy(int level, int64_t price)

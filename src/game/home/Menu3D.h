@@ -48,10 +48,14 @@ public:
     void OnClick();
     /// Shows the quick-buy offer of `level` at `price` when either changed.
     void ShowQuickBuy(int level, int64_t price);
+    /// The quick-buy button: a coin purchase of the offer through the runner shop.
+    void OnQuickBuy();
+    bool CanQuickBuy() const;
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -118,6 +118,18 @@ void BuildQuickBuy(PlayField& field, Menu3D& menu, SceneObject& canvas)
 {
     const Camera& camera = *field.art.camera;
     const Vec2 padAt = LayoutPointOf(camera, field.art.quickBuy->transform().Position());
+    auto hit = CreateUiObject("QuickBuyButton", canvas);
+    hit->Place({0, 0}, padAt - Vec2(90, 90), {180, 180});
+    auto hitImage = hit->Owner().AddComponent<ImageView>();
+    hitImage->SetSprite(SpriteFactory::Ui().Circle(40));
+    hitImage->SetColor(palette::kWhite.WithAlpha(0));
+    auto button = hit->Owner().AddComponent<Button>();
+    button->SetTargetGraphic(hitImage);
+    Ref<Menu3D> self = RefOf(menu);
+    button->onClick.Connect([self] {
+        if (self)
+            self->OnQuickBuy();
+    });
     auto price = Pill(canvas, "QuickBuyPrice", padAt + Vec2(0, -92), {170, 46}, palette::kMint);
     price->SetRaycastTarget(false);
     menu._nomletPrice = PillText(*price, "QuickBuyPriceText", 28, palette::kWhite, palette::kCocoa);
