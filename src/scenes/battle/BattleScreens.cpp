@@ -302,8 +302,12 @@ void BuildHelp()
     panel->Place({0.5f, 0.5f}, {0, 0}, {640, 760});
     auto info = root->Owner().AddComponent<BattleInfo>();
     info->_canvasGO = canvas->OwnerRef();
-    info->_title = Label(panel->Owner(), "HelpTitle", {0.5f, 1}, {0, -80}, {520, 70}, 44, palette::kPlum);
-    info->_title->Owner().AddComponent<AutoLocalizer>();
+    // The page's title sits on the panel's ribbon.
+    for (const auto& title : panel->Owner().GetComponentsInChildren<Text>(true))
+        if (title->Owner().Name() == "Title") {
+            title->Owner().AddComponent<AutoLocalizer>();
+            info->_title = title;
+        }
     auto viewport = CreateUiObject("Viewport", panel->Owner());
     viewport->Place({0.5f, 0.5f}, {0, -10}, {560, 500});
     auto content = CreateUiObject("Pages", viewport->Owner());
@@ -314,7 +318,7 @@ void BuildHelp()
         const std::string n = std::to_string(page + 1);
         info->_titles.push_back("BATTLE_HELP_TITLE_" + n);
         auto text = Key(content->Owner(), "HelpPage " + n, "BATTLE_HELP_TEXT_" + n, {0, 0.5f},
-                        {560.0f * float(page) + 280, 0}, {500, 460}, 34, palette::kCocoa);
+                        {560.0f * float(page) + 30, 0}, {500, 460}, 34, palette::kCocoa);
         (void)text;
     }
     auto scroll = viewport->Owner().AddComponent<ScrollView>();
@@ -322,7 +326,7 @@ void BuildHelp()
     scroll->SetDirections(true, false);
     info->_scroll = scroll;
     auto dots = CreateUiObject("Dots", panel->Owner());
-    dots->Place({0.5f, 0}, {0, 130}, {300, 40});
+    dots->Place({0.5f, 0}, {0, 176}, {300, 40});
     Ref<BattleInfo> ref = info;
     for (int page = 0; page < kHelpPages; ++page) {
         auto dot = CreateUiObject("Dot " + std::to_string(page), dots->Owner());

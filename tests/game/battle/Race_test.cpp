@@ -20,7 +20,6 @@
 namespace zb {
 namespace {
 
-
 /// A stats row of `level` with a home lap of 10 s and the race stats `json`.
 std::shared_ptr<RunnerStatsModel> Row(int level, const std::string& json)
 {
