@@ -17,25 +17,7 @@
 #include "engine/ui/UiSubmit.h"
 #include "platform/Clock.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-} // namespace
-
-void* operator new(size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept
-{
-    std::free(p);
-}
+#include "../support/AllocationCount.h"
 
 namespace zb {
 namespace {

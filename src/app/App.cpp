@@ -17,7 +17,6 @@
 #include "engine/core/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "localnet/LocalNetModules.h"
-#include "net/DeploymentSettings.h"
 #include "platform/Assets.h"
 #include "platform/DataFolders.h"
 #include "platform/KeyValueSettings.h"
@@ -77,7 +76,6 @@ int RunGame(const Options& options)
     Log::SetFile((folders.data / "zorbenna.log").string());
     KeyValueSettings settings(folders.data / "settings.json");
     KeyValueSettings::Install(&settings);
-    const DeploymentSettings deployment = DeploymentSettings::LoadShipped();
     // Without a server of its own the game plays against one inside this process.
     std::unique_ptr<server::GameServer> localServer;
     std::string serverUrl = options.server;
@@ -107,7 +105,7 @@ int RunGame(const Options& options)
     InstallLocalNetwork(engine, link);
     RegisterScenes(engine, options.overlay);
     engine.Boot(0);
-    InstallSavedData({folders.data, folders.pictures, &settings, deployment.storeKey});
+    InstallSavedGameData(folders.data, folders.pictures, &settings);
     RunLoop(engine, options);
     UninstallSavedData();
     engine.Shutdown();

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "datastore/DeviceID.h"
+#include "datastore/SavedData.h"
+#include "datastore/sync/TrovixSyncNamespaces.h"
 #include "engine/Engine.h"
 #include "engine/anim/TweenSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -20,6 +22,8 @@
 #include "net/DeploymentSettings.h"
 #include "net/NetworkMgr.h"
 #include "net/analytics/AnalyticsMgr.h"
+#include "net/analytics/AnalyticsNamespace.h"
+#include "net/analytics/AnalyticsTest.h"
 #include "platform/AudioDevice.h"
 #include "platform/http/HttpClient.h"
 #include "sandbox/analytics/FileAnalytics.h"
@@ -63,13 +67,24 @@ GameServices::GameServices(const std::filesystem::path& dataFolder, KeyValueSett
     analytics.geoLookupUrl = deployment.GeoLookupUrl();
     analytics.ids = deployment.analytics;
     AnalyticsMgr::Configure(std::move(analytics));
+    AnalyticsTest::Configure(_cloudAnalytics.get(), deployment.analyticsTest);
+    AnalyticsNamespace::Register();
 }
 
 GameServices::~GameServices()
 {
+    TrovixSyncNamespaces::StaticCleanup();
+    AnalyticsNamespace::StaticCleanup();
+    AnalyticsTest::Configure(nullptr, {});
     AnalyticsMgr::StaticCleanup();
     NetworkMgr::SetDefaultConfiguration({});
     DeviceID::Configure({});
+}
+
+void InstallSavedGameData(const std::filesystem::path& dataFolder, const std::filesystem::path& picturesFolder,
+                          KeyValueSettings* settings)
+{
+    InstallSavedData({dataFolder, picturesFolder, settings, DeploymentSettings::LoadShipped().storeKey});
 }
 
 void CheckFonts()

@@ -20,7 +20,8 @@ class FileCloudAnalytics;
 
 /// The services of one run that stand on the data folder: the device id, the deployment settings
 /// with the game server's base URL, and the analytics stand-ins, whose files are "analytics.jsonl"
-/// (the engine's service) and "cloud_analytics.jsonl". Undone when destroyed.
+/// (the engine's service) and "cloud_analytics.jsonl"; the analytics namespace joins the namespace
+/// list. Undone when destroyed.
 class GameServices {
 public:
     /// `serverUrl` becomes the production base URL; `settings` (not owned) are the engine's.
@@ -34,6 +35,11 @@ private:
     std::unique_ptr<sandbox::FileCloudAnalytics> _cloudAnalytics;
 };
 
+/// The saved data of a run over its folders (the pictures folder holds the permanent storage's
+/// hidden file), with the scrambling key of the deployment settings; after the engine has booted.
+/// UninstallSavedData() (datastore/SavedData.h) undoes it.
+void InstallSavedGameData(const std::filesystem::path& dataFolder, const std::filesystem::path& picturesFolder,
+                          KeyValueSettings* settings);
 /// Every font must be there before the first text is drawn; a missing one throws FontError naming it.
 void CheckFonts();
 /// Installs the modules and systems; a null window draws nothing, a null device opens the default.

@@ -19,7 +19,7 @@ class OutOfDiskSpace final : public Component {
 public:
     static inline const std::string title = "Out of Storage Space!";
     static inline const std::string msg =
-        "There\u2019s no room on your device. Please make room on your device, then try again.";
+        "There’s no room on your device. Please make room on your device, then try again.";
     static inline const std::string btn = "Try Again";
 
     /// Shows a dialog (title, description, the three button texts of a one-button dialog that

@@ -201,11 +201,7 @@ void Client::Connect()
             if (auto c = self.lock())
                 c->HandleConnected(j);
         },
-        [](Job& j) {
-            auto state = DataOf<ConnectState>(j);
-            std::lock_guard lock(state->lock);
-            SocketExtension::ShutdownAndClose(state->socket);
-        });
+        &Client::TerminateConnected);
     _connectJob = job;
     _jobMgr->Run(JobMgr::LocalNetwork, {job});
 }
@@ -286,6 +282,13 @@ void Client::HandleConnected(Job& job)
         postOffice->NotifyDisconnection(shared_from_this(), job);
 }
 
+void Client::TerminateConnected(Job& job)
+{
+    auto state = DataOf<ConnectState>(job);
+    std::lock_guard lock(state->lock);
+    SocketExtension::ShutdownAndClose(state->socket);
+}
+
 // The receive loop.
 
 void Client::StartReceive()
@@ -310,7 +313,7 @@ void Client::StartReceive()
             if (auto c = self.lock())
                 c->HandleReceiveEnd(j);
         },
-        [](Job& j) { SocketExtension::ShutdownAndClose(DataOf<ReceiveState>(j)->socket); });
+        &Client::TerminateReceive);
     _receiveJob = job;
     _jobMgr->RunLongLastingJob({job});
 }
@@ -378,6 +381,11 @@ void Client::HandleReceiveEnd(Job& job)
         postOffice->NotifyDisconnection(shared_from_this(), job);
 }
 
+void Client::TerminateReceive(Job& job)
+{
+    SocketExtension::ShutdownAndClose(DataOf<ReceiveState>(job)->socket);
+}
+
 // Reliable sends.
 
 void Client::StartSend(std::string topic, Value payload, std::string serializerType)
@@ -392,17 +400,8 @@ void Client::StartSend(std::string topic, Value payload, std::string serializerT
                 c->HandleSendEnd(j);
         },
         [self](Job& j) {
-            auto s = DataOf<SendState>(j);
-            std::shared_ptr<net::Socket> socket;
-            {
-                std::lock_guard lock(s->lock);
-                socket = s->socket;
-            }
-            if (auto c = self.lock()) {
-                if (c->_sendJob.get() == &j)
-                    c->_sendJob = nullptr;
-                c->CloseSocketIf(socket);
-            }
+            if (auto c = self.lock())
+                c->TerminateSend(j);
         });
     if (_sendJob)
         job->SetDependencies({_sendJob});
@@ -448,6 +447,19 @@ void Client::DoSend(const std::weak_ptr<Client>& self, Job& job)
         job._exception = std::current_exception();
         client->CloseSocketIf(socket); // a half-written frame would garble every later one
     }
+}
+
+void Client::TerminateSend(Job& job)
+{
+    auto state = DataOf<SendState>(job);
+    std::shared_ptr<net::Socket> socket;
+    {
+        std::lock_guard lock(state->lock);
+        socket = state->socket;
+    }
+    if (_sendJob.get() == &job)
+        _sendJob = nullptr;
+    CloseSocketIf(socket);
 }
 
 void Client::HandleSendEnd(Job& job)

@@ -74,11 +74,16 @@ private:
 
     static void DoConnect(const std::weak_ptr<Client>& self, Job& job);
     void HandleConnected(Job& job);
+    /// Closes the attempt's own socket, so that a blocked connect returns.
+    static void TerminateConnected(Job& job);
     static void DoReceive(const std::weak_ptr<Client>& self, Job& job);
     void ReceiveLoop(Job& job, ReceiveState& state);
     void HandleReceiveEnd(Job& job);
+    /// Closes the loop's own socket, so that a blocked read returns.
+    static void TerminateReceive(Job& job);
     static void DoSend(const std::weak_ptr<Client>& self, Job& job);
     void HandleSendEnd(Job& job);
+    void TerminateSend(Job& job);
 
     std::atomic<zb::ClientState> _state{zb::ClientState::Disconnected};
     std::string _id, _name, _guid;

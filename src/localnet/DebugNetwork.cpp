@@ -14,8 +14,6 @@ namespace {
 constexpr const char* DEBUG_NETWORK_REQUEST = "dbn_request";
 constexpr const char* DEBUG_NETWORK_REPLY = "dbn_reply";
 
-std::shared_ptr<DebugNetwork> gDefaultInstance;
-
 std::shared_ptr<Bytes> BytesOf(const std::shared_ptr<ByteArray>& array)
 {
     return array ? array->GetBytes() : nullptr;
@@ -56,12 +54,12 @@ DebugNetwork::DebugNetwork() : _serializer(std::make_shared<JsonSerializer>()) {
 
 std::shared_ptr<DebugNetwork> DebugNetwork::Inst()
 {
-    return gDefaultInstance;
+    return _defaultInstance;
 }
 
 void DebugNetwork::SetInst(std::shared_ptr<DebugNetwork> instance)
 {
-    gDefaultInstance = std::move(instance);
+    _defaultInstance = std::move(instance);
 }
 
 void DebugNetwork::Configure(int port, int editorPort)

@@ -153,6 +153,8 @@ private:
     int32_t _sequence = 0;
     int _port = PORT;
     int _editorPort = PORT_EDITOR;
+
+    static inline std::shared_ptr<DebugNetwork> _defaultInstance;
 };
 
 } // namespace zb

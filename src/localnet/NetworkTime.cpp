@@ -5,34 +5,26 @@
 #include "platform/Clock.h"
 
 namespace zb {
-namespace {
-
-bool gIsSet = false;
-int64_t gStartMillis = 0;
-float gOffset = 0;
-
-} // namespace
-
 float NetworkTime::Now()
 {
-    if (!gIsSet)
+    if (!_isSet)
         Reset();
-    const double elapsedMs = double(Clock::Current().UnixMillis() - gStartMillis);
-    return float(elapsedMs * 0.001) + gOffset;
+    const double elapsedMs = double(Clock::Current().UnixMillis() - _startDate);
+    return float(elapsedMs * 0.001) + _offset;
 }
 
 void NetworkTime::Reset()
 {
-    gStartMillis = Clock::Current().UnixMillis();
-    gOffset = 0;
-    gIsSet = true;
+    _startDate = Clock::Current().UnixMillis();
+    _offset = 0;
+    _isSet = true;
 }
 
 void NetworkTime::SetOffset(float offset)
 {
-    if (!gIsSet)
+    if (!_isSet)
         Reset();
-    gOffset += offset;
+    _offset += offset;
 }
 
 } // namespace zb

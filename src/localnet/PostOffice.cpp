@@ -201,8 +201,8 @@ void PostOffice::RunSendJob(const std::shared_ptr<SendData>& data, const char* n
                 po->HandleSendEnd(j);
         },
         [self](Job& j) {
-            if (auto po = self.lock(); po && po->_sendJob.get() == &j)
-                po->_sendJob = nullptr;
+            if (auto po = self.lock())
+                po->TerminateSend(j);
         });
     if (_sendJob)
         job->SetDependencies({_sendJob});
@@ -263,6 +263,12 @@ void PostOffice::HandleSendEnd(Job& job)
             L::x(kLinkChannel, std::current_exception());
         }
     }
+    if (_sendJob.get() == &job)
+        _sendJob = nullptr;
+}
+
+void PostOffice::TerminateSend(Job& job)
+{
     if (_sendJob.get() == &job)
         _sendJob = nullptr;
 }

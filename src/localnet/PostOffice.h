@@ -118,6 +118,7 @@ private:
     void RunSendJob(const std::shared_ptr<SendData>& data, const char* name);
     static void SendDatagram(const std::weak_ptr<PostOffice>& self, Job& job);
     void HandleSendEnd(Job& job);
+    void TerminateSend(Job& job);
     void RunDecodeJob(std::shared_ptr<DeserializationData> data);
     static void Deserialize(const std::weak_ptr<PostOffice>& self, Job& job);
     void HandleNewData(Job& job);
@@ -126,11 +127,17 @@ private:
 
     // Sockets (the socket side of the post office).
     void InitializeTCPIncomingSocket();
+    /// A socket bound to the end point and listening (backlog 16), or null after logging why not.
+    static std::shared_ptr<net::Socket> OpenListener(const net::IPEndPoint& endPoint);
     static void AcceptIncomingConnection(const std::weak_ptr<PostOffice>& self, Job& job);
     static void AcceptLoop(const std::weak_ptr<PostOffice>& self, Job& job, ListenData& data);
+    /// Closes the listening socket and the connection being greeted, so that blocked calls return.
+    static void TerminateListener(Job& job);
     void SetSocketToClient(Job& job);
     void InitializeUDPSocket();
     static void Receive(const std::weak_ptr<PostOffice>& self, Job& job);
+    /// Wakes the receiver with one byte to its own address, then closes the socket.
+    void TerminateReceive(Job& job);
 
     std::mutex _callbackLock;
     std::map<std::string, std::shared_ptr<CallbackData>> _callbackLookup;

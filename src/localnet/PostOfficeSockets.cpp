@@ -74,16 +74,29 @@ void PostOffice::InitializeTCPIncomingSocket()
         if (first)
             _myIpEndpoint = data->_bindEndpoint;
         first = false;
+        // Listening before the post office counts as open: a peer may connect as soon as it hears us.
+        data->_socket = OpenListener(data->_bindEndpoint);
+        if (!data->_socket)
+            continue;
         auto job = Job::CreateWithData(
             "TCP Listen", data, [self](Job& j) { AcceptIncomingConnection(self, j); }, nullptr,
-            [](Job& j) {
-                auto d = DataOf<ListenData>(j);
-                std::lock_guard lock(d->lock);
-                SocketExtension::ShutdownAndClose(d->_socket);
-                SocketExtension::ShutdownAndClose(d->_acceptedSocket);
-            });
+            &PostOffice::TerminateListener);
         _longLastJobs.push_back(job);
         _jobMgr->RunLongLastingJob({job});
+    }
+}
+
+std::shared_ptr<net::Socket> PostOffice::OpenListener(const net::IPEndPoint& endPoint)
+{
+    auto listening = net::Socket::Create(net::Socket::Kind::Tcp);
+    try {
+        listening->Bind(endPoint);
+        listening->Listen(16);
+        return listening;
+    } catch (...) {
+        LogOpenFailure(std::current_exception(), "the address " + endPoint.ToString());
+        SocketExtension::ShutdownAndClose(listening);
+        return nullptr;
     }
 }
 
@@ -91,18 +104,14 @@ void PostOffice::AcceptIncomingConnection(const std::weak_ptr<PostOffice>& self,
 {
     auto data = DataOf<ListenData>(job);
     while (!job._terminate) {
-        auto listening = net::Socket::Create(net::Socket::Kind::Tcp);
-        data->Set(&ListenData::_socket, listening);
-        if (job._terminate)
-            break;
-        try {
-            listening->Bind(data->_bindEndpoint);
-            listening->Listen(16);
-        } catch (...) {
-            LogOpenFailure(std::current_exception(), "the address " + data->_bindEndpoint.ToString());
-            SocketExtension::ShutdownAndClose(listening);
-            data->Set(&ListenData::_socket, nullptr);
-            return;
+        if (!data->_socket) {
+            // Rebuilt after an accept failure.
+            auto listening = OpenListener(data->_bindEndpoint);
+            if (!listening)
+                return;
+            data->Set(&ListenData::_socket, listening);
+            if (job._terminate)
+                break;
         }
         try {
             AcceptLoop(self, job, *data);
@@ -158,6 +167,14 @@ void PostOffice::AcceptLoop(const std::weak_ptr<PostOffice>& self, Job& job, Lis
     }
 }
 
+void PostOffice::TerminateListener(Job& job)
+{
+    auto data = DataOf<ListenData>(job);
+    std::lock_guard lock(data->lock);
+    SocketExtension::ShutdownAndClose(data->_socket);
+    SocketExtension::ShutdownAndClose(data->_acceptedSocket);
+}
+
 void PostOffice::SetSocketToClient(Job& job)
 {
     auto data = DataOf<SetSocketData>(job);
@@ -192,26 +209,30 @@ void PostOffice::InitializeUDPSocket()
     auto job = Job::CreateWithData(
         "UDP Receive", udp, [self](Job& j) { Receive(self, j); }, nullptr,
         [self](Job& j) {
-            auto socket = DataOf<net::Socket>(j);
-            auto po = self.lock();
-            if (po && po->_myIpEndpoint) {
-                try {
-                    const uint8_t wake = 0;
-                    const auto to = *po->_myIpEndpoint;
-                    socket->SendTo(std::span<const uint8_t>(&wake, 1),
-                                   {net::NetworkScope::SendTarget(to.address), to.port});
-                } catch (const net::SocketError&) {
-                }
-            }
-            SocketExtension::SafeClose(socket);
-            if (po) {
-                std::lock_guard lock(po->_udpLock);
-                if (po->_udp == socket)
-                    po->_udp = nullptr;
-            }
+            if (auto po = self.lock())
+                po->TerminateReceive(j);
+            else
+                SocketExtension::SafeClose(DataOf<net::Socket>(j));
         });
     _longLastJobs.push_back(job);
     _jobMgr->RunLongLastingJob({job});
+}
+
+void PostOffice::TerminateReceive(Job& job)
+{
+    auto socket = DataOf<net::Socket>(job);
+    if (_myIpEndpoint) {
+        try {
+            const uint8_t wake = 0;
+            socket->SendTo(std::span<const uint8_t>(&wake, 1),
+                           {net::NetworkScope::SendTarget(_myIpEndpoint->address), _myIpEndpoint->port});
+        } catch (const net::SocketError&) {
+        }
+    }
+    SocketExtension::SafeClose(socket);
+    std::lock_guard lock(_udpLock);
+    if (_udp == socket)
+        _udp = nullptr;
 }
 
 void PostOffice::Receive(const std::weak_ptr<PostOffice>& self, Job& job)

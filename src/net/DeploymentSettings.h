@@ -30,6 +30,8 @@ struct DeploymentSettings {
     static constexpr bool kStrict = true; // a misspelt key must not pass unnoticed
     NetworkConfig network;
     AWSSettings analytics;
+    /// The test identity pool and application of the analytics test component.
+    AWSSettings analyticsTest;
     /// The geo lookup's address; empty: "/json" on the game server's host.
     std::string geoLookupUrl;
     /// The object store's built-in scrambling key, the same for every installation.
@@ -40,6 +42,7 @@ struct DeploymentSettings {
     {
         v("network", &DeploymentSettings::network);
         v("analytics", &DeploymentSettings::analytics);
+        v("analyticsTest", &DeploymentSettings::analyticsTest);
         v("geoLookupUrl", &DeploymentSettings::geoLookupUrl);
         v("storeKey", &DeploymentSettings::storeKey);
     }

@@ -1,6 +1,7 @@
 // The game reports to both analytics stand-ins in its data folder from its first frame on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -28,9 +29,14 @@ TEST(GameAnalytics, TheFirstRunOpensASessionInBothFiles)
 {
     test::GameDriver game;
     game.RunFor(0.5);
+    // The login's own events (the experiments it enrols in) may follow, as soon as it is answered.
     const std::vector<std::string> expected{"session:start", "system:info", "ftue:boot"};
-    EXPECT_EQ(Names(game.dataDir() / "analytics.jsonl", "name"), expected);
-    EXPECT_EQ(Names(game.dataDir() / "cloud_analytics.jsonl", "type"), expected);
+    auto firstThree = [](std::vector<std::string> names) {
+        names.resize(std::min<size_t>(names.size(), 3));
+        return names;
+    };
+    EXPECT_EQ(firstThree(Names(game.dataDir() / "analytics.jsonl", "name")), expected);
+    EXPECT_EQ(firstThree(Names(game.dataDir() / "cloud_analytics.jsonl", "type")), expected);
     EXPECT_EQ(game.settings().GetInt("__playedBefore"), 1);
     game.engine().SetPaused(true);
     EXPECT_EQ(Names(game.dataDir() / "analytics.jsonl", "name").back(), "session:end");

@@ -91,13 +91,13 @@ void QuickBuy(test::GameDriver& game)
 {
     const size_t before = Data()->_runners.size();
     BuyQuickBuyLevel();
-    ASSERT_TRUE(game.RunUntil([&] { return Data()->_runners.size() == before + 1 && !Data()->IsSpawning(); }, 10));
+    ASSERT_TRUE(game.RunUntilReplied([&] { return Data()->_runners.size() == before + 1 && !Data()->IsSpawning(); }));
     game.RunFor(3); // the drop lands
 }
 
 void CloseReward(test::GameDriver& game)
 {
-    ASSERT_TRUE(game.RunUntil([] { return !RewardUI::IsReady(); }, 5));
+    ASSERT_TRUE(game.RunUntilReplied([] { return !RewardUI::IsReady(); }));
     game.Step();
     ASSERT_TRUE(game.Tap("RewardOkButton"));
     game.RunFor(0.5);
@@ -117,7 +117,7 @@ void PlayFirstRun(const std::filesystem::path& folder)
     test::GameDriver game({.dataDir = folder});
     game.Step();
     EXPECT_TRUE(game.Find("Story")) << "an empty folder is a first run";
-    ASSERT_TRUE(game.RunUntil(Ready, 120));
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
     HoldFreeDrops();
     EXPECT_EQ(Table(), std::vector<int>(12, 0));
     const int64_t startCoins = Data()->_player->sc_bank;
@@ -144,11 +144,11 @@ void PlayFirstRun(const std::filesystem::path& folder)
 
     const int64_t beforeBank = Data()->_player->sc_bank;
     ASSERT_TRUE(game.Tap("CollectButton")); // bank the chest
-    ASSERT_TRUE(game.RunUntil([&] { return Data()->_player->sc_bank > beforeBank; }, 10));
+    ASSERT_TRUE(game.RunUntilReplied([&] { return Data()->_player->sc_bank > beforeBank; }));
 
     // Free drops bring two more runners of level 1: one changes homes, one goes in the bin.
     MainUICtrl::_inst()->_pauseFreeDrop = false;
-    ASSERT_TRUE(game.RunUntil([] { return HomesOf(1).size() == 2; }, 200));
+    ASSERT_TRUE(game.RunUntilReplied([] { return HomesOf(1).size() == 2; }));
     HoldFreeDrops();
     game.RunFor(3); // the last drop lands
     const std::vector<int> dropped = HomesOf(1);
@@ -163,11 +163,11 @@ void PlayFirstRun(const std::filesystem::path& folder)
     // The shop's button shows from level 3; at level 2 its handler opens the same shop.
     EXPECT_FALSE(game.Find("ShopButton"));
     HUD::Inst()->BuyNomlet();
-    ASSERT_TRUE(game.RunUntil([&] { return bool(game.Find("NomletShop")); }, 30));
+    ASSERT_TRUE(game.RunUntilReplied([&] { return bool(game.Find("NomletShop")); }));
     game.RunFor(0.5);
     const size_t before = Data()->_runners.size();
     ASSERT_TRUE(game.Tap("BuyWithCoins"));
-    ASSERT_TRUE(game.RunUntil([&] { return Data()->_runners.size() == before + 1; }, 30));
+    ASSERT_TRUE(game.RunUntilReplied([&] { return Data()->_runners.size() == before + 1; }));
     ASSERT_TRUE(game.Tap("ShopClose"));
     game.RunFor(1);
     EXPECT_FALSE(game.Find("NomletShop"));
@@ -208,7 +208,7 @@ TEST(PlayThrough, FromAnEmptyFolderThroughTheHomeLoopAndBackAfterARestart)
     test::GameDriver game({.dataDir = folder.path()});
     game.Step();
     EXPECT_FALSE(game.Find("Story")) << "the story is told once";
-    ASSERT_TRUE(game.RunUntil(Ready, 120));
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
     EXPECT_EQ(Table(), leftTable);
     EXPECT_EQ(Data()->_player->sc_bank, leftCoins);
     EXPECT_EQ(Data()->_player->gems, leftGems);
@@ -218,17 +218,17 @@ TEST(PlayThrough, AFullTableTurnsPurchasesAwayWithoutTakingCoins)
 {
     const test::TempFolder folder;
     test::GameDriver game({.dataDir = folder.StoryTold().path()});
-    ASSERT_TRUE(game.RunUntil(Ready, 120));
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
     HoldFreeDrops();
     for (int slot = 0; slot < PlayerModel::MAX_SLOTS; ++slot) {
         auto gift = Data()->GetFreePlane(1, "free_drop", -1);
-        ASSERT_TRUE(game.RunUntil([&] { return gift.IsDone(); }, 60));
+        ASSERT_TRUE(game.RunUntilReplied([&] { return gift.IsDone(); }));
     }
     game.RunFor(1);
     EXPECT_EQ(Table(), std::vector<int>(12, 1));
     const int64_t coins = Data()->_player->sc_bank;
     BuyQuickBuyLevel();
-    ASSERT_TRUE(game.RunUntil([] { return GenericDialog::IsShowing(); }, 5));
+    ASSERT_TRUE(game.RunUntilReplied([] { return GenericDialog::IsShowing(); }));
     game.Step(); // the dialog's labels translate their keys
     EXPECT_TRUE(game.ShowsText("The table is full."));
     ASSERT_TRUE(game.Tap("DialogButton"));
@@ -241,7 +241,7 @@ TEST(PlayThrough, ARefusedPurchaseLeavesTheTableAndFreesTheHome)
 {
     const test::TempFolder folder;
     test::GameDriver game({.dataDir = folder.StoryTold().path()});
-    ASSERT_TRUE(game.RunUntil(Ready, 120));
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
     HoldFreeDrops();
     auto nextPrice = [] { return Data()->GetNomletCoinPrice(NomletShop::Inst()->GetNomletLevelForQuickBuy()); };
     while (Data()->_player->sc_bank >= nextPrice())
@@ -251,7 +251,7 @@ TEST(PlayThrough, ARefusedPurchaseLeavesTheTableAndFreesTheHome)
     // The game believes it holds more than the server has, so the server refuses the purchase.
     Data()->_player->sc_bank = serverCoins + nextPrice();
     BuyQuickBuyLevel();
-    ASSERT_TRUE(game.RunUntil([] { return GenericDialog::IsShowing(); }, 30));
+    ASSERT_TRUE(game.RunUntilReplied([] { return GenericDialog::IsShowing(); }));
     game.Step();
     EXPECT_TRUE(game.ShowsText("The purchase did not go through."));
     ASSERT_TRUE(game.Tap("DialogButton"));
@@ -261,7 +261,7 @@ TEST(PlayThrough, ARefusedPurchaseLeavesTheTableAndFreesTheHome)
     // The refused purchase gave its home back: the next free runner lands in it.
     const int freeHome = int(std::find(table.begin(), table.end(), 0) - table.begin());
     auto gift = Data()->GetFreePlane(1, "free_drop", -1);
-    ASSERT_TRUE(game.RunUntil([&] { return gift.IsDone(); }, 30));
+    ASSERT_TRUE(game.RunUntilReplied([&] { return gift.IsDone(); }));
     EXPECT_EQ(Table()[size_t(freeHome)], 1);
 }
 
@@ -297,7 +297,7 @@ TEST(PlayThrough, AForcedUpdateKeepsTheGameBehindItsDialog)
         folder.path(), {{"\"force_update_enabled\": false", "\"force_update_enabled\": true"},
                         {"\"force_update_min_version\": \"0.1.0\"", "\"force_update_min_version\": \"99.0.0\""}});
     test::GameDriver game({.dataDir = folder.StoryTold().path(), .serverAssets = assets});
-    ASSERT_TRUE(game.RunUntil([] { return GenericDialog::IsShowing(); }, 30));
+    ASSERT_TRUE(game.RunUntilReplied([] { return GenericDialog::IsShowing(); }));
     game.RunFor(30);
     EXPECT_TRUE(GenericDialog::IsShowing());
     EXPECT_FALSE(Data()->IsLoginDone());

@@ -94,7 +94,7 @@ TEST_F(CrashSafetyTest, EveryFailingOperationOfALoadKeepsTheNewestState)
     }
 }
 
-TEST_F(CrashSafetyTest, MutatedFilesNeverCrashTheLoad)
+TEST_F(CrashSafetyTest, AMutatedNewFileNeverCrashesTheLoadAndTheMainFileServes)
 {
     auto s = std::make_shared<Sample>();
     s->flag->SetEnabled(true);
@@ -104,9 +104,19 @@ TEST_F(CrashSafetyTest, MutatedFilesNeverCrashTheLoad)
     s->coins = 4;
     GamePrefs::Save(s, true);
     GamePrefs::RunDeferredWork();
-    std::string text = Text("/data/Trovix_encSample_new.bin");
+    const std::string text = Text("/data/Trovix_encSample_new.bin");
+    const std::vector<uint8_t> good = *fs.Peek("/data/Trovix_encSample_new.bin");
+    auto loadWithNewFile = [&](const std::string& newText) {
+        std::vector<uint8_t> bytes(newText.begin(), newText.end());
+        StoreFiles::XOR(bytes, "Key");
+        fs = MemoryFileSystem();
+        fs.Poke("/data/Trovix_encSample.bin", good);
+        fs.Poke("/data/Trovix_encSample_new.bin", bytes);
+        GamePrefs::StaticCleanup();
+        return std::dynamic_pointer_cast<Sample>(GamePrefs::Get("Sample").Object());
+    };
     Random::Seed(20260101);
-    int loaded = 0;
+    int fromMain = 0;
     for (int round = 0; round < 300; ++round) {
         std::string m = text;
         int edits = Random::Range(1, 4);
@@ -127,22 +137,21 @@ TEST_F(CrashSafetyTest, MutatedFilesNeverCrashTheLoad)
                 break;
             }
         }
-        std::vector<uint8_t> bytes(m.begin(), m.end());
-        StoreFiles::XOR(bytes, "Key");
-        fs = MemoryFileSystem();
-        fs.Poke("/data/Trovix_encSample.bin", bytes);
-        GamePrefs::StaticCleanup();
-        if (GamePrefs::Get("Sample").Object())
-            ++loaded;
+        auto loaded = loadWithNewFile(m);
+        ASSERT_TRUE(loaded) << "round " << round << ": neither file served";
+        if (fs.Peek("/data/Trovix_encSample_new.bin")) { // not promoted: the main file served
+            ++fromMain;
+            EXPECT_EQ(loaded->coins, 4);
+            EXPECT_EQ(loaded->levels, (std::vector<int32_t>{1, 2, 3}));
+        }
     }
-    EXPECT_GT(loaded, 0); // some mutations still read as a record
-    std::string deep(5000, '[');
-    std::vector<uint8_t> bytes(deep.begin(), deep.end());
-    StoreFiles::XOR(bytes, "Key");
-    fs = MemoryFileSystem();
-    fs.Poke("/data/Trovix_encSample.bin", bytes);
-    GamePrefs::StaticCleanup();
-    EXPECT_TRUE(GamePrefs::Get("Sample").IsNull());
+    EXPECT_GT(fromMain, 100); // most mutations break the text
+    EXPECT_LT(fromMain, 300); // and some still read as a record
+    for (const std::string& bad : {std::string(5000, '['), std::string(5000, '{'), std::string(), text.substr(0, 9)}) {
+        auto loaded = loadWithNewFile(bad);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->coins, 4);
+    }
 }
 
 } // namespace

@@ -80,15 +80,16 @@ TEST_F(NamespacesTest, FlushReportsTheWriteAfterIt)
 TEST_F(NamespacesTest, FlagInventoryValuesAndDailyCounters)
 {
     auto flags = FlagInventory::Inst();
-    EXPECT_EQ(flags->GetInt("k", 5), 5);
-    flags->SetInt("k", 3, false);
-    EXPECT_EQ(flags->GetInt("k", 5), 3);
-    flags->SetString("k", "x", false);
-    EXPECT_EQ(flags->GetInt("k", 5), 5); // the key now holds a text
-    flags->ApplyDelta("c", 2, false);
-    EXPECT_EQ(flags->GetMergedInt("c", 0), 2);
-    flags->EnableBoolData("b", true);
-    EXPECT_TRUE(flags->GetMergedBoolean("b"));
+    IFlagInventory& generic = *flags; // the generic operations, through their interface
+    EXPECT_EQ(generic.GetInt("k", 5), 5);
+    generic.SetInt("k", 3, false);
+    EXPECT_EQ(generic.GetInt("k", 5), 3);
+    generic.SetString("k", "x", false);
+    EXPECT_EQ(generic.GetInt("k", 5), 5); // the key now holds a text
+    generic.ApplyDelta("c", 2, false);
+    EXPECT_EQ(generic.GetMergedInt("c", 0), 2);
+    generic.EnableBoolData("b", true);
+    EXPECT_TRUE(generic.GetMergedBoolean("b"));
 
     EXPECT_EQ(flags->GetNumDaysSinceFirst("open"), INT32_MIN);
     flags->RecordDailyAnalytics("open,,play", false);

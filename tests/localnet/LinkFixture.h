@@ -1,7 +1,6 @@
 #pragma once
 // Two or more link users in one process on loopback, each with a discovery identifier of its own,
 // on ports that nothing else holds.
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -68,7 +67,7 @@ protected:
             const auto now = Steady::now();
             if (now - start > std::chrono::duration<double>(limitSeconds))
                 return false;
-            Step(std::max(0.0005, std::chrono::duration<double>(now - last).count()));
+            Step(std::chrono::duration<double>(now - last).count());
             last = now;
             std::this_thread::yield();
         }

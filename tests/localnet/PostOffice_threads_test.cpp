@@ -90,6 +90,7 @@ TEST_F(PostOfficeTest, FindConnectEchoSuspendAndResume)
     EXPECT_FALSE(a->PostOffice()->IsActive());
     EXPECT_EQ(OnlyPeer(*a)->ClientState(), ClientState::Disconnected);
     a->Resume();
+    EXPECT_TRUE(a->PostOffice()->UdpSocket()); // the port was free again at once
     ASSERT_TRUE(Pump([&] { return Connected(*a) && Connected(*b); }));
     EXPECT_TRUE(Echo("again"));
     EXPECT_EQ(NewExceptions(), 0);
@@ -158,16 +159,46 @@ TEST_F(LinkTest, AReplyCountsOnlyFromThePeerThatWasAsked)
     };
     // The request opens once its payload is encoded; until then an answer finds no request.
     const auto refused = [&] { return log.Contains("a reply from a peer that was not asked is dropped"); };
+    auto lastTry = std::chrono::steady_clock::now() - std::chrono::seconds(1);
     ASSERT_TRUE(Pump([&] {
-        if (!refused())
+        if (refused())
+            return true;
+        if (std::chrono::steady_clock::now() - lastTry > std::chrono::milliseconds(5)) {
+            lastTry = std::chrono::steady_clock::now();
             answer(other);
-        return refused();
+        }
+        return false;
     }));
     EXPECT_EQ(reply.calls, 0);
     answer(asked);
     ASSERT_TRUE(Pump([&] { return handle.IsDone(); }));
     EXPECT_EQ(reply.client, asked);
-    EXPECT_EQ(reply.data, Value("a"));
+    EXPECT_EQ(reply.data, Value("a")) << reply.error;
+}
+
+TEST_F(LinkTest, RequestsThatAreNoRecordAreDroppedAndShutdownIsFinal)
+{
+    const int port = test::FreePort();
+    auto service = Service("alpha", port, port);
+    bool isNew = false;
+    auto peer = service->PostOffice()->GetClientMgr().AddOrUpdateClient(isNew, "p", "G", false, 1,
+                                                                        *net::IPv4Address::Parse("127.0.0.2"));
+    const auto deliver = [&](const std::string& tag, const std::string& payload) {
+        auto frame = std::make_shared<NetworkData>();
+        frame->ReceiveData(test::FrameBytes("json", tag, "dbn_request", payload), 0);
+        service->PostOffice()->StartDeserialize(frame, peer);
+    };
+    deliver("json", R"({"_id":1,"_topic":"echo"})"); // a map, not a request record
+    deliver("null", "");
+    ASSERT_TRUE(Pump([&] {
+        return log.Contains("failed to deserialize data") && log.Contains("a request without a record is dropped");
+    }));
+
+    auto po = service->PostOffice();
+    po->Shutdown();
+    po->Resume();
+    EXPECT_FALSE(po->IsActive());
+    EXPECT_EQ(po->UdpSocket(), nullptr);
 }
 
 /// Datagrams written by hand to a post office: what discovery drops and what it registers.

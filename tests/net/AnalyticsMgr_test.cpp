@@ -283,7 +283,7 @@ TEST_F(AnalyticsTest, TheGeoLookupFillsTheLocation)
         Configure(MakeCurlHttpClient(), loopback.Origin() + "/json");
         std::filesystem::remove(folder / "cloud.jsonl");
         auto manager = StartManager();
-        ASSERT_TRUE(test::PumpUntil(*this, [&] {
+        ASSERT_TRUE(FramesUntil([&] {
             return !c.country.empty() ? !manager->CountryCode().empty() : log.Contains(c.logged);
         })) << c.body;
         EXPECT_EQ(manager->CountryCode(), c.country) << c.body;

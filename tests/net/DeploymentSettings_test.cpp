@@ -15,6 +15,8 @@ TEST(DeploymentSettings, BundledFileNamesOnlyTheLocalServerOrExampleCom)
     EXPECT_EQ(settings.GeoLookupUrl(), "http://127.0.0.1:8080/json");
     EXPECT_EQ(settings.analytics._applicationId.size(), 32u);
     EXPECT_EQ(settings.analytics._cognitoIdentityAppId.size(), 51u);
+    EXPECT_EQ(settings.analyticsTest._applicationId.size(), 32u);
+    EXPECT_EQ(settings.analyticsTest._cognitoIdentityAppId.size(), 51u);
     EXPECT_EQ(settings.storeKey, "Zb7qLm2vR9xKt4W"); // files written under it must stay readable
 }
 

@@ -54,10 +54,9 @@ TEST_F(NetConfigTest, RefusedDocumentIsFetchedAgainAfterTenSeconds)
     NetConfigMgr::AddConfigurationAvailableListener(first);
     auto config = NetConfigMgr::Inst().GetConfiguration<AwsConfig>();
     EXPECT_EQ(announced, 1);
-    ASSERT_TRUE(
-        test::PumpUntil(*this, [&] { return fetches == 1 && NetConfigMgr::Inst().Status == Status::UPDATING; }));
+    ASSERT_TRUE(FramesUntil([&] { return client->finished == 1 && NetConfigMgr::Inst().Status == Status::UPDATING; }));
     const double firstAt = clock.SteadySeconds();
-    ASSERT_TRUE(test::PumpUntil(*this, [&] { return NetConfigMgr::Inst().Status == Status::READY; }));
+    ASSERT_TRUE(FramesMovingWhileIdle([&] { return NetConfigMgr::Inst().Status == Status::READY; }));
     EXPECT_EQ(fetches, 2);
     EXPECT_GE(clock.SteadySeconds() - firstAt, 10.0);
     EXPECT_EQ(body, R"({"deviceid":")" + DeviceID::Get() + "\"}");
@@ -106,11 +105,11 @@ TEST_F(NetConfigTest, AFetchThatCannotBeIssuedIsRetried)
     NetConfigMgr::Enabled = true; // no network manager: the request cannot be built
     NetConfigMgr::Inst().GetConfiguration<AwsConfig>();
     EXPECT_EQ(NetConfigMgr::Inst().Status, Status::UPDATING);
-    StartServer();
     loopback.server().Post("/zipquell/index", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"_links":{},"deviceToken":{"access_token":"a","token_type":"b"}})", "application/json");
     });
-    ASSERT_TRUE(test::PumpUntil(*this, [&] { return NetConfigMgr::Inst().Status == Status::READY; }));
+    StartServer();
+    ASSERT_TRUE(FramesMovingWhileIdle([&] { return NetConfigMgr::Inst().Status == Status::READY; }));
 }
 
 } // namespace

@@ -93,11 +93,9 @@ protected:
         DeviceID::Configure({});
         std::filesystem::remove_all(folder);
     }
-    /// Steps frames of 10 ms of virtual time until the handle is done.
-    void Wait(const CoroutineHandle& handle)
-    {
-        ASSERT_TRUE(PumpUntil(*this, [&] { return handle.IsDone(); }));
-    }
+    /// Runs frames until the handle is done. The clock moves only across retry waits: an exchange
+    /// in flight must not run into its time-out on a busy machine.
+    void Wait(const CoroutineHandle& handle) { WaitJumping(handle); }
     /// Runs frames without moving the clock, except to jump it to the end of each retry wait, so
     /// that every exchange happens at an exact virtual time.
     void WaitJumping(const CoroutineHandle& handle)
@@ -111,6 +109,28 @@ protected:
             engine->Step();
             std::this_thread::yield();
         }
+    }
+    /// Runs frames without moving the clock until `done` holds; false after 20 s of real time.
+    bool FramesUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            engine->Step();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+    /// Like FramesUntil, but moves the clock half a second a frame while no exchange is in flight,
+    /// so that waits pass and no exchange runs into its time-out.
+    bool FramesMovingWhileIdle(const std::function<bool()>& done)
+    {
+        return FramesUntil([&] {
+            if (client && client->SentSoFar().size() == size_t(client->finished.load()))
+                clock.Advance(0.5);
+            return done();
+        });
     }
     std::string Base() const { return loopback.Origin() + "/zipquell/"; }
     std::string StandardQuery() const { return "userId=" + DeviceID::Get() + "&gameId=nomlet"; }

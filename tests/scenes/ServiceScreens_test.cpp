@@ -93,7 +93,9 @@ TEST_P(ServicePictures, DialogsAndOverlay)
 {
     const std::string code = GetParam();
     Localizer::SetDeviceLanguage(LanguageFromCode(code));
-    test::GameDriver game({.pictures = true});
+    test::GameDriver::Options options;
+    options.pictures = true;
+    test::GameDriver game(options);
     game.RunFor(0.3);
     GenericDialog::ShowMessage("GD_TITLE_SORRY", "GD_MSG_NETWORK_ERROR");
     game.Step();
@@ -106,6 +108,11 @@ TEST_P(ServicePictures, DialogsAndOverlay)
     ASSERT_TRUE(game.Tap("DialogButtonCancel"));
     game.RunFor(0.2);
     EXPECT_TRUE(game.Picture("services_overlay_" + code + ".png"));
+    LoadingUI::HideLoadingUI();
+    EditText::Inst()->Show("GD_TITLE_SORRY");
+    EditText::Inst()->_input->SetText("Bun Bun 7");
+    game.RunFor(0.2);
+    EXPECT_TRUE(game.Picture("services_prompt_" + code + ".png"));
     Localizer::SetDeviceLanguage(LocalizationLib::Language::English);
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/GameSetup.h"
+#include "datastore/SavedData.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -77,10 +80,12 @@ GameDriver::GameDriver(Options options)
     _engine->SetRendering(false);
     RegisterScenes(*_engine);
     _engine->Boot(options.firstScene);
+    InstallSavedGameData(_dataDir, _dataDir / "pictures", _settings.get());
 }
 
 GameDriver::~GameDriver()
 {
+    UninstallSavedData();
     _engine->Shutdown();
     _engine.reset();
     _services.reset();
@@ -143,6 +148,17 @@ bool GameDriver::RunUntil(const std::function<bool()>& done, double maxSeconds)
         Step();
     }
     return done();
+}
+
+bool GameDriver::RunUntilReplied(const std::function<bool()>& done, double realSeconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Step();
+    }
+    return true;
 }
 
 Ref<SceneObject> GameDriver::Find(const std::string& name) const

@@ -58,6 +58,9 @@ public:
     void RunFor(double seconds);
     /// Steps until `done` holds or `maxSeconds` of game time pass; says which.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds = 30);
+    /// Steps until `done` holds or `realSeconds` of the machine's time pass: for what waits on the
+    /// server, whose replies take real time however fast the frames go.
+    bool RunUntilReplied(const std::function<bool()>& done, double realSeconds = 60);
 
     /// The active object of that name, or null.
     Ref<SceneObject> Find(const std::string& name) const;

@@ -1,5 +1,7 @@
 // The hit test on the job system's worker: clicks arrive, and a receiver destroyed while its test
 // runs is simply gone from the result.
+#include <thread>
+
 #include "PointerScene.h"
 
 namespace zb::test {
@@ -47,6 +49,27 @@ TEST_F(WorkerPointerTest, AReceiverDestroyedWhileItsTestRunsIsGoneFromTheResult)
     EXPECT_EQ(ZenthoUIInput::_trackers[0], nullptr);
     EXPECT_TRUE(PumpUntil(*this, [&] { return mouse->_job == nullptr; }));
     EXPECT_EQ(NewExceptions(), 0);
+}
+
+TEST_F(WorkerPointerTest, ATerminatedTestIsDeliveredOnceOnTheMainThread)
+{
+    PointerScene scene;
+    Step();
+    int delivered = 0;
+    bool onMain = false;
+    const std::thread::id main = std::this_thread::get_id();
+    JobPtr job = ZenthoUIInput::CheckCollisionAsync({{0, 0, -10}, {0, 0, 1}}, [&](ZenthoUIInput::CollisionResult* r) {
+        ++delivered;
+        onMain = std::this_thread::get_id() == main;
+        EXPECT_NE(r, nullptr);
+    });
+    ASSERT_NE(job, nullptr);
+    job->Terminate();
+    EXPECT_EQ(delivered, 0); // not from the termination, while the worker may still write
+    ASSERT_TRUE(PumpUntil(*this, [&] { return delivered > 0; }));
+    Steps(3);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_TRUE(onMain);
 }
 
 } // namespace

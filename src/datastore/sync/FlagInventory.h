@@ -10,7 +10,31 @@
 
 namespace zb {
 
-class FlagInventory final : public SyncDataPlayerNamespace {
+/// The flag inventory's generic operations, for code that should not depend on the namespace
+/// itself. The typed GetValue and SetValue are templates of FlagInventory; the typed forms below
+/// serve through this interface.
+class IFlagInventory {
+public:
+    virtual ~IFlagInventory() = default;
+    virtual void HandleonSyncServerDataComplete() = 0;
+    virtual int32_t GetInt(const std::string& key, int32_t defaultValue) const = 0;
+    virtual void SetInt(const std::string& key, int32_t value, bool flush) = 0;
+    virtual std::string GetString(const std::string& key, std::string defaultValue) const = 0;
+    virtual void SetString(const std::string& key, std::string value, bool flush) = 0;
+    virtual float GetFloat(const std::string& key, float defaultValue) const = 0;
+    virtual void SetFloat(const std::string& key, float value, bool flush) = 0;
+    virtual bool GetBool(const std::string& key, bool defaultValue) const = 0;
+    virtual void SetBool(const std::string& key, bool value, bool flush) = 0;
+    virtual int32_t GetMergedInt(const std::string& key, int32_t defaultValue) const = 0;
+    virtual void ApplyDelta(const std::string& key, int32_t delta, bool flush) = 0;
+    virtual bool GetMergedBoolean(const std::string& key) const = 0;
+    virtual void EnableBoolData(const std::string& key, bool flush) = 0;
+    virtual void RecordDailyAnalytics(const std::string& keys, bool flush) = 0;
+    virtual int32_t GetNumDaysWithEvent(const std::string& key, int32_t daysAgoStart, int32_t daysAgoEnd) const = 0;
+    virtual int32_t GetTotalNumEvents(const std::string& key, int32_t daysAgoStart, int32_t daysAgoEnd) const = 0;
+};
+
+class FlagInventory final : public SyncDataPlayerNamespace, public IFlagInventory {
 public:
     static constexpr const char* kTypeName = "FlagInventory";
     using Base = SyncDataPlayerNamespace;
@@ -33,7 +57,7 @@ public:
     static std::shared_ptr<FlagInventory> Inst();
     /// Forgets the instance (a new run).
     static void StaticCleanup();
-    void HandleonSyncServerDataComplete() {}
+    void HandleonSyncServerDataComplete() override {}
 
     bool World2Unlock() const { return world2Unlock->Enabled(); }
     void SetWorld2Unlock(bool v) { SetFlag(*world2Unlock, v); }
@@ -66,26 +90,29 @@ public:
         if (flush)
             Flush(nullptr);
     }
-    int32_t GetInt(const std::string& key, int32_t d) const { return GetValue<int32_t>(key, d); }
-    void SetInt(const std::string& key, int32_t v, bool flush) { SetValue<int32_t>(key, v, flush); }
-    std::string GetString(const std::string& key, std::string d) const { return GetValue<std::string>(key, d); }
-    void SetString(const std::string& key, std::string v, bool flush) { SetValue<std::string>(key, v, flush); }
-    float GetFloat(const std::string& key, float d) const { return GetValue<float>(key, d); }
-    void SetFloat(const std::string& key, float v, bool flush) { SetValue<float>(key, v, flush); }
-    bool GetBool(const std::string& key, bool d) const { return GetValue<bool>(key, d); }
-    void SetBool(const std::string& key, bool v, bool flush) { SetValue<bool>(key, v, flush); }
+    int32_t GetInt(const std::string& key, int32_t d) const override { return GetValue<int32_t>(key, d); }
+    void SetInt(const std::string& key, int32_t v, bool flush) override { SetValue<int32_t>(key, v, flush); }
+    std::string GetString(const std::string& key, std::string d) const override
+    {
+        return GetValue<std::string>(key, d);
+    }
+    void SetString(const std::string& key, std::string v, bool flush) override { SetValue<std::string>(key, v, flush); }
+    float GetFloat(const std::string& key, float d) const override { return GetValue<float>(key, d); }
+    void SetFloat(const std::string& key, float v, bool flush) override { SetValue<float>(key, v, flush); }
+    bool GetBool(const std::string& key, bool d) const override { return GetValue<bool>(key, d); }
+    void SetBool(const std::string& key, bool v, bool flush) override { SetValue<bool>(key, v, flush); }
 
-    int32_t GetMergedInt(const std::string& key, int32_t defaultValue) const;
-    void ApplyDelta(const std::string& key, int32_t delta, bool flush);
-    bool GetMergedBoolean(const std::string& key) const;
-    void EnableBoolData(const std::string& key, bool flush);
+    int32_t GetMergedInt(const std::string& key, int32_t defaultValue) const override;
+    void ApplyDelta(const std::string& key, int32_t delta, bool flush) override;
+    bool GetMergedBoolean(const std::string& key) const override;
+    void EnableBoolData(const std::string& key, bool flush) override;
 
     /// Counts each comma-separated event once for today; records first days.
-    void RecordDailyAnalytics(const std::string& keys, bool flush);
+    void RecordDailyAnalytics(const std::string& keys, bool flush) override;
     /// Whole days since the event's first day, or INT32_MIN when it has none.
     int32_t GetNumDaysSinceFirst(const std::string& key) const;
-    int32_t GetNumDaysWithEvent(const std::string& key, int32_t daysAgoStart, int32_t daysAgoEnd) const;
-    int32_t GetTotalNumEvents(const std::string& key, int32_t daysAgoStart, int32_t daysAgoEnd) const;
+    int32_t GetNumDaysWithEvent(const std::string& key, int32_t daysAgoStart, int32_t daysAgoEnd) const override;
+    int32_t GetTotalNumEvents(const std::string& key, int32_t daysAgoStart, int32_t daysAgoEnd) const override;
 
     void StoreSegmentValue(const std::string& segmentType, const std::string& segmentValue);
     std::optional<std::string> GetCachedSegmentValueByType(const std::string& segmentType) const;

@@ -14,12 +14,13 @@ constexpr int kMaxLoopsPerStep = 64; ///< a huge step fires at most this many lo
 void Animator::AddState(AnimatorState state)
 {
     state.duration = std::max(state.duration, 1e-4f);
-    for (AnimatorState& s : _states)
-        if (s.name == state.name) {
-            s = std::move(state);
+    auto shared = std::make_shared<const AnimatorState>(std::move(state));
+    for (auto& s : _states)
+        if (s->name == shared->name) {
+            s = std::move(shared);
             return;
         }
-    _states.push_back(std::move(state));
+    _states.push_back(std::move(shared));
 }
 
 bool Animator::HasState(std::string_view name) const
@@ -34,9 +35,9 @@ void Animator::AddEvent(std::string_view state, float normalizedTime, std::funct
 
 const AnimatorState* Animator::Find(std::string_view name) const
 {
-    for (const AnimatorState& s : _states)
-        if (s.name == name)
-            return &s;
+    for (const auto& s : _states)
+        if (s->name == name)
+            return s.get();
     return nullptr;
 }
 
@@ -80,7 +81,7 @@ float Animator::NormalizedTime() const
 void Animator::Start()
 {
     if (_current.empty() && !_states.empty())
-        Play(_states.front().name);
+        Play(_states.front()->name);
 }
 
 void Animator::Update()
@@ -111,8 +112,8 @@ void Animator::Advance(float seconds)
         _previous = {};
     const float weight = _previous.empty() ? 1.0f : _fadeElapsed / _fadeSeconds;
     if (_restPose) {
-        const auto restPose = _restPose;
-        restPose();
+        const auto restPose = _restPose; // shared, so copying it costs no allocation
+        (*restPose)();
     }
     if (!_previous.empty())
         Pose(_previous, 1 - weight);
@@ -141,6 +142,8 @@ void Animator::FireEvents(const AnimatorState& state, float from, float to, bool
     }
     std::sort(due.begin(), due.end(),
               [](const Due& a, const Due& b) { return a.time < b.time || (a.time == b.time && a.order < b.order); });
+    if (due.empty())
+        return;
     const std::string where = "an animator event of " + state.name; // callbacks may add states
     const uint64_t generation = _generation;
     for (const Due& d : due) {
@@ -156,11 +159,15 @@ void Animator::FireEvents(const AnimatorState& state, float from, float to, bool
 
 void Animator::Pose(const Playing& playing, float weight) const
 {
-    const AnimatorState* state = Find(playing.name);
-    if (!state || !state->pose)
+    for (const auto& s : _states) {
+        if (s->name != playing.name)
+            continue;
+        // A pose may replace its own state; the shared copy keeps it alive without an allocation.
+        const std::shared_ptr<const AnimatorState> state = s;
+        if (state->pose)
+            state->pose({Normalized(*state, playing.seconds), playing.seconds, weight});
         return;
-    const auto pose = state->pose;
-    pose({Normalized(*state, playing.seconds), playing.seconds, weight});
+    }
 }
 
 } // namespace zb

@@ -13,6 +13,7 @@
 /// - A disabled animator keeps its state and time and carries on from there when enabled again.
 /// - The first state added plays when the animator starts, unless one was played before.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +43,10 @@ public:
     bool HasState(std::string_view name) const;
     /// Calls `callback` whenever the state passes `normalizedTime` (in [0, 1]).
     void AddEvent(std::string_view state, float normalizedTime, std::function<void()> callback);
-    void SetRestPose(std::function<void()> restPose) { _restPose = std::move(restPose); }
+    void SetRestPose(std::function<void()> restPose)
+    {
+        _restPose = restPose ? std::make_shared<const std::function<void()>>(std::move(restPose)) : nullptr;
+    }
 
     /// Starts the state from its beginning. An unknown name is logged and changes nothing.
     void Play(std::string_view state);
@@ -80,9 +84,9 @@ private:
     void Pose(const Playing& playing, float weight) const;
     static float Normalized(const AnimatorState& state, float seconds);
 
-    std::vector<AnimatorState> _states;
+    std::vector<std::shared_ptr<const AnimatorState>> _states; ///< shared: a running pose outlives its replacement
     std::vector<Event> _events;
-    std::function<void()> _restPose;
+    std::shared_ptr<const std::function<void()>> _restPose;
     Playing _current, _previous;
     float _fadeSeconds = 0, _fadeElapsed = 0;
     uint64_t _generation = 0; ///< grows with every Play, so firing can tell it was interrupted

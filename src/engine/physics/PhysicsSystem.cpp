@@ -32,8 +32,10 @@ bool PhysicsSystem::Meets(const Collider& a, const Collider& b)
 
 void PhysicsSystem::Step()
 {
-    const std::vector<Collider*> colliders = Collider::Enabled();
-    std::vector<Pair> now;
+    _snapshot.assign(Collider::Enabled().begin(), Collider::Enabled().end()); // callbacks may change the set
+    const std::vector<Collider*>& colliders = _snapshot;
+    _now.clear();
+    std::vector<Pair>& now = _now;
     for (size_t i = 0; i < colliders.size(); ++i)
         for (size_t j = i + 1; j < colliders.size(); ++j)
             if (Meets(*colliders[i], *colliders[j]))
@@ -54,13 +56,15 @@ void PhysicsSystem::Step()
 
 void PhysicsSystem::EndContacts(const std::vector<Pair>& now)
 {
-    std::vector<Contact> ended;
+    _ended.clear();
     std::erase_if(_contacts, [&](const Contact& c) {
         const bool goes = !Contains(now, c.a.collider.get(), c.b.collider.get());
         if (goes)
-            ended.push_back(c);
+            _ended.push_back(c);
         return goes;
     });
+    const std::vector<Contact> ended = std::move(_ended); // a callback may step again
+    _ended.clear();
     for (const Contact& c : ended) {
         Tell(c.a, c.b, false);
         Tell(c.b, c.a, false);

@@ -42,6 +42,10 @@ private:
     void EndContacts(const std::vector<std::pair<Collider*, Collider*>>& now);
 
     std::vector<Contact> _contacts;
+    // Kept between steps so that a step in which nothing begins or ends allocates nothing.
+    std::vector<Collider*> _snapshot;
+    std::vector<std::pair<Collider*, Collider*>> _now;
+    std::vector<Contact> _ended;
 };
 
 } // namespace zb

@@ -1,11 +1,13 @@
 #include "engine/text/TextLayout.h"
 
+#include <algorithm>
 #include <list>
 #include <unordered_map>
 
 #include "engine/text/FontSet.h"
 #include "engine/text/GlyphCache.h"
 #include "engine/text/TextLayouter.h"
+#include "engine/text/Utf8.h"
 
 namespace zb {
 
@@ -101,6 +103,17 @@ void TextLayoutCache::SetFontFiles(FontFiles files)
 {
     _files = std::move(files);
     _state.reset();
+}
+
+bool TextLayoutCache::RoleHasGlyphs(std::string_view role, std::string_view text)
+{
+    if (!_state)
+        _state = std::make_unique<State>(_files);
+    const int face = _state->fonts.Chain(role).front();
+    std::u32string points;
+    DecodeUtf8(text, points);
+    return std::all_of(points.begin(), points.end(),
+                       [&](char32_t c) { return c == '\n' || _state->fonts.HasChar(face, c); });
 }
 
 std::shared_ptr<const TextLayoutResult> TextLayoutCache::Layout(const std::string& text, const TextStyle& style,

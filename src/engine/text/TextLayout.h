@@ -87,6 +87,9 @@ public:
     /// Throws FontError for a missing font file or an unknown font role.
     std::shared_ptr<const TextLayoutResult> Layout(const std::string& text, const TextStyle& style, Vec2 box,
                                                    float pixelScale = 1);
+    /// Whether the first face of a font role (not the faces it falls back to) has a glyph for every
+    /// character of `text`; throws FontError as Layout does.
+    bool RoleHasGlyphs(std::string_view role, std::string_view text);
     /// How many layouts were computed rather than found in the cache.
     uint64_t LayoutsComputed() const { return _computed; }
 

@@ -111,10 +111,14 @@ void JobExecutor::WorkerLoop()
 
 void JobExecutor::LongLastingBody(JobPtr job)
 {
+    bool terminating = false;
     {
         std::lock_guard lock(_lock);
         _currentJob = job;
+        terminating = _terminate;
     }
+    if (terminating)
+        job->Terminate(); // the shutdown came before this thread took its job
     job->RunBackground();
     {
         std::lock_guard lock(_lock);
@@ -138,12 +142,15 @@ void JobExecutor::WakeUp()
 void JobExecutor::StartTermination()
 {
     _terminationStartTime = std::chrono::steady_clock::now();
+    JobPtr current;
     {
+        // Under the lock, so that a long-lasting job that starts now sees the flag (LongLastingBody).
         std::lock_guard lock(_lock);
-        if (_currentJob)
-            _currentJob->Terminate();
+        _terminate = true;
+        current = _currentJob;
     }
-    _terminate = true;
+    if (current)
+        current->Terminate();
 }
 
 void JobExecutor::EndTermination()

@@ -7,6 +7,7 @@
 
 #include "framework/reflection/AttributeUtil.h"
 #include "framework/reflection/MethodMatching.h"
+#include "platform/Log.h"
 
 namespace zb::ReflectionUtil {
 namespace {
@@ -163,6 +164,8 @@ std::map<const Unit*, std::vector<const Unit*>> BuildReferencing()
     for (auto* a : all)
         for (auto& name : a->references) {
             const Unit* l = TypeRegistry::Get().LoadUnit(name);
+            if (!l) // a reference the program was built without: noted, then passed over
+                Log::Error("reflection", "Referenced by {}: no unit named {}", a->name, name);
             if (l && lists.count(l))
                 add(lists[l], a);
         }
@@ -320,3 +323,17 @@ const TypeInfo* GetBuiltInType(std::string_view typeName, bool caseInsensitive, 
 }
 
 } // namespace zb::ReflectionUtil
+
+namespace zb::ReflectionUtilImpl {
+
+const TypeInfo* FindType(std::string_view typeName)
+{
+    return TypeRegistry::Get().Exact(typeName);
+}
+
+const TypeInfo* GetBuiltInType(std::string_view typeName, bool caseInsensitive, bool& found)
+{
+    return ReflectionUtil::GetBuiltInType(typeName, caseInsensitive, found);
+}
+
+} // namespace zb::ReflectionUtilImpl

@@ -43,3 +43,12 @@ void StaticCleanup();
 const TypeInfo* GetBuiltInType(std::string_view typeName, bool caseInsensitive, bool& found);
 
 } // namespace zb::ReflectionUtil
+
+/// The smaller holder of lookups, for callers that must not search: the exact lookup alone and
+/// the keyword table.
+namespace zb::ReflectionUtilImpl {
+
+const TypeInfo* FindType(std::string_view typeName);
+const TypeInfo* GetBuiltInType(std::string_view typeName, bool caseInsensitive, bool& found);
+
+} // namespace zb::ReflectionUtilImpl

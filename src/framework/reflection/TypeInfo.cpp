@@ -74,6 +74,8 @@ bool TypeInfo::IsAssignableFrom(const TypeInfo* other) const
         return true; // the root object type holds anything
     if (kind == TypeKind::Interface)
         return other->Implements(this);
+    if (other->kind == TypeKind::Enum && name == "Enum" && nameSpace == "System")
+        return true; // the enumeration base type holds every enumeration
     if (kind == TypeKind::Array && other->kind == TypeKind::Array)
         return !other->element->IsValueType() && element->IsAssignableFrom(other->element);
     for (const TypeInfo* t = other->base; t; t = t->base)

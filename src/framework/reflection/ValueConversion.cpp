@@ -538,6 +538,10 @@ bool CanConvertToType(const TypeInfo* source, const TypeInfo* dest, bool allowUp
     if (dest->IsEnum())
         return allowUpcast || CanInvokeCastType(source, dest);
     TypeCode destCode = GetTypeCode(dest);
+    if (source->name == "Enum" && source->nameSpace == "System" && source->kind == TypeKind::Class)
+        return destCode == TypeCode::Boolean ||
+               (int(destCode) >= int(TypeCode::Int32) && destCode <= TypeCode::Decimal) ||
+               destCode == TypeCode::String; // an enumeration's number converts to these
     if (IsConvertibleCode(GetTypeCode(source)) || source->IsEnum()) {
         if (destCode == TypeCode::Empty || destCode == TypeCode::Object || destCode == TypeCode::DBNull)
             return false;

@@ -298,6 +298,15 @@ private:
     static CoroutineHandle ShowForceUpdateDialog(std::string storeUrl);
     static void ShowOverlay();
     static void HideOverlay();
+    /// The reward dialog for one new runner of `level`; a null (done) handle while it is busy.
+    static CoroutineHandle ShowReward(int32_t level, std::string title, std::string message, bool share);
+    /// The mystery box, opened; its value is the pressed button (MysteryBoxUI::PressedButton).
+    static CoroutineHandle ShowMysteryBox(std::string title, std::string message);
+    /// A reward dialog exists and is not yet ready for another request.
+    static bool IsRewardDialogBusy();
+    static bool IsStartUpScreenActive();
+    static void UpdateHudFeatures();
+    static void PressHudBattleButton();
     /// An analytics event with text attributes ("arg0"...) and numbers ("int0"...), in order.
     static void LogEvent(int verbose, const std::string& category, const std::string& name,
                          std::vector<std::string> texts = {}, std::vector<int64_t> numbers = {});

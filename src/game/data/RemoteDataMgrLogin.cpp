@@ -70,6 +70,7 @@ void RemoteDataMgr::ApplyLoginResult(std::shared_ptr<LoginResultModel> result)
         CoroutineMgr::StartCoroutine(DoReferral());
     SortInventoryItems(result->items);
     RecordEnrollments(result->experiments);
+    UpdateHudFeatures();
     PlaceOwnedRunners();
     ReplaceConfigRows(_stats);
 }
@@ -142,6 +143,8 @@ Routine RemoteDataMgr::DoCheckForceUpdate()
 Routine RemoteDataMgr::DoReferral()
 {
     Log::Info("RemoteDataMgr", "========== This is first time install from referal! =========");
+    while (IsStartUpScreenActive())
+        co_yield nullptr;
     ShowOkDialog("GD_TITLE_REFERRAL_REWARD", "GD_MSG_REFERRAL_REWARD");
     LogEvent(1, "referral", "install_dection");
     co_return;

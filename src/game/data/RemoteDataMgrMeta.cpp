@@ -4,6 +4,7 @@
 #include "game/data/RemoteDataMgr.h"
 #include "net/AwsNetworkRequest.h"
 #include "platform/Log.h"
+#include "screens/rewards/MysteryBoxUI.h"
 
 namespace zb {
 
@@ -31,12 +32,28 @@ Routine RemoteDataMgr::DoClaimQuestReward(std::string questId, bool silent)
     if (_loginResult)
         _loginResult->quests = reply.quests;
     SetQuestClaimed(questId);
-    const auto& quest = reply.claimedQuest;
+    const auto quest = reply.claimedQuest;
     const std::string rewardKey = quest ? quest->reward_key : std::string();
     const int64_t quantity = quest ? quest->reward_quantity : 0;
-    if (rewardKey == "gems" || rewardKey == "tickets" || rewardKey == "coins")
+    while (IsRewardDialogBusy())
+        co_yield nullptr;
+    if (rewardKey == "gems" || rewardKey == "tickets" || rewardKey == "coins") {
         LogBalanceChange(rewardKey, quantity, "quest", questId);
+    } else if (rewardKey == "battle_unlock" && !silent) {
+        auto box = ShowMysteryBox("MB_TITLE_OPEN", "MB_MSG_BATTLE_UNLOCK");
+        co_yield box;
+        using Pressed = MysteryBoxUI::PressedButton;
+        if (box.ResultOr(Pressed::Close) == Pressed::Button2) { // the battle button
+            if (HasEnoughCars()) {
+                co_yield nullptr;
+                PressHudBattleButton();
+            } else {
+                ShowOkDialog("GD_TITLE_MORE_CARS", "GD_MSG_MORE_CARS");
+            }
+        }
+    }
     LogEvent(1, "quests", "claimed", {questId, rewardKey, std::to_string(quantity)});
+    UpdateHudFeatures();
 }
 
 CoroutineHandle RemoteDataMgr::GetOpponent(std::string opponentId, std::string fbId)

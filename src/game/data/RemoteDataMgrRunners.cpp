@@ -8,7 +8,6 @@
 #include "game/hud/HUD.h"
 #include "net/AwsNetworkRequest.h"
 #include "platform/Log.h"
-#include "screens/rewards/RewardUI.h"
 #include "ui_services/localization/Localizer.h"
 
 namespace zb {
@@ -82,9 +81,10 @@ CoroutineHandle RemoteDataMgr::UpdateRunnerSlot(RunnerModelPtr model)
 Routine RemoteDataMgr::DoBuyRunner(std::string location, int32_t level, int32_t upgradedLevel, bool withGems,
                                    std::function<void()> beforeShowError, int32_t reservedSlot)
 {
-    auto self = RefOf(*this);
-    co_yield WaitUntil([self] { return !self || !self->_isSpawning; });
+    while (_isSpawning)
+        co_yield nullptr;
     // The flag is ours from here on; the clean-up is registered only now.
+    auto self = RefOf(*this);
     _isSpawning = true;
     CoroutineMgr::RegisterCleanup(Cleanup(SpawnGuard{self, &_isSpawning}));
 
@@ -177,8 +177,9 @@ Routine RemoteDataMgr::DoGetFreePlane(int32_t level, std::string reason, int32_t
         CoroutineMgr::SetReturnValue(false);
         co_return;
     }
+    while (_isSpawning)
+        co_yield nullptr;
     auto self = RefOf(*this);
-    co_yield WaitUntil([self] { return !self || !self->_isSpawning; });
     _isSpawning = true;
     CoroutineMgr::RegisterCleanup(Cleanup(SpawnGuard{self, &_isSpawning}));
 
@@ -236,10 +237,8 @@ Routine RemoteDataMgr::DoMergeRunners(RunnerModelPtr runner1, RunnerModelPtr run
     if (!feature.empty())
         message = FormatArgs("{0}\n{1}", {message, Localizer::Get(feature)});
     const bool share = _player && _player->CanPostOnFacebook() && merged->stats->unlock_fb_bonus > 0;
-    co_yield RewardUI::Show(mergedLevel, RunnerModel::GetNomletName(mergedLevel), 1, 0, 0, 0,
-                            "RW_TITLE_NOMLET_UNLOCKED", message, share);
-    if (auto hud = HUD::Inst())
-        hud->UpdateFeatureStates();
+    co_yield ShowReward(mergedLevel, "RW_TITLE_NOMLET_UNLOCKED", message, share);
+    UpdateHudFeatures();
     LogEvent(2, "progress", "nomlet_level", {}, {mergedLevel});
     auto battleQuest = GetQuestById(BATTLE_UNLOCK_QUEST_ID);
     if (IsQuestSystemUnlocked() && battleQuest && battleQuest->CompletionRatio() == 1.0f && !IsBattleUnlocked() &&

@@ -4,6 +4,7 @@
 #include "datastore/LocalTime.h"
 #include "datastore/sync/TrovixSyncNamespaces.h"
 #include "framework/reflection/Registration.h"
+#include "net/analytics/AnalyticsMgr.h"
 
 namespace zb {
 namespace {
@@ -20,6 +21,10 @@ void AnalyticsNamespace::Register()
 {
     TypeRegistration::Record<AnalyticsNamespace>();
     TrovixSyncNamespaces::Register([] { return std::shared_ptr<SyncDataNamespace>(Inst()); });
+    SyncDataNamespace::SetAnalyticsHook(
+        [](int verbose, const std::string& category, const std::string& eventName, const std::string& data) {
+            AnalyticsMgr::LogGenericEvent(verbose, category, eventName, data);
+        });
 }
 
 std::shared_ptr<AnalyticsNamespace> AnalyticsNamespace::Inst()

@@ -19,7 +19,8 @@ public:
     }
     const TypeInfo& GetTypeInfo() const override { return *RegisteredType<AnalyticsNamespace>(); }
 
-    /// Registers the type and adds the namespace to the namespace list; once at start-up.
+    /// Registers the type, adds the namespace to the namespace list, and has the analytics manager
+    /// report a new version key of the namespaces; once at start-up.
     static void Register();
     static std::shared_ptr<AnalyticsNamespace> Inst();
     static void StaticCleanup();

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -133,6 +134,15 @@ Socket::~Socket()
     ::close(_wakeFd);
 }
 
+template <class F>
+auto Socket::Sys(F&& call) const -> std::pair<decltype(call(0)), int>
+{
+    std::shared_lock lock(_fdLock);
+    errno = 0;
+    const auto result = call(_fd);
+    return {result, errno};
+}
+
 void Socket::ThrowIfShutDown() const
 {
     if (_shutDown.load())
@@ -141,15 +151,17 @@ void Socket::ThrowIfShutDown() const
 
 void Socket::Wait(bool forWrite, std::chrono::milliseconds timeout) const
 {
-    pollfd fds[2] = {{_fd, short(forWrite ? POLLOUT : POLLIN), 0}, {_wakeFd, POLLIN, 0}};
     const int limit = timeout.count() > 0 ? Millis(timeout) : -1;
     for (;;) {
         ThrowIfShutDown();
-        const int n = ::poll(fds, 2, limit);
-        if (n < 0 && errno == EINTR)
+        const auto [n, err] = Sys([&](int fd) {
+            pollfd fds[2] = {{fd, short(forWrite ? POLLOUT : POLLIN), 0}, {_wakeFd, POLLIN, 0}};
+            return ::poll(fds, 2, limit);
+        });
+        if (n < 0 && err == EINTR)
             continue;
         if (n < 0)
-            Throw("poll", errno);
+            Throw("poll", err);
         ThrowIfShutDown();
         if (n == 0)
             throw SocketError(SocketError::TimedOut, "timed out");
@@ -161,33 +173,37 @@ void Socket::Bind(IPEndPoint endPoint)
 {
     ThrowIfShutDown();
     int one = 1;
-    if (_kind == Kind::Tcp)
-        ::setsockopt(_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     const sockaddr_in a = ToSockaddr(endPoint);
-    if (::bind(_fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
-        Throw(fmt::format("bind {}", endPoint.ToString()).c_str(), errno);
+    const auto [r, err] = Sys([&](int fd) {
+        if (_kind == Kind::Tcp)
+            ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        return ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+    });
+    if (r != 0)
+        Throw(fmt::format("bind {}", endPoint.ToString()).c_str(), err);
 }
 
 void Socket::Listen(int backlog)
 {
     ThrowIfShutDown();
-    if (::listen(_fd, backlog) != 0)
-        Throw("listen", errno);
+    if (const auto [r, err] = Sys([&](int fd) { return ::listen(fd, backlog); }); r != 0)
+        Throw("listen", err);
 }
 
 std::shared_ptr<Socket> Socket::Accept()
 {
     for (;;) {
         Wait(false, std::chrono::milliseconds(0));
-        const int fd = ::accept4(_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        const auto [fd, err] =
+            Sys([](int self) { return ::accept4(self, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); });
         if (fd >= 0) {
             auto s = std::shared_ptr<Socket>(new Socket(Kind::Tcp, fd));
             s->_connected = true;
             return s;
         }
-        if (errno == EAGAIN || errno == EINTR || errno == ECONNABORTED)
+        if (err == EAGAIN || err == EINTR || err == ECONNABORTED)
             continue;
-        Throw("accept", errno);
+        Throw("accept", err);
     }
 }
 
@@ -195,15 +211,18 @@ void Socket::Connect(IPEndPoint endPoint, std::chrono::milliseconds timeout)
 {
     ThrowIfShutDown();
     const sockaddr_in a = ToSockaddr(endPoint);
-    if (::connect(_fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
-        if (errno != EINPROGRESS)
-            Throw("connect", errno);
-        Wait(true, timeout.count() > 0 ? timeout : std::chrono::milliseconds(1));
-        int err = 0;
-        socklen_t len = sizeof err;
-        ::getsockopt(_fd, SOL_SOCKET, SO_ERROR, &err, &len);
-        if (err != 0)
+    const auto [r, err] = Sys([&](int fd) { return ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a); });
+    if (r != 0) {
+        if (err != EINPROGRESS)
             Throw("connect", err);
+        Wait(true, timeout.count() > 0 ? timeout : std::chrono::milliseconds(1));
+        int result = 0;
+        Sys([&](int fd) {
+            socklen_t len = sizeof result;
+            return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &result, &len);
+        });
+        if (result != 0)
+            Throw("connect", result);
     }
     _connected = true;
 }
@@ -211,8 +230,9 @@ void Socket::Connect(IPEndPoint endPoint, std::chrono::milliseconds timeout)
 void Socket::EnableBroadcast()
 {
     int one = 1;
-    if (::setsockopt(_fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one) != 0)
-        Throw("broadcast", errno);
+    if (const auto [r, err] = Sys([&](int fd) { return ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one); });
+        r != 0)
+        Throw("broadcast", err);
 }
 
 void Socket::SetSendTimeout(std::chrono::milliseconds timeout)
@@ -230,18 +250,19 @@ void Socket::Send(std::span<const uint8_t> bytes)
     size_t done = 0;
     while (done < bytes.size()) {
         ThrowIfShutDown();
-        const ssize_t n = ::send(_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        const auto [n, err] =
+            Sys([&](int fd) { return ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL); });
         if (n > 0) {
             done += size_t(n);
             continue;
         }
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && err == EINTR)
             continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (n < 0 && (err == EAGAIN || err == EWOULDBLOCK)) {
             Wait(true, std::chrono::milliseconds(_sendTimeoutMs.load()));
             continue;
         }
-        Throw("send", errno);
+        Throw("send", err);
     }
 }
 
@@ -249,12 +270,12 @@ size_t Socket::Receive(std::span<uint8_t> bytes)
 {
     for (;;) {
         Wait(false, std::chrono::milliseconds(_receiveTimeoutMs.load()));
-        const ssize_t n = ::recv(_fd, bytes.data(), bytes.size(), 0);
+        const auto [n, err] = Sys([&](int fd) { return ::recv(fd, bytes.data(), bytes.size(), 0); });
         if (n >= 0)
             return size_t(n);
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+        if (err == EAGAIN || err == EWOULDBLOCK || err == EINTR)
             continue;
-        Throw("receive", errno);
+        Throw("receive", err);
     }
 }
 
@@ -263,17 +284,19 @@ void Socket::SendTo(std::span<const uint8_t> bytes, IPEndPoint to)
     const sockaddr_in a = ToSockaddr(to);
     for (;;) {
         ThrowIfShutDown();
-        const ssize_t n =
-            ::sendto(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+        const auto [n, err] = Sys([&](int fd) {
+            return ::sendto(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&a),
+                            sizeof a);
+        });
         if (n >= 0)
             return;
-        if (errno == EINTR)
+        if (err == EINTR)
             continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        if (err == EAGAIN || err == EWOULDBLOCK) {
             Wait(true, std::chrono::milliseconds(_sendTimeoutMs.load()));
             continue;
         }
-        Throw(fmt::format("send to {}", to.ToString()).c_str(), errno);
+        Throw(fmt::format("send to {}", to.ToString()).c_str(), err);
     }
 }
 
@@ -282,8 +305,10 @@ size_t Socket::ReceiveFrom(std::span<uint8_t> bytes, IPEndPoint& from)
     for (;;) {
         Wait(false, std::chrono::milliseconds(_receiveTimeoutMs.load()));
         sockaddr_in a{};
-        socklen_t len = sizeof a;
-        const ssize_t n = ::recvfrom(_fd, bytes.data(), bytes.size(), MSG_TRUNC, reinterpret_cast<sockaddr*>(&a), &len);
+        const auto [n, err] = Sys([&](int fd) {
+            socklen_t len = sizeof a;
+            return ::recvfrom(fd, bytes.data(), bytes.size(), MSG_TRUNC, reinterpret_cast<sockaddr*>(&a), &len);
+        });
         if (n >= 0) {
             from = FromSockaddr(a);
             if (size_t(n) > bytes.size())
@@ -291,9 +316,9 @@ size_t Socket::ReceiveFrom(std::span<uint8_t> bytes, IPEndPoint& from)
                                   fmt::format("a datagram of {} bytes from {} is too long", n, from.ToString()));
             return size_t(n);
         }
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+        if (err == EAGAIN || err == EWOULDBLOCK || err == EINTR)
             continue;
-        Throw("receive from", errno);
+        Throw("receive from", err);
     }
 }
 
@@ -305,8 +330,10 @@ bool Socket::IsConnected() const
 std::optional<IPEndPoint> Socket::LocalEndPoint() const
 {
     sockaddr_in a{};
-    socklen_t len = sizeof a;
-    if (::getsockname(_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    if (Sys([&](int fd) {
+            socklen_t len = sizeof a;
+            return ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        }).first != 0)
         return std::nullopt;
     return FromSockaddr(a);
 }
@@ -314,8 +341,10 @@ std::optional<IPEndPoint> Socket::LocalEndPoint() const
 std::optional<IPEndPoint> Socket::RemoteEndPoint() const
 {
     sockaddr_in a{};
-    socklen_t len = sizeof a;
-    if (::getpeername(_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    if (Sys([&](int fd) {
+            socklen_t len = sizeof a;
+            return ::getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        }).first != 0)
         return std::nullopt;
     return FromSockaddr(a);
 }
@@ -324,9 +353,17 @@ void Socket::Shutdown()
 {
     if (_shutDown.exchange(true))
         return;
-    ::shutdown(_fd, SHUT_RDWR);
+    Sys([](int fd) { return ::shutdown(fd, SHUT_RDWR); });
     const uint64_t one = 1;
     [[maybe_unused]] ssize_t n = ::write(_wakeFd, &one, sizeof one);
+    // Once the woken calls have let go, a fresh unbound socket takes the descriptor's place: the
+    // address and port are free at once, while the number stays ours until the last owner closes it.
+    std::unique_lock lock(_fdLock);
+    const int placeholder = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (placeholder >= 0) {
+        ::dup2(placeholder, _fd);
+        ::close(placeholder);
+    }
 }
 
 bool Socket::IsShutDown() const

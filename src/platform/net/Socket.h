@@ -15,10 +15,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <shared_mutex>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zb::net {
@@ -107,9 +109,14 @@ private:
     /// Waits until the socket is readable (or writable); throws Interrupted or TimedOut.
     void Wait(bool forWrite, std::chrono::milliseconds timeout) const;
     void ThrowIfShutDown() const;
+    /// Runs one system call on the descriptor under the descriptor lock; the result and errno.
+    template <class F>
+    auto Sys(F&& call) const -> std::pair<decltype(call(0)), int>;
 
     Kind _kind;
     int _fd = -1;
+    /// Shared by system calls on the descriptor, exclusive while Shutdown replaces it.
+    mutable std::shared_mutex _fdLock;
     int _wakeFd = -1;
     std::atomic<bool> _shutDown{false};
     std::atomic<bool> _connected{false};

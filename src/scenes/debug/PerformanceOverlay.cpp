@@ -3,9 +3,11 @@
 #include <string>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/SpriteFactory.h"
 #include "uikit/canvas/WorldRect.h"
 #include "uikit/canvas/ZenthoCanvas.h"
 #include "uikit/elements/ZenthoGraph.h"
+#include "uikit/elements/ZenthoImage.h"
 #include "uikit/elements/ZenthoText.h"
 #include "uikit/input/ZenthoUIInput.h"
 #include "uikit/performance/PerformanceHUD.h"
@@ -16,9 +18,10 @@ namespace {
 // Distances in units at kDistance in front of the camera (a 40-degree camera sees 7.3 units high).
 constexpr float kDistance = 10;
 constexpr float kWidth = 3.9f;
-constexpr float kRowHeight = 0.44f, kRowGap = 0.05f;
-constexpr float kTextSize = 0.05f;
-constexpr Color kBackdrop{0.09f, 0.05f, 0.04f, 0.72f};
+constexpr float kRowHeight = 0.5f, kCaptionHeight = 0.17f, kRowGap = 0.04f;
+constexpr float kTextSize = 0.04f;
+constexpr Color kBackdrop{0.16f, 0.1f, 0.08f, 0.8f};
+constexpr Color kGraphBack{0.05f, 0.03f, 0.02f, 0.6f};
 constexpr Color kCaption{1, 0.96f, 0.86f, 1};
 
 Ref<SceneObject> MakeRect(const std::string& name, SceneObject& parent, Vec2 size, Vec3 position)
@@ -49,31 +52,36 @@ struct GraphStyle {
     float max;
     Color colors[4];
     const char* channels[4];
+    float guides[2]; ///< below zero: none
 };
 
+/// One row: the caption and the current value in a strip, the graph below them.
 Ref<ZenthoGraph> Graph(SceneObject& parent, const GraphStyle& style, float y)
 {
-    auto o = MakeRect(style.name, parent, {kWidth, kRowHeight}, {0, y, 0});
+    const float graphHeight = kRowHeight - kCaptionHeight;
+    auto o = MakeRect(style.name, parent, {kWidth, graphHeight}, {0, y - kCaptionHeight * 0.5f, 0});
     o->AddComponent<ZenthoUIInputReceiver>();
     auto graph = o->AddComponent<ZenthoGraph>();
-    graph->_backgroundColor = kBackdrop;
+    graph->_backgroundColor = kGraphBack;
     graph->_autoScale = true;
     graph->_max = style.max;
     graph->_valueTextPrecision = style.precision;
     graph->_label = style.label;
-    // Guide lines at 30 and 60 frames a second on the frame graph, at 33 ms and 16 ms on the times.
-    graph->_guidLine0 = style.precision == 0 ? 30.0f : 33.3f;
-    graph->_guidLine1 = style.precision == 0 ? 60.0f : 16.7f;
+    graph->_guidLine0 = style.guides[0];
+    graph->_guidLine1 = style.guides[1];
     graph->_guidLineWidth0 = graph->_guidLineWidth1 = 0.01f;
     graph->_guidLineColor0 = Color{1, 0.33f, 0.24f, 0.8f};
     graph->_guidLineColor1 = Color{0.24f, 0.77f, 0.6f, 0.8f};
     for (int i = 0; i < 4; ++i)
         graph->_channels[size_t(i)] = {style.channels[i], style.colors[i].a > 0, style.colors[i]};
-    const float half = kWidth * 0.5f;
-    graph->_infoText = Label(std::string(style.name) + "Caption", *o, {kWidth * 0.6f, kRowHeight},
-                             {-half + 0.06f + kWidth * 0.3f, 0, -0.01f}, TextAnchor::MiddleLeft, 2);
-    graph->_valueText = Label(std::string(style.name) + "Value", *o, {kWidth * 0.3f, kRowHeight},
-                              {half - 0.06f - kWidth * 0.15f, 0, -0.01f}, TextAnchor::MiddleRight, 2);
+    // Texts are laid out once so that they sit at their anchors; later figures only replace them.
+    const float strip = graphHeight * 0.5f + kCaptionHeight * 0.5f;
+    graph->_infoText = Label(std::string(style.name) + "Caption", *o, {kWidth - 0.1f, kCaptionHeight},
+                             {0, strip, -0.01f}, TextAnchor::MiddleLeft, 2);
+    graph->_infoText->Text(style.label);
+    graph->_valueText = Label(std::string(style.name) + "Value", *o, {kWidth - 0.1f, kCaptionHeight},
+                              {0, strip, -0.01f}, TextAnchor::MiddleRight, 2);
+    graph->_valueText->Text("0");
     return graph;
 }
 
@@ -94,32 +102,47 @@ Ref<PerformanceHUD> BuildPerformanceOverlay()
 
     const Color none{0, 0, 0, 0};
     const GraphStyle styles[5] = {
-        {"FpsGraph", "frames/s", 0, 60, {Color::Hex(0x3CC49A), none, none, none}, {"fps", "", "", ""}},
+        {"FpsGraph", "frames/s", 0, 60, {Color::Hex(0x3CC49A), none, none, none}, {"fps", "", "", ""}, {30, 60}},
         {"CpuGraph",
          "cpu ms: logic physics camera",
          1,
          20,
          {Color::Hex(0xFFC533), Color::Hex(0x4FB4F0), Color::Hex(0xF2543D), none},
-         {"logic", "physics", "camera", ""}},
+         {"logic", "physics", "camera", ""},
+         {33.3f, 16.7f}},
         {"GpuGraph",
          "draw ms: opaque alpha rest wait",
          1,
          20,
          {Color::Hex(0x3CC49A), Color::Hex(0x4FB4F0), Color::Hex(0xB48EE0), Color::Hex(0xF2543D)},
-         {"opaque", "alpha", "rest", "wait"}},
+         {"opaque", "alpha", "rest", "wait"},
+         {33.3f, 16.7f}},
         {"HeapGraph",
          "heap MiB: used free",
          1,
          64,
          {Color::Hex(0xFFC533), Color::Hex(0x8A6E5C), none, none},
-         {"used", "free", "", ""}},
+         {"used", "free", "", ""},
+         {-1, -1}},
         {"PoolGraph",
          "memory MiB: allocated resident",
          0,
          256,
          {Color::Hex(0x4FB4F0), Color::Hex(0x6B4A9E), none, none},
-         {"allocated", "rest", "", ""}},
+         {"allocated", "rest", "", ""},
+         {-1, -1}},
     };
+    // A dark panel behind everything keeps the figures readable over any scene.
+    auto backdrop = MakeRect("Backdrop", *root, {kWidth + 0.12f, height + 0.12f}, {0, 0, 0.02f});
+    auto panelImage = backdrop->AddComponent<ZenthoImage>();
+    panelImage->SortingOrderOffset(-1);
+    panelImage->UpdateSprite();
+    panelImage->Sprite(SpriteFactory::Ui().RoundedRect(8, 2));
+    panelImage->DrawMode(SpriteDrawMode::Sliced);
+    panelImage->_sliceScale = 80;
+    panelImage->Color(kBackdrop);
+    panelImage->UpdateSprite();
+
     auto hud = root->AddComponent<PerformanceHUD>();
     auto panel = root->GetComponent<ZenthoUIInput>();
     Ref<ZenthoGraph> graphs[5];

@@ -5,8 +5,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/SpriteFactory.h"
-#include "scenes/art/Palette.h"
 #include "scenes/art/NomletIcons.h"
+#include "scenes/art/Palette.h"
 #include "scenes/theme/Theme.h"
 #include "screens/rewards/MysteryBoxUI.h"
 #include "screens/rewards/RewardUI.h"
@@ -117,11 +117,8 @@ Ref<RewardUI> BuildRewardDialog()
     dialog->_tickets = CurrencyRow(amounts->Owner(), "RewardTickets", "🎟️", palette::kPlum);
     dialog->_coins = CurrencyRow(amounts->Owner(), "RewardCoins", "🪙", palette::kSunflower);
 
-    auto share = theme::ColorButton(panel->Owner(), "RewardShareButton", "📣", palette::kPlum);
-    share->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -580}, {420, 80});
-    dialog->_facebookButtonObj = share->OwnerRef();
-    dialog->_facebookBonusTextUI = share->Owner().GetComponentInChildren<Text>(true);
-
+    // No share button: sharing to a social network is not part of this game yet, and a button
+    // that does nothing has no place on the dialog.
     auto buttons = Row(panel->Owner(), "Buttons", -652, {600, theme::kButtonHeight}, 24);
     Ref<Text> first, second;
     auto ok = Action(buttons->Owner(), "RewardOkButton", palette::kMint, first);

@@ -5,8 +5,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/SpriteFactory.h"
-#include "scenes/art/Palette.h"
 #include "scenes/art/NomletIcons.h"
+#include "scenes/art/Palette.h"
 #include "scenes/theme/Theme.h"
 #include "screens/shop/BuyRunnerLoopScrollReceiver.h"
 #include "screens/shop/NomletShop.h"
@@ -74,7 +74,7 @@ Ref<SceneObject> BuildRow(SceneObject& content)
     info->Stretch(196, 20, 236, 22);
     row->_levelText = LeftLabel(info->Owner(), "Level", 26, palette::kTomato, {0, 0}, {240, 32});
     row->_nameText = LeftLabel(info->Owner(), "Name", 36, palette::kCocoa, {0, -28}, {270, 46});
-    const theme::RunnerStatLines lines = theme::RunnerStats(info->Owner(), {0, -76}, {230, 34}, 34);
+    const theme::RunnerStatLines lines = theme::RunnerStats(info->Owner(), {0, -70}, {230, 32}, 33);
     row->_attackBarImg = lines.attack.bar;
     row->_attackText = lines.attack.number;
     row->_speedBarImg = lines.speed.bar;

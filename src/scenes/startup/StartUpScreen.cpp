@@ -6,11 +6,11 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/SpriteFactory.h"
+#include "engine/ui/TextureView.h"
 #include "game/startup/ReloaderMain.h"
 #include "game/startup/StartUpLoading.h"
-#include "scenes/art/Palette.h"
-#include "engine/ui/TextureView.h"
 #include "scenes/art/NomletIcons.h"
+#include "scenes/art/Palette.h"
 #include "scenes/theme/Theme.h"
 
 namespace zb {

@@ -42,6 +42,8 @@ void EditText::Awake()
 
 void EditText::OnDestroy()
 {
+    // A prompt still waiting goes with its scene; its routine holds this component.
+    CoroutineMgr::StopCoroutine(_handle);
     if (s_inst == this)
         s_inst = nullptr;
 }

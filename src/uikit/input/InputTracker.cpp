@@ -79,9 +79,13 @@ float InputTracker::MultiThreadedUpdate()
     }
     if (PreUpdate())
         return IDLE_UPDATE;
-    // The tracker stays alive until its test is delivered, even if the panels go meanwhile.
-    std::shared_ptr<InputTracker> self = shared_from_this();
-    _job = ZenthoUIInput::CheckCollisionAsync(GetRay(), [self](ZenthoUIInput::CollisionResult* result) {
+    // Held weakly: the panels keep a tracker whose test is in flight until it is delivered
+    // (ZenthoUIInput::_retiring), and a job that is never delivered keeps no tracker alive.
+    std::weak_ptr<InputTracker> weak = weak_from_this();
+    _job = ZenthoUIInput::CheckCollisionAsync(GetRay(), [weak](ZenthoUIInput::CollisionResult* result) {
+        std::shared_ptr<InputTracker> self = weak.lock();
+        if (!self)
+            return;
         if (!result) {
             self->OnFinish(nullptr, Ray{});
             return;
@@ -95,6 +99,7 @@ float InputTracker::MultiThreadedUpdate()
 void InputTracker::OnFinish(const Hit* result, const Ray& ray)
 {
     _job.reset();
+    std::erase_if(ZenthoUIInput::_retiring, [this](const std::shared_ptr<InputTracker>& t) { return t.get() == this; });
     if (result)
         _nextUpdate = PostUpdate(ray, result);
     else

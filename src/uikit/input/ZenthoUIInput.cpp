@@ -14,6 +14,7 @@ namespace zb {
 
 std::vector<ZenthoUIInput*> ZenthoUIInput::_instances;
 std::array<std::shared_ptr<InputTracker>, 3> ZenthoUIInput::_trackers;
+std::vector<std::shared_ptr<InputTracker>> ZenthoUIInput::_retiring;
 bool ZenthoUIInput::_isMultiThreaded = true;
 bool ZenthoUIInput::_isStaticUpdateRunning = false;
 bool ZenthoUIInput::_isCollisionDataGeneratedThisFrame = false;
@@ -138,8 +139,11 @@ void ZenthoUIInput::OnDestroy()
     if (!_instances.empty())
         return;
     for (auto& tracker : _trackers) {
-        if (tracker)
+        if (tracker) {
             tracker->Destroy();
+            if (tracker->_job)
+                _retiring.push_back(tracker);
+        }
         tracker.reset();
     }
     if (_isStaticUpdateRunning) {
@@ -235,8 +239,11 @@ void ZenthoUIInput::CheckCollisionPostprocess(Job& job)
         if (result->_receiverIndex >= 0)
             result->_receiver = panel._children[size_t(result->_receiverIndex)]._target.As<ZenthoUIInputReceiver>();
     }
-    if (result->_onFinish)
-        result->_onFinish(result.get());
+    // The callback is let go once called, with whatever it holds.
+    auto onFinish = std::move(result->_onFinish);
+    result->_onFinish = nullptr;
+    if (onFinish)
+        onFinish(result.get());
 }
 
 Ref<ZenthoUIInput> ZenthoUIInput::GetZenthoUIEvent(const Ray& ray, float& hitDistance)

@@ -85,6 +85,8 @@ public:
 
     static std::vector<ZenthoUIInput*> _instances;
     static std::array<std::shared_ptr<InputTracker>, 3> _trackers;
+    /// Trackers let go with the last panel while a test of theirs is in flight, until it is delivered.
+    static std::vector<std::shared_ptr<InputTracker>> _retiring;
     static bool _isMultiThreaded;
     static bool _isStaticUpdateRunning;
     static bool _isCollisionDataGeneratedThisFrame;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/FrameworkFixture.h"
 #include "framework/reflection/ReflectionTypes.h"
 
 namespace zb::test {
@@ -111,6 +112,23 @@ TEST_F(ReflectionUtilTest, BuiltInTypes)
     EXPECT_TRUE(found);
     EXPECT_EQ(ReflectionUtil::GetBuiltInType("Int", false, found), nullptr);
     EXPECT_FALSE(found);
+
+    // The smaller holder looks up exactly and never searches.
+    EXPECT_EQ(ReflectionUtilImpl::FindType("System.Int32"), &r.Primitive(TypeCode::Int32));
+    EXPECT_EQ(ReflectionUtilImpl::FindType("Int32"), nullptr);
+    EXPECT_EQ(ReflectionUtilImpl::GetBuiltInType("long", false, found), &r.Primitive(TypeCode::Int64));
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ReflectionUtilTest, AReferenceToAMissingUnitIsNotedAndPassedOver)
+{
+    LogCapture log;
+    r.AddUnit("Plugin", {TypeRegistry::kCoreUnit, "Missing"});
+    ReflectionUtil::StaticCleanup();
+    auto referencing = ReflectionUtil::FindAssembliesReferencing(r.LoadUnit(TypeRegistry::kCoreUnit));
+    ASSERT_EQ(referencing.size(), 4u);
+    EXPECT_EQ(referencing.back()->name, "Plugin");
+    EXPECT_TRUE(log.Contains("Referenced by Plugin: no unit named Missing"));
 }
 
 TEST_F(ReflectionUtilTest, FieldsAndMethodsAreRegistered)

@@ -1,6 +1,7 @@
 #include "framework/reflection/ValueConversion.h"
 
 #include <clocale>
+#include <locale>
 
 #include <gtest/gtest.h>
 
@@ -67,15 +68,25 @@ TEST_F(ValueConversionTest, ConvertsToTheExactKind)
 
 TEST_F(ValueConversionTest, NumbersDoNotFollowTheLocale)
 {
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale here";
+    // A comma culture for the C++ streams always, and for the C library where one is installed.
+    struct CommaDecimals : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
     Value v("3.7");
     EXPECT_TRUE(ConvertToType(v, T(TypeCode::Int32)));
     EXPECT_EQ(v, Value(int32_t(3)));
     Value d(2.5);
     EXPECT_TRUE(ConvertToType(d, T(TypeCode::String)));
     EXPECT_EQ(d, Value("2.5"));
+    Value big(int64_t(1234567));
+    EXPECT_TRUE(ConvertToType(big, T(TypeCode::String)));
+    EXPECT_EQ(big, Value("1234567"));
     std::setlocale(LC_ALL, "C");
+    std::locale::global(before);
 }
 
 TEST_F(ValueConversionTest, EnumerationsOperatorsAndCasts)

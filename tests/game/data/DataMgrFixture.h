@@ -5,6 +5,8 @@
 // still clock until what they wait for has happened.
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameSetup.h"
 #include "datastore/DeviceID.h"
 #include "engine/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -23,15 +26,62 @@
 #include "game/data/RemoteDataMgr.h"
 #include "net/LoopbackServer.h"
 #include "net/NetworkMgr.h"
+#include "net/analytics/AnalyticsMgr.h"
+#include "platform/AudioDevice.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
+#include "platform/http/HttpClient.h"
 #include "scenes/services/ServiceScreens.h"
 #include "server/GameServer.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/dialogs/LoadingUI.h"
 
 namespace zb::test {
+
+/// Keeps every cloud analytics event, as "category/event arg0 arg1 ... int0 int1 ...".
+class RecordingCloud final : public CloudAnalytics,
+                             public CloudAnalyticsClient,
+                             public std::enable_shared_from_this<RecordingCloud> {
+public:
+    std::shared_ptr<CloudAnalyticsClient> GetOrCreateClient(const std::string&, const CloudCredentials&,
+                                                            const std::string&) override
+    {
+        return std::shared_ptr<CloudAnalyticsClient>(shared_from_this(), this);
+    }
+    void RecordEvent(const CloudEvent& event) override
+    {
+        const std::string* name = event.Attribute("event_name");
+        std::string line = event.eventType + "/" + (name ? *name : std::string());
+        for (const char* key : {"arg0", "arg1", "arg2", "int0", "int1", "int2"})
+            if (const std::string* value = event.Attribute(key))
+                line += " " + *value;
+        events.push_back(line);
+    }
+    bool Has(const std::string& line) const { return std::find(events.begin(), events.end(), line) != events.end(); }
+
+    std::vector<std::string> events;
+};
+
+/// Passes exchanges to libcurl and counts those under way, so that a test can end once the game's
+/// requests (a slot saved after a placement, say) have come back.
+class CountingClient final : public HttpClient {
+public:
+    HttpResult Send(const HttpRequest& request) override
+    {
+        ++underWay;
+        HttpResult result = _inner->Send(request);
+        --underWay;
+        return result;
+    }
+    void Shutdown() override { _inner->Shutdown(); }
+    bool IsShutDown() const override { return _inner->IsShutDown(); }
+
+    std::atomic<int> underWay{0};
+
+private:
+    std::unique_ptr<HttpClient> _inner = MakeCurlHttpClient();
+};
 
 class DataMgrTest : public ::testing::Test {
 protected:
@@ -48,17 +98,24 @@ protected:
         Clock::Install(&clock);
         KeyValueSettings::Install(&settings);
         DeviceID::Configure(_folder);
+        AnalyticsServices services;
+        services.cloud = analytics.get();
+        AnalyticsMgr::Configure(std::move(services));
         _exceptionsAtStart = Log::ExceptionCount();
     }
 
     void TearDown() override
     {
         if (_engine) {
+            Settle();
             _engine->Shutdown();
             _engine.reset();
         }
         framework::ResetModules();
+        AnalyticsMgr::StaticCleanup();
         NetworkMgr::SetDefaultConfiguration({});
+        NetworkMgr::UseHttpClient(nullptr);
+        _http->Shutdown(); // closes the kept-alive connection, so the server stops at once
         _server.reset();
         _scripted.reset();
         DeviceID::Configure({});
@@ -95,6 +152,7 @@ protected:
         NetworkConfig config;
         config._prodBaseUrl = baseUrl;
         NetworkMgr::SetDefaultConfiguration(config);
+        NetworkMgr::UseHttpClient(_http);
         _engine = std::make_unique<Engine>();
         auto table = buildTable;
         _engine->GetScene().Register(0, "data", [table] {
@@ -102,7 +160,7 @@ protected:
             table();
             SceneObject::Create("RemoteDataMgr")->AddComponent<RemoteDataMgr>();
         });
-        framework::InstallModules(*_engine);
+        InstallGame(*_engine, nullptr, AudioDevice::Silent());
         _engine->Boot(0);
     }
 
@@ -125,6 +183,12 @@ protected:
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return true;
+    }
+    /// Steps until no request has been under way for a few frames.
+    void Settle()
+    {
+        int quiet = 0;
+        RunUntil([&] { return (quiet = _http->underWay == 0 ? quiet + 1 : 0) > 20; });
     }
     bool Wait(const CoroutineHandle& handle)
     {
@@ -154,6 +218,7 @@ protected:
 
     VirtualClock clock;
     KeyValueSettings settings;
+    std::shared_ptr<RecordingCloud> analytics = std::make_shared<RecordingCloud>();
     LogCapture log;
 
 private:
@@ -161,6 +226,7 @@ private:
     std::unique_ptr<server::GameServer> _server;
     std::unique_ptr<LoopbackServer> _scripted;
     std::unique_ptr<Engine> _engine;
+    std::shared_ptr<CountingClient> _http = std::make_shared<CountingClient>();
     int _exceptionsAtStart = 0;
 };
 

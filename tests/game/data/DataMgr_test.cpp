@@ -120,10 +120,10 @@ TEST_F(DataMgrTest, ABattleReportIsRewrittenOnceInTheInterfaceLanguage)
     BootScripted(LoginWith(""));
     ASSERT_TRUE(LogIn());
     const char* reports[][3] = {
-        {"You triumphed and claimed 1200 coins!", "Invasion report",
-         "Your nomlets drove off Taisho and claimed 1200 coins!"},
-        {"An invader stole 40 coins!", "Invasion report", "Taisho raided your table and stole 40 coins!"},
-        {"Nothing happened", "Invasion report", "Taisho raided your table and stole  coins!"},
+        {"You triumphed and claimed 1200 coins!", "Invasion Report",
+         "Taisho raced onto your table, but you triumphed and claimed 1200 coins!"},
+        {"An invader stole 40 coins!", "Invasion Report", "Taisho raced onto your table and stole 40 coins!"},
+        {"Nothing happened", "Invasion Report", "Taisho raced onto your table and stole  coins!"},
     };
     for (auto& report : reports) {
         MessageModel message;
@@ -152,7 +152,7 @@ TEST_F(DataMgrTest, FeatureGatesFollowTheHighestLevelAndTheQuestExperiment)
     EXPECT_FALSE(m->IsEnrolled("fb_friend_gifting_v1"));
     EXPECT_FALSE(m->IsEnrolled("tuned_free_drops_v1"));
     EXPECT_FALSE(m->IsEnrolled("unknown"));
-    EXPECT_TRUE(log.Contains("quest_system_v1"));
+    EXPECT_TRUE(analytics->Has("ab/quest_system_v1 enabled"));
 
     struct Row {
         int highest;
@@ -269,11 +269,14 @@ TEST_F(DataMgrTest, SpendingGemsChecksTheWalletBeforeSending)
     PressDialogButton();
     ASSERT_TRUE(Wait(tooMuch));
     EXPECT_FALSE(tooMuch.ReturnValue().has_value()); // no result: nothing was sent
+    EXPECT_TRUE(
+        analytics->Has("spend_gems/insufficient_gems " + std::to_string(gems) + " " + std::to_string(gems + 1)));
 
     auto spend = m->SpendGems("nomlet_shop", "upgrade", 2);
     ASSERT_TRUE(Wait(spend));
     EXPECT_TRUE(spend.Result<bool>());
     EXPECT_EQ(m->_player->gems, gems - 2);
+    EXPECT_TRUE(analytics->Has("bc/gems nomlet_shop upgrade -2"));
     ASSERT_TRUE(Wait(m->RefreshPlayer()));
     EXPECT_EQ(m->_player->gems, gems - 2);          // the server agrees
     EXPECT_NE(m->_loginResult->player, m->_player); // replaced in the cache only
@@ -290,10 +293,12 @@ TEST_F(DataMgrTest, BoostsOpenTheirWindowsOnTheReturnedPlayer)
     EXPECT_TRUE(speed.Result<bool>());
     EXPECT_TRUE(m->_player->InSpeedBoostInEffect());
     EXPECT_EQ(m->_loginResult->player, m->_player);
+    EXPECT_TRUE(analytics->Has("bc/gems tea speed_boost -" + std::to_string(m->GameConfig()->speed_boost_gem_price)));
     auto ufo = m->UFOCoinBoost("ads");
     ASSERT_TRUE(Wait(ufo));
     EXPECT_TRUE(ufo.Result<bool>());
     EXPECT_TRUE(m->_player->IsUFOBonusInEffect());
+    EXPECT_FALSE(analytics->Has("bc/gems tea coin_boost -" + std::to_string(m->GameConfig()->ufo_boost_gem_price)));
     EXPECT_EQ(LoadingUI::RefCount(), 0);
 }
 

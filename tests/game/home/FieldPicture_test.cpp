@@ -4,6 +4,7 @@
 
 #include "engine/render/Renderer.h"
 #include "game/data/RemoteDataMgr.h"
+#include "game/home/MainUICtrl.h"
 #include "game/home/RunnerConfig.h"
 #include "game/runners/RunnerCtrl.h"
 #include "support/GameDriver.h"
@@ -26,12 +27,13 @@ TEST(FieldPicture, TheTableInPlay)
         auto model = std::make_shared<RunnerModel>(levels[slot]);
         model->slot = slot;
         model->is_running = slot == 5 || slot == 9;
-        model->running_seconds = slot == 5 ? 1.1 : 7.0;
+        model->running_seconds = slot == 5 ? 2.0 : 9.0;
         auto runner = RunnerConfigDB::_inst()->InstantiateFromModel(model);
         ASSERT_TRUE(runner);
         runner->Initialize(RunnerCtrl::Mode::HOME, model, true);
         rdm->_runners.push_back(model);
     }
+    MainUICtrl::_inst()->UpdateRate();
     game.RunFor(1.5);
     EXPECT_TRUE(game.Picture("field_home.png"));
 }

@@ -61,14 +61,14 @@ TEST(StartUpScreen, AFailedLoginOffersARestartThatLogsInAgain)
     const test::TempFolder folder;
     test::GameDriver game({.dataDir = folder.StoryTold().path()});
     game.StopServer();
-    ASSERT_TRUE(game.RunUntil([] { return GenericDialog::IsShowing(); }, 30));
+    ASSERT_TRUE(game.RunUntilReplied([] { return GenericDialog::IsShowing(); }));
     EXPECT_TRUE(game.ShowsText("Network Error"));
     EXPECT_TRUE(game.ShowsText("We could not reach the server."));
     EXPECT_TRUE(game.Find("LoadingScreen")) << "the bar stays until the restart";
     auto firstManager = RemoteDataMgr::_inst();
     game.RestartServer();
     ASSERT_TRUE(game.Tap("DialogButton"));
-    ASSERT_TRUE(game.RunUntil(LoggedIn, 120));
+    ASSERT_TRUE(game.RunUntilReplied(LoggedIn));
     EXPECT_FALSE(RemoteDataMgr::_inst() == firstManager) << "the scene was loaded anew";
     EXPECT_FALSE(GenericDialog::IsShowing());
 }
@@ -77,7 +77,7 @@ TEST(Reload, AResumeAfterMoreThanTheRebootTimeRestartsTheGame)
 {
     const test::TempFolder folder;
     test::GameDriver game({.dataDir = folder.StoryTold().path()});
-    ASSERT_TRUE(game.RunUntil(LoggedIn, 120));
+    ASSERT_TRUE(game.RunUntilReplied(LoggedIn));
     auto pauseFor = [&](double seconds) {
         auto before = RemoteDataMgr::_inst();
         game.engine().SetPaused(true);
@@ -89,7 +89,7 @@ TEST(Reload, AResumeAfterMoreThanTheRebootTimeRestartsTheGame)
     };
     EXPECT_FALSE(pauseFor(300)) << "the default reboot time is 300 s";
     EXPECT_TRUE(pauseFor(301));
-    EXPECT_TRUE(game.RunUntil(LoggedIn, 120));
+    EXPECT_TRUE(game.RunUntilReplied(LoggedIn));
 }
 
 TEST(Reload, WithoutAConfigurationTheLimitIsThirtySeconds)
@@ -97,7 +97,7 @@ TEST(Reload, WithoutAConfigurationTheLimitIsThirtySeconds)
     const test::TempFolder folder;
     test::GameDriver game({.dataDir = folder.StoryTold().path()});
     game.StopServer();
-    ASSERT_TRUE(game.RunUntil([] { return GenericDialog::IsShowing(); }, 30));
+    ASSERT_TRUE(game.RunUntilReplied([] { return GenericDialog::IsShowing(); }));
     auto pauseFor = [&](double seconds) {
         int loads = 0;
         auto token = game.engine().GetScene().loaded.Connect([&](int) { ++loads; });

@@ -5,11 +5,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "framework/routines/CoroutineMgr.h"
+#include "game/startup/StartUpLoading.h"
 #include "scenes/rewards/RewardDialogs.h"
 #include "scenes/services/ServiceScreens.h"
 #include "screens/rewards/MysteryBoxUI.h"
 #include "screens/rewards/RewardUI.h"
-#include "game/startup/StartUpLoading.h"
 #include "support/GameDriver.h"
 #include "support/TempFolder.h"
 
@@ -27,7 +27,7 @@ bool Shown(test::GameDriver& game, const std::string& name)
 void Start(test::GameDriver& game)
 {
     game.Step(); // the screen shows from the first frame
-    ASSERT_TRUE(game.RunUntil([] { return StartUpLoading::Inst() && !StartUpLoading::Inst()->IsActive(); }, 30));
+    ASSERT_TRUE(game.RunUntilReplied([] { return StartUpLoading::Inst() && !StartUpLoading::Inst()->IsActive(); }));
 }
 
 TEST(RewardDialog, ShowsOnlyTheRowsOfWhatWasGivenAndAnswersWithTheButtonPressed)
@@ -46,7 +46,6 @@ TEST(RewardDialog, ShowsOnlyTheRowsOfWhatWasGivenAndAnswersWithTheButtonPressed)
     EXPECT_FALSE(Shown(game, "RewardTickets"));
     EXPECT_FALSE(Shown(game, "RewardSecondButton"));
     EXPECT_FALSE(Shown(game, "RewardCloseButton"));
-    EXPECT_FALSE(Shown(game, "RewardShareButton"));
 
     EXPECT_TRUE(RewardUI::Show(0, "", 0, 1, 0, 0, "a", "b", false).IsNull()) << "one request at a time";
     ASSERT_TRUE(game.Tap("RewardOkButton"));

@@ -41,6 +41,12 @@ protected:
         http.Get("/garbage.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("not a picture", "image/png");
         });
+        http.Get("/gate.png", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex);
+            released.wait(lock, [this] { return open; });
+            ++hits;
+            res.set_content(Png(20, 20), "image/png");
+        });
         http.Get("/held.png", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex);
             held = true;
@@ -53,7 +59,7 @@ protected:
     {
         {
             std::lock_guard lock(mutex);
-            release = true;
+            release = open = true;
         }
         released.notify_all();
         FrameworkTest::TearDown();
@@ -103,6 +109,7 @@ protected:
     std::mutex mutex;
     std::condition_variable released;
     bool release = false;
+    bool open = false; ///< lets "/gate.png" answer
     std::atomic<bool> held{false};
 };
 
@@ -182,14 +189,20 @@ TEST_F(UrlToUIImageTest, AUrlSetDuringAFailingDownloadIsShownAfterIt)
     const auto first = image->DownloadImage(Url("/held.png"));
     ASSERT_TRUE(Frames([&] { return held.load(); }));
     EXPECT_EQ(image->DownloadImage(Url("/pic/10x10.png")), first) << "nothing starts while one runs";
-    image->DownloadImage(Url("/pic/20x20.png")); // only the latest counts
+    image->DownloadImage(Url("/gate.png")); // only the latest counts
     Release();
     ASSERT_TRUE(Frames([&] { return first.IsDone(); }));
     EXPECT_TRUE(image->IsDownloading()) << "the failed download's clean-up leaves the next one's handle";
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+    }
+    released.notify_all();
     Wait(image);
     EXPECT_TRUE(log.Contains("Failed to download image2: " + Url("/held.png") + " error: HTTP 500"));
-    EXPECT_EQ(image->CurrentUrl(), Url("/pic/20x20.png"));
-    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(image->CurrentUrl(), Url("/gate.png"));
+    EXPECT_EQ(image->ImageWidth(), 20);
+    EXPECT_EQ(hits, 1) << "the URL set in between was skipped";
 }
 
 TEST_F(UrlToUIImageTest, FailuresAreLoggedAndLeaveNoPicture)

@@ -7,6 +7,7 @@
 #include "support/HeadlessEngine.h"
 #include "ui_services/GameCoreServices.h"
 #include "ui_services/localization/AutoLocalizer.h"
+#include "ui_services/localization/UnicodeText.h"
 
 namespace zb {
 namespace {
@@ -116,6 +117,42 @@ TEST(Localizer, LookupsWithoutALocalizer)
 {
     EXPECT_EQ(Localizer::Get("GD_BTN_OK"), "");
     EXPECT_EQ(Localizer::GetFont("display"), "display");
+}
+
+} // namespace
+} // namespace zb
+
+namespace zb {
+namespace {
+
+TEST(UnicodeText, SwitchesToTheFallbackFontForCharactersTheMainFontLacksAndBack)
+{
+    Ref<Text> label;
+    test::HeadlessEngine engine([&] {
+        auto object = SceneObject::Create("Name");
+        label = object->AddComponent<Text>();
+        label->SetText("Bun Bun");
+        auto unicode = object->AddComponent<UnicodeText>();
+        unicode->_fallbackFont = "body";
+        unicode->_fallbackMaterial = TextMaterial{{0.2f, 0.1f, 0.1f, 1}, 2, {1, 1, 1, 1}};
+    });
+    engine.StepFrames(2);
+    EXPECT_EQ(label->Style().font, "display");
+    label->SetText("小面包");
+    engine.StepFrames(1);
+    EXPECT_EQ(label->Style().font, "body");
+    EXPECT_FLOAT_EQ(label->Style().outlineWidth, 2);
+    EXPECT_EQ(label->GetText(), "小面包") << "the text itself stays";
+    label->SetText("Bun");
+    engine.StepFrames(1);
+    EXPECT_EQ(label->Style().font, "display");
+    EXPECT_FLOAT_EQ(label->Style().outlineWidth, 0) << "and the main material comes back";
+
+    EXPECT_TRUE(FontExtensions::HasCharacters("display", std::nullopt));
+    EXPECT_TRUE(FontExtensions::HasCharacters(std::nullopt, ""));
+    EXPECT_FALSE(FontExtensions::HasCharacters(std::nullopt, "a"));
+    EXPECT_TRUE(FontExtensions::HasCharacters("display", "Nomlet 30"));
+    EXPECT_FALSE(FontExtensions::HasCharacters("display", "مرحبا"));
 }
 
 } // namespace

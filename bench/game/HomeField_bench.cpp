@@ -1,0 +1,351 @@
+// The home table with twelve runners lapping: the cost of a frame outside GL, that a frame in which
+// nothing happens allocates nothing, the draw calls and triangles of a frame, a software-rendered
+// frame at 720 x 1280 against one full-screen fill, and the peak memory against a bare GL window.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include <GLES3/gl3.h>
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "app/GameSetup.h"
+#include "engine/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "framework/modules/Modules.h"
+#include "game/data/RemoteDataMgr.h"
+#include "game/home/HomeMgr.h"
+#include "game/home/MainUICtrl.h"
+#include "game/home/RunnerConfig.h"
+#include "game/runners/RunnerCtrl.h"
+#include "platform/Clock.h"
+#include "platform/KeyValueSettings.h"
+#include "platform/sdl/SdlWindow.h"
+#include "server/GameServer.h"
+
+#include "../support/AllocationCount.h"
+
+namespace zb {
+namespace {
+
+constexpr double kFrame = 1.0 / 30.0;
+constexpr int kFieldScene = 1;
+
+/// Peak resident memory of this process, in MiB.
+double PeakMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+std::unique_ptr<SdlWindow> OpenWindow()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlWindowOptions options;
+    options.size = glm::ivec2(720, 1280);
+    options.vsync = false;
+    return std::make_unique<SdlWindow>(options);
+}
+
+/// The game on the local server in this process, logged in, with twelve runners of levels 1 to 12
+/// lapping on the track.
+class Field {
+public:
+    explicit Field(bool withWindow)
+    {
+        Clock::Install(&_clock);
+        Random::Seed(1);
+        _folder = std::filesystem::temp_directory_path() / ("zorbenna-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(_folder);
+        server::Options options;
+        options.dbPath = (_folder / "server.db").string();
+        options.clock = &_clock;
+        _server = server::GameServer::Start(options);
+        _services = std::make_unique<GameServices>(_folder, &_settings, _server->BaseUrl());
+        if (withWindow)
+            _window = OpenWindow();
+        _engine = std::make_unique<Engine>();
+        Time::Mutable().startSeconds = _clock.SteadySeconds();
+        InstallGame(*_engine, _window.get(), AudioDevice::Silent());
+        _engine->SetRendering(false); // nothing to see while logging in
+        RegisterScenes(*_engine);
+        _engine->Boot(kFieldScene);
+        for (int i = 0; i < 600 && !LoggedIn(); ++i)
+            Step();
+        _engine->SetRendering(true); // the renderer counts what it would draw even without GL
+        PlaceRunners();
+        for (int i = 0; i < 60; ++i)
+            Step();
+    }
+    ~Field()
+    {
+        _engine->Shutdown();
+        _engine.reset();
+        _services.reset();
+        _window.reset();
+        _server.reset();
+        framework::ResetModules();
+        Clock::Install(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(_folder, ignored);
+    }
+
+    void Step()
+    {
+        _clock.Advance(kFrame);
+        _engine->Step();
+    }
+    Engine& engine() { return *_engine; }
+    bool LoggedIn() const { return RemoteDataMgr::_inst() && RemoteDataMgr::_inst()->IsLoginDone(); }
+
+private:
+    void PlaceRunners()
+    {
+        auto rdm = RemoteDataMgr::_inst();
+        auto db = RunnerConfigDB::_inst();
+        if (!rdm || !db)
+            return;
+        for (int slot = 0; slot < 12; ++slot) {
+            auto model = std::make_shared<RunnerModel>(slot + 1);
+            model->slot = slot;
+            model->is_running = true;
+            model->running_seconds = 0.7 * slot;
+            if (auto runner = db->InstantiateFromModel(model)) {
+                runner->Initialize(RunnerCtrl::Mode::HOME, model, true);
+                rdm->_runners.push_back(model);
+            }
+        }
+    }
+
+    VirtualClock _clock;
+    KeyValueSettings _settings;
+    std::filesystem::path _folder;
+    std::unique_ptr<server::GameServer> _server;
+    std::unique_ptr<GameServices> _services;
+    std::unique_ptr<SdlWindow> _window;
+    std::unique_ptr<Engine> _engine;
+};
+
+void BM_TwelveRunnersLappingOutsideGl(benchmark::State& state)
+{
+    Field field(false);
+    if (!field.LoggedIn()) {
+        state.SkipWithError("no login");
+        return;
+    }
+    // A lap payment is an event: its frame and the next (which lays the new pot text out) may
+    // allocate; every other frame must not.
+    long quietFrames = 0, quietAllocations = 0;
+    bool paidLastFrame = true;
+    for (auto _ : state) {
+        const int64_t pot = MainUICtrl::_inst()->Pot();
+        const uint64_t before = g_allocations.load();
+        field.Step();
+        const bool paid = MainUICtrl::_inst()->Pot() != pot;
+        if (!paid && !paidLastFrame) {
+            ++quietFrames;
+            quietAllocations += long(g_allocations.load() - before);
+        }
+        paidLastFrame = paid;
+    }
+    state.counters["quiet_frames"] = double(quietFrames);
+    state.counters["allocs_in_quiet_frames"] = double(quietAllocations);
+}
+BENCHMARK(BM_TwelveRunnersLappingOutsideGl)->Unit(benchmark::kMillisecond)->Iterations(900);
+
+/// Milliseconds of a frame drawn and finished.
+template <class F>
+double TimeFrames(int frames, F&& step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        step();
+        glFinish();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+/// One opaque quad over the whole screen, drawn by the same renderer: the unit of fill.
+double FullScreenFillMs(int frames)
+{
+    VirtualClock clock;
+    Clock::Install(&clock);
+    double ms = 0;
+    {
+        auto window = OpenWindow();
+        Engine engine;
+        engine.AddSystem(std::make_unique<Renderer>(window.get()));
+        engine.SetWindow(window.get());
+        engine.SetRendering(true);
+        engine.GetScene().Register(0, "fill", [] {
+            auto camera = SceneObject::Create("MainCamera");
+            camera->SetTag("MainCamera");
+            auto cam = camera->AddComponent<Camera>();
+            cam->projection = Projection::Orthographic;
+            cam->orthographicSize = 1;
+            auto quad = SceneObject::Create("Quad");
+            quad->transform().SetPosition({0, 0, 5});
+            quad->transform().SetLocalScale({4, 4, 1});
+            quad->AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Quad({1, 1}, Color::Hex(0xFFF4DC))),
+                                             Material::Make(ShaderKind::Unlit));
+        });
+        engine.Boot(0);
+        auto step = [&] {
+            clock.Advance(kFrame);
+            engine.Step();
+        };
+        for (int i = 0; i < 5; ++i)
+            step();
+        ms = TimeFrames(frames, step);
+    }
+    Clock::Install(nullptr);
+    return ms;
+}
+
+/// Runs `work` in a forked child and hands back the N figures it wrote (zeros when it failed).
+template <size_t N, class F>
+std::array<double, N> FromChild(F&& work)
+{
+    std::array<double, N> figures{};
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return figures;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        work(figures);
+        const ssize_t written = write(pipeFds[1], figures.data(), sizeof figures);
+        _exit(written == ssize_t(sizeof figures) ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    const ssize_t got = read(pipeFds[0], figures.data(), sizeof figures);
+    close(pipeFds[0]);
+    waitpid(child, nullptr, 0);
+    return got == ssize_t(sizeof figures) ? figures : std::array<double, N>{};
+}
+
+/// The peak memory of a child process that runs `work`, in MiB.
+template <class F>
+double PeakOfChild(F&& work)
+{
+    return FromChild<1>([&](std::array<double, 1>& out) {
+        work();
+        out[0] = PeakMiB();
+    })[0];
+}
+
+/// The figures of a software-rendered frame, measured in a child process of its own (the framework's
+/// process-wide services start once a process): fill ms, frame ms, draw calls, triangles.
+std::array<double, 4> g_software{};
+
+void MeasureSoftwareFrame()
+{
+    g_software = FromChild<4>([](std::array<double, 4>& out) {
+        out[0] = FullScreenFillMs(30);
+        Field field(true);
+        if (!field.LoggedIn())
+            return;
+        out[1] = TimeFrames(30, [&] { field.Step(); });
+        const RenderStats& stats = field.engine().FindSystem<Renderer>()->Stats();
+        out[2] = stats.drawCalls;
+        out[3] = stats.triangles;
+    });
+}
+
+void BM_SoftwareFrameAgainstAFill(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g_software);
+    const auto [fill, frame, calls, triangles] = g_software;
+    state.counters["fill_ms"] = fill;
+    state.counters["frame_ms"] = frame;
+    state.counters["frame_per_fill"] = fill > 0 ? frame / fill : -1;
+    state.counters["draw_calls"] = calls;
+    state.counters["triangles"] = triangles;
+}
+BENCHMARK(BM_SoftwareFrameAgainstAFill)->Iterations(1);
+
+/// A GL window that is cleared a few times and nothing more.
+void BareWindow()
+{
+    VirtualClock clock;
+    Clock::Install(&clock);
+    {
+        auto window = OpenWindow();
+        Engine engine;
+        engine.AddSystem(std::make_unique<Renderer>(window.get()));
+        engine.SetWindow(window.get());
+        engine.SetRendering(true);
+        engine.GetScene().Register(0, "bare", [] { SceneObject::Create("MainCamera")->AddComponent<Camera>(); });
+        engine.Boot(0);
+        for (int i = 0; i < 10; ++i) {
+            clock.Advance(kFrame);
+            engine.Step();
+        }
+    }
+    Clock::Install(nullptr);
+}
+
+/// Measured in children forked before anything else runs, so neither inherits the other's memory.
+double g_barePeak = 0, g_fieldPeak = 0, g_headlessPeak = 0;
+
+void MeasurePeaks()
+{
+    g_barePeak = PeakOfChild(BareWindow);
+    g_headlessPeak = PeakOfChild([] {
+        Field field(false);
+        for (int i = 0; i < 300; ++i)
+            field.Step();
+    });
+    g_fieldPeak = PeakOfChild([] {
+        Field field(true);
+        for (int i = 0; i < 300; ++i) {
+            field.Step();
+            glFinish(); // as a shown frame would: the off-screen window's swap does not wait
+        }
+    });
+}
+
+void BM_PeakMemoryAgainstABareWindow(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g_fieldPeak);
+    state.counters["bare_window_MiB"] = g_barePeak;
+    state.counters["field_peak_MiB"] = g_fieldPeak;
+    state.counters["field_without_gl_peak_MiB"] = g_headlessPeak;
+    state.counters["peak_per_bare"] = g_barePeak > 0 ? g_fieldPeak / g_barePeak : -1;
+}
+BENCHMARK(BM_PeakMemoryAgainstABareWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+} // namespace zb
+
+int main(int argc, char** argv)
+{
+    // Software frames take twice as long while glibc returns freed memory to the system.
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    zb::MeasurePeaks();
+    zb::MeasureSoftwareFrame();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

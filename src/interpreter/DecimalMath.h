@@ -1,0 +1,17 @@
+#pragma once
+/// Arithmetic of the 96-bit scaled decimal as C# does it: exact sums, differences and products
+/// rounded half to even into 28 places, quotients to 28 significant places, remainders with the
+/// dividend's sign. A result outside the range raises the overflow error; a zero divisor the
+/// divide-by-zero error.
+#include "framework/reflection/Decimal.h"
+
+namespace zb::interpreter::DecimalMath {
+
+Decimal Add(const Decimal& a, const Decimal& b);
+Decimal Subtract(const Decimal& a, const Decimal& b);
+Decimal Multiply(const Decimal& a, const Decimal& b);
+Decimal Divide(const Decimal& a, const Decimal& b);
+Decimal Remainder(const Decimal& a, const Decimal& b);
+Decimal Negate(const Decimal& a);
+
+} // namespace zb::interpreter::DecimalMath
