@@ -59,6 +59,12 @@ TEST(Battle, FromTheHudOverThreeRacesToTheResultAndHome)
     EXPECT_EQ(MainUICtrl::_inst()->_defenders.size(), 3u);
     EXPECT_FALSE(HUD::Inst()->IsShowing());
     game.Picture("battle-lineup.png");
+    ASSERT_TRUE(game.Tap("HelpButton"));
+    game.RunFor(1);
+    EXPECT_TRUE(game.ShowsText("Battles"));
+    game.Picture("battle-help.png");
+    ASSERT_TRUE(game.Tap("HelpClose"));
+    game.RunFor(0.5);
     ASSERT_TRUE(game.Tap("StartButton"));
     game.RunFor(6);
     game.Picture("battle-race.png");

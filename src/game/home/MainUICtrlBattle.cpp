@@ -340,7 +340,9 @@ Routine MainUICtrl::DoRace(size_t race, Ref<SelectRoster> config, std::shared_pt
             const auto& slot = config->_slots[i];
             if (!slot || !slot->_model)
                 continue;
-            if (attacker && slot->_nomletUI)
+            // From the slot's view when the table's camera shows it; a view drawn in a studio of
+            // its own stands far off, and the racer would streak in from there.
+            if (attacker && slot->_nomletUI && _mainCam && _mainCam->Sees(slot->_nomletUI->Owner().Layer()))
                 attacker->transform().SetPosition(slot->_nomletUI->transform().Position());
             slot->CleanUp();
             break;

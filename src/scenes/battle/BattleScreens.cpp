@@ -84,31 +84,31 @@ Ref<Button> TextButton(SceneObject& parent, const std::string& name, const std::
     return button;
 }
 
-/// The opponent's card at the top and the player's at the bottom of it, with the scores between.
-void BuildHeader(CombatHUD& hud, SceneObject& root)
+/// The opponent's card at the top with the scores below it, and the player's card above the line-up.
+void BuildHeader(CombatHUD& hud, SceneObject& root, SceneObject& lower)
 {
     auto top = Card(root, "OpponentCard", {0.5f, 1}, {0, -110}, {680, 190}, palette::kPlum.WithAlpha(0.92f));
     hud._restaurantNameText =
-        Label(top->Owner(), "RestaurantName", {0.5f, 1}, {-70, -50}, {500, 80}, 30, palette::kCream);
+        Label(top->Owner(), "RestaurantName", {0.5f, 1}, {-60, -14}, {520, 84}, 30, palette::kCream);
     hud._opponentNameText =
-        Label(top->Owner(), "OpponentName", {0.5f, 0}, {-70, 40}, {500, 50}, 40, palette::kSunflower);
-    auto level = Card(top->Owner(), "OpponentLevel", {1, 0.5f}, {-70, 20}, {100, 100}, palette::kSunflower);
+        Label(top->Owner(), "OpponentName", {0.5f, 0}, {-60, 18}, {520, 56}, 40, palette::kSunflower);
+    auto level = Card(top->Owner(), "OpponentLevel", {1, 0.5f}, {-30, 0}, {100, 100}, palette::kSunflower);
     hud._opponentLevelText =
         Label(level->Owner(), "OpponentLevelText", {0.5f, 0.5f}, {0, 0}, {90, 90}, 44, palette::kCocoa);
-    auto chest = Card(root, "Chest", {0.5f, 1}, {0, -232}, {330, 64}, palette::kCocoa.WithAlpha(0.85f));
-    Key(chest->Owner(), "ChestCaption", "BATTLE_AT_STAKE", {0, 0.5f}, {80, 0}, {140, 50}, 24, palette::kCream);
+    auto chest = Card(root, "Chest", {0.5f, 1}, {0, -312}, {330, 64}, palette::kCocoa.WithAlpha(0.85f));
+    Key(chest->Owner(), "ChestCaption", "BATTLE_AT_STAKE", {0, 0.5f}, {16, 0}, {150, 50}, 24, palette::kCream);
     hud._opponentChestText =
-        Label(chest->Owner(), "ChestText", {1, 0.5f}, {-82, 0}, {150, 54}, 32, palette::kSunflower);
+        Label(chest->Owner(), "ChestText", {1, 0.5f}, {-16, 0}, {150, 54}, 32, palette::kSunflower);
 
-    auto scores = Card(root, "Scores", {0.5f, 1}, {0, -310}, {240, 80}, palette::kCream);
+    auto scores = Card(root, "Scores", {0.5f, 1}, {0, -392}, {240, 80}, palette::kCream);
     hud._myScore = Label(scores->Owner(), "MyScore", {0.25f, 0.5f}, {0, 0}, {90, 70}, 56, palette::kMint);
     Label(scores->Owner(), "Colon", {0.5f, 0.5f}, {0, 0}, {40, 70}, 56, palette::kCocoa)->SetText(":");
     hud._opponentScore = Label(scores->Owner(), "OpponentScore", {0.75f, 0.5f}, {0, 0}, {90, 70}, 56, palette::kTomato);
 
-    auto own = Card(root, "OwnCard", {0.5f, 0}, {0, 400}, {680, 70}, palette::kCocoa.WithAlpha(0.85f));
-    hud._ownNameText = Label(own->Owner(), "OwnName", {0, 0.5f}, {170, 0}, {300, 60}, 32, palette::kCream);
-    hud._ownLevelText = Label(own->Owner(), "OwnLevel", {0, 0.5f}, {50, 0}, {70, 60}, 36, palette::kSunflower);
-    hud._ownBankText = Label(own->Owner(), "OwnBank", {1, 0.5f}, {-120, 0}, {220, 60}, 32, palette::kSunflower);
+    auto own = Card(lower, "OwnCard", {0.5f, 0}, {0, 500}, {680, 70}, palette::kCocoa.WithAlpha(0.85f));
+    hud._ownNameText = Label(own->Owner(), "OwnName", {0, 0.5f}, {100, 0}, {300, 60}, 32, palette::kCream);
+    hud._ownLevelText = Label(own->Owner(), "OwnLevel", {0, 0.5f}, {16, 0}, {70, 60}, 36, palette::kSunflower);
+    hud._ownBankText = Label(own->Owner(), "OwnBank", {1, 0.5f}, {-16, 0}, {240, 60}, 32, palette::kSunflower);
     hud._p1Bar = SceneObject::Create("P1Bar", &own->Owner().transform());
     hud._p2Bar = SceneObject::Create("P2Bar", &top->Owner().transform());
 }
@@ -187,14 +187,14 @@ void BuildRoster(CombatHUD& hud, SceneObject& root, const RunnerStage& stage)
     auto clip = CreateUiObject("RosterArea", root);
     clip->Place({0.5f, 0}, {0, 0}, {720, 400});
     auto panelRect = CreateUiObject("Roster", clip->Owner());
-    panelRect->Place({0.5f, 0}, {0, -150}, {700, 560});
+    panelRect->Place({0.5f, 0}, {0, -150}, {700, 600});
     panelRect->SetPivot({0.5f, 0});
     theme::Rounded(*panelRect, 30, palette::kCream.WithAlpha(0.95f))->SetRaycastTarget(false);
     auto row1 = CreateUiObject("AuxRow1", panelRect->Owner());
     row1->Place({0.5f, 0}, {0, 0}, {700, 150});
     auto row2 = CreateUiObject("AuxRow2", panelRect->Owner());
     row2->Place({0.5f, 0}, {0, 150}, {700, 150});
-    Key(panelRect->Owner(), "LineUpHint", "BATTLE_LINE_UP", {0.5f, 1}, {0, -40}, {640, 50}, 26, palette::kCocoa);
+    Key(panelRect->Owner(), "LineUpHint", "BATTLE_LINE_UP", {0.5f, 1}, {-40, -6}, {560, 40}, 26, palette::kCocoa);
     auto roster = panelRect->Owner().AddComponent<SelectRoster>();
     roster->_auxRow1 = row1;
     roster->_auxRow2 = row2;
@@ -214,7 +214,7 @@ void BuildRoster(CombatHUD& hud, SceneObject& root, const RunnerStage& stage)
         roster->_slots.push_back(slot);
     }
     auto toggle = theme::RoundButton(panelRect->Owner(), "Toggler", "▲", "", palette::kPlum, 76);
-    toggle->Owner().GetComponent<RectTransform>()->Place({1, 1}, {-50, -40}, {76, 76});
+    toggle->Owner().GetComponent<RectTransform>()->Place({1, 1}, {-12, 36}, {76, 76});
     roster->_toggleButtonBtn = toggle;
     roster->_toggleButton =
         toggle->Owner().transform().ChildCount() > 0
@@ -232,29 +232,28 @@ void BuildRoster(CombatHUD& hud, SceneObject& root, const RunnerStage& stage)
     hud._toggleBattleButtonObj = toggle;
 }
 
-void BuildButtons(CombatHUD& hud, SceneObject& root)
+void BuildButtons(CombatHUD& hud, SceneObject& root, SceneObject& lower)
 {
-    auto bar = CreateUiObject("BottomBar", root);
+    auto bar = CreateUiObject("BottomBar", lower);
     bar->Place({0.5f, 0}, {0, 70}, {720, 120});
     Ref<CombatHUD> self = RefOf(hud);
     auto start =
-        TextButton(bar->Owner(), "StartButton", "BATTLE_START", palette::kMint, {0.5f, 0.5f}, {0, 0}, {260, 100});
+        TextButton(bar->Owner(), "StartButton", "BATTLE_START", palette::kMint, {0.5f, 0.5f}, {0, 0}, {240, 100});
     auto skip =
-        TextButton(bar->Owner(), "SkipButton", "BATTLE_SKIP", palette::kSunflower, {0, 0.5f}, {120, 0}, {200, 100});
+        TextButton(bar->Owner(), "SkipButton", "BATTLE_SKIP", palette::kSunflower, {0, 0.5f}, {20, 0}, {200, 100});
     auto home =
-        TextButton(bar->Owner(), "CancelButton", "BATTLE_CANCEL", palette::kTomato, {1, 0.5f}, {-120, 0}, {200, 100});
+        TextButton(bar->Owner(), "CancelButton", "BATTLE_CANCEL", palette::kTomato, {1, 0.5f}, {-20, 0}, {200, 100});
     auto cost = Card(skip->Owner(), "SkipCost", {0.5f, 1}, {0, 20}, {150, 40}, palette::kCocoa);
     hud._skipCostText = Label(cost->Owner(), "SkipCostText", {0.5f, 0.5f}, {0, 0}, {140, 36}, 26, palette::kSunflower);
     start->onClick.Connect([self] { self ? self->OnStartBattleClicked() : void(); });
     skip->onClick.Connect([self] { self ? self->OnNextClicked() : void(); });
     home->onClick.Connect([self] { self ? self->OnCancelClicked() : void(); });
-    hud._bottomBar = bar->OwnerRef();
     hud._combatButtonObj = start->OwnerRef();
     hud._nextBattleButtonObj = skip->OwnerRef();
     hud._cancelBattleButtonObj = home->OwnerRef();
 
     auto help = theme::RoundButton(root, "HelpButton", "❓", "", palette::kSky, 84);
-    help->Owner().GetComponent<RectTransform>()->Place({0, 1}, {62, -260}, {84, 84});
+    help->Owner().GetComponent<RectTransform>()->Place({0, 1}, {20, -316}, {84, 84});
     help->onClick.Connect([self] { self ? self->OnHelp() : void(); });
     hud._helpButton = help;
     hud._battleInfoButtonObj = help->OwnerRef();
@@ -265,7 +264,7 @@ void BuildButtons(CombatHUD& hud, SceneObject& root)
     hud._handlingButton = handling;
     handling->Owner().SetActive(false);
 
-    auto tickets = Card(root, "BattleTickets", {1, 1}, {-110, -260}, {170, 64}, palette::kPlum);
+    auto tickets = Card(root, "BattleTickets", {1, 1}, {-20, -326}, {170, 64}, palette::kPlum);
     Label(tickets->Owner(), "TicketIcon", {0, 0.5f}, {36, 0}, {50, 50}, 32, palette::kCream)->SetText("🎟️");
     hud._battleTicketsText =
         Label(tickets->Owner(), "BattleTicketsText", {1, 0.5f}, {-55, 0}, {100, 50}, 32, palette::kCream);
@@ -281,9 +280,13 @@ void BuildHud()
     const RunnerStage stage = BuildRunnerStage("RosterStage", 3, 3, kRosterStage, hudRect->OwnerRef());
     auto hud = root->Owner().AddComponent<CombatHUD>();
     hud->_canvasGo = hudRect->OwnerRef();
-    BuildHeader(*hud, hudRect->Owner());
-    BuildRoster(*hud, hudRect->Owner(), stage);
-    BuildButtons(*hud, hudRect->Owner());
+    // The line-up, the player's card and the buttons leave together when the race starts.
+    auto lower = CreateUiObject("Lower", hudRect->Owner());
+    lower->Stretch();
+    BuildHeader(*hud, hudRect->Owner(), lower->Owner());
+    BuildRoster(*hud, lower->Owner(), stage);
+    BuildButtons(*hud, hudRect->Owner(), lower->Owner());
+    hud->_bottomBar = lower->OwnerRef();
     BuildRaceShow(*hud, hudRect->Owner());
     BuildBanner(*hud, hudRect->Owner());
     hudRect->Owner().SetActive(false);
@@ -299,8 +302,12 @@ void BuildHelp()
     panel->Place({0.5f, 0.5f}, {0, 0}, {640, 760});
     auto info = root->Owner().AddComponent<BattleInfo>();
     info->_canvasGO = canvas->OwnerRef();
-    info->_title = Label(panel->Owner(), "HelpTitle", {0.5f, 1}, {0, -80}, {520, 70}, 44, palette::kPlum);
-    info->_title->Owner().AddComponent<AutoLocalizer>();
+    // The page's title sits on the panel's ribbon.
+    for (const auto& title : panel->Owner().GetComponentsInChildren<Text>(true))
+        if (title->Owner().Name() == "Title") {
+            title->Owner().AddComponent<AutoLocalizer>();
+            info->_title = title;
+        }
     auto viewport = CreateUiObject("Viewport", panel->Owner());
     viewport->Place({0.5f, 0.5f}, {0, -10}, {560, 500});
     auto content = CreateUiObject("Pages", viewport->Owner());
@@ -311,7 +318,7 @@ void BuildHelp()
         const std::string n = std::to_string(page + 1);
         info->_titles.push_back("BATTLE_HELP_TITLE_" + n);
         auto text = Key(content->Owner(), "HelpPage " + n, "BATTLE_HELP_TEXT_" + n, {0, 0.5f},
-                        {560.0f * float(page) + 280, 0}, {500, 460}, 34, palette::kCocoa);
+                        {560.0f * float(page) + 30, 0}, {500, 460}, 34, palette::kCocoa);
         (void)text;
     }
     auto scroll = viewport->Owner().AddComponent<ScrollView>();
@@ -319,7 +326,7 @@ void BuildHelp()
     scroll->SetDirections(true, false);
     info->_scroll = scroll;
     auto dots = CreateUiObject("Dots", panel->Owner());
-    dots->Place({0.5f, 0}, {0, 130}, {300, 40});
+    dots->Place({0.5f, 0}, {0, 176}, {300, 40});
     Ref<BattleInfo> ref = info;
     for (int page = 0; page < kHelpPages; ++page) {
         auto dot = CreateUiObject("Dot " + std::to_string(page), dots->Owner());
@@ -342,17 +349,20 @@ void BuildHelp()
 void BuildEndPanel(SceneObject& parent, BattleEndUI& end, bool win, const RunnerStage& stage)
 {
     auto panel = theme::Panel(parent, win ? "WinPanel" : "LosePanel", win ? "BATTLE_WIN_TITLE" : "BATTLE_LOSE_TITLE");
-    panel->Place({0.5f, 0.5f}, {0, 0}, {660, 900});
-    auto p1 = Label(panel->Owner(), win ? "WinP1Name" : "LoseP1Name", {0.5f, 1}, {0, -120}, {560, 50}, 36,
+    panel->Place({0.5f, 0.5f}, {0, 0}, {660, 980});
+    for (const auto& title : panel->Owner().GetComponentsInChildren<Text>(true))
+        if (title->Owner().Name() == "Title")
+            title->Owner().AddComponent<AutoLocalizer>();
+    auto p1 = Label(panel->Owner(), win ? "WinP1Name" : "LoseP1Name", {0.5f, 1}, {0, -110}, {560, 50}, 36,
                     win ? palette::kMint : palette::kCocoa);
-    auto p2 = Label(panel->Owner(), win ? "WinP2Name" : "LoseP2Name", {0.5f, 1}, {0, -400}, {560, 50}, 36,
+    auto p2 = Label(panel->Owner(), win ? "WinP2Name" : "LoseP2Name", {0.5f, 1}, {0, -365}, {560, 50}, 36,
                     win ? palette::kCocoa : palette::kTomato);
     auto& p1Viewers = win ? end._winP1NomletUI : end._loseP1NomletUI;
     auto& p2Viewers = win ? end._winP2NomletUI : end._loseP2NomletUI;
     const size_t base = win ? 0 : 6;
     for (int side = 0; side < 2; ++side) {
         auto group = CreateUiObject(side == 0 ? "P1Viewers" : "P2Viewers", panel->Owner());
-        group->Place({0.5f, 1}, {0, side == 0 ? -250.0f : -530.0f}, {600, 200});
+        group->Place({0.5f, 1}, {0, side == 0 ? -165.0f : -420.0f}, {600, 190});
         auto holder = CreateUiObject("Row", group->Owner());
         holder->Stretch();
         for (int i = 0; i < 3; ++i) {
@@ -377,27 +387,26 @@ void BuildEndPanel(SceneObject& parent, BattleEndUI& end, bool win, const Runner
     if (win) {
         end._winP1Name = p1;
         end._winP2Name = p2;
-        auto coins = Card(panel->Owner(), "WinAmount", {0.5f, 0}, {-150, 250}, {280, 110}, palette::kSunflower);
-        Key(coins->Owner(), "WinAmountCaption", "BATTLE_COINS_WON", {0.5f, 1}, {0, -26}, {260, 40}, 24,
-            palette::kCocoa);
-        end._winAmtText = Label(coins->Owner(), "WinAmtText", {0.5f, 0}, {0, 32}, {260, 56}, 44, palette::kCocoa);
-        auto bank = Card(panel->Owner(), "Bank", {0.5f, 0}, {150, 250}, {280, 110}, palette::kCream);
-        Key(bank->Owner(), "BankCaption", "BATTLE_BANK", {0.5f, 1}, {0, -26}, {260, 40}, 24, palette::kCocoa);
-        end._totalAmtText = Label(bank->Owner(), "TotalAmtText", {0.5f, 0}, {0, 32}, {260, 56}, 44, palette::kCocoa);
+        auto coins = Card(panel->Owner(), "WinAmount", {0.5f, 0}, {-150, 240}, {280, 110}, palette::kSunflower);
+        Key(coins->Owner(), "WinAmountCaption", "BATTLE_COINS_WON", {0.5f, 1}, {0, -8}, {260, 36}, 24, palette::kCocoa);
+        end._winAmtText = Label(coins->Owner(), "WinAmtText", {0.5f, 0}, {0, 8}, {260, 56}, 44, palette::kCocoa);
+        auto bank = Card(panel->Owner(), "Bank", {0.5f, 0}, {150, 240}, {280, 110}, palette::kCream);
+        Key(bank->Owner(), "BankCaption", "BATTLE_BANK", {0.5f, 1}, {0, -8}, {260, 36}, 24, palette::kCocoa);
+        end._totalAmtText = Label(bank->Owner(), "TotalAmtText", {0.5f, 0}, {0, 8}, {260, 56}, 44, palette::kCocoa);
     } else {
         end._loseP1Name = p1;
         end._loseP2Name = p2;
     }
-    auto pot = Card(panel->Owner(), "TheirPot", {0.5f, 0}, {0, win ? 175.0f : 250.0f}, {400, 50}, palette::kPlum);
-    Key(pot->Owner(), "TheirPotCaption", "BATTLE_THEIR_POT", {0, 0.5f}, {100, 0}, {180, 44}, 24, palette::kCream);
+    auto pot = Card(panel->Owner(), "TheirPot", {0.5f, 0}, {0, win ? 175.0f : 240.0f}, {400, 50}, palette::kPlum);
+    Key(pot->Owner(), "TheirPotCaption", "BATTLE_THEIR_POT", {0, 0.5f}, {16, 0}, {200, 44}, 24, palette::kCream);
     (win ? end._winOpponentChestText : end._loseOpponentChestText) =
-        Label(pot->Owner(), "TheirPotText", {1, 0.5f}, {-100, 0}, {180, 44}, 30, palette::kSunflower);
+        Label(pot->Owner(), "TheirPotText", {1, 0.5f}, {-16, 0}, {160, 44}, 30, palette::kSunflower);
     Ref<BattleEndUI> ref = RefOf(end);
     auto next = TextButton(panel->Owner(), win ? "WinNextBattle" : "LoseNextBattle", "BATTLE_NEXT", palette::kPlum,
-                           {0.5f, 0}, {-150, 70}, {270, 100});
+                           {0.5f, 0}, {-150, 50}, {270, 100});
     next->onClick.Connect([ref] { ref ? ref->OnNextBattleClicked() : void(); });
     auto home = TextButton(panel->Owner(), win ? "WinHome" : "LoseHome", "BATTLE_CANCEL", palette::kMint, {0.5f, 0},
-                           {150, 70}, {270, 100});
+                           {150, 50}, {270, 100});
     home->onClick.Connect([ref] { ref ? ref->Hide() : void(); });
     panel->Owner().SetActive(false);
     (win ? end._winPanel : end._losePanel) = panel->OwnerRef();
