@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/text/Utf8.h"
 #include "framework/reflection/InvariantNumber.h"
 
 namespace zb::JsonValueReader {
@@ -130,25 +131,6 @@ private:
         return v;
     }
 
-    static void AppendUtf8(std::string& out, unsigned cp)
-    {
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
-
     std::string String()
     {
         ++_i; // opening quote
@@ -204,7 +186,7 @@ private:
                 }
                 if (cp >= 0xD800 && cp < 0xE000)
                     cp = 0xFFFD; // a lone surrogate
-                AppendUtf8(out, cp);
+                EncodeUtf8(char32_t(cp), out);
                 break;
             }
             default:

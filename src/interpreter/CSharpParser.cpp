@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/text/Utf8.h"
 #include "framework/reflection/InvariantNumber.h"
 #include "framework/reflection/ReflectionUtil.h"
 #include "interpreter/ControlFlowNodes.h"
@@ -154,25 +155,6 @@ NodeOwner& Owner()
     if (!owner)
         throw std::logic_error("parsing needs a current node owner");
     return *owner;
-}
-
-void AppendUtf8(std::string& out, uint32_t code)
-{
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xF0 | (code >> 18));
-        out += char(0x80 | ((code >> 12) & 0x3F));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
 }
 
 /// A tree deeper than this is refused before any recursive walk could exhaust the stack.
@@ -848,7 +830,7 @@ bool CSharpParser::ParseEscapedUnicode(const std::string& s, int& index, int len
               "A valid UTF32 value is between 0x000000 and 0x10ffff, inclusive, and should not include surrogate "
               "codepoint values (0x00d800 ~ 0x00dfff).",
               "utf32");
-    AppendUtf8(out, uint32_t(signedCode));
+    EncodeUtf8(char32_t(signedCode), out);
     return true;
 }
 

@@ -153,16 +153,26 @@ Node* Assignment(View& v)
 
 // --- binary operators ---
 
+/// Takes the nodes on both sides of the operator at 0 into it, when there are two and what follows
+/// lets the right one go; otherwise leaves the view as it was and gives false.
+bool TakeBothSides(View& v, Node*& left, Node*& right, bool leftMustBeValid)
+{
+    left = v.GetNodeOperand(-1);
+    if (!left || (leftMustBeValid && !left->IsValid()))
+        return false;
+    right = v.GetNodeOperand(1);
+    if (!right || !Passes(v, 2))
+        return false;
+    v.Replace(-1, 1);
+    return true;
+}
+
 template <class N>
 Node* Binary(View& v)
 {
-    Node* left = v.GetNodeOperand(-1);
-    if (!left || !left->IsValid())
+    Node *left, *right;
+    if (!TakeBothSides(v, left, right, true))
         return nullptr;
-    Node* right = v.GetNodeOperand(1);
-    if (!right || !Passes(v, 2))
-        return nullptr;
-    v.Replace(-1, 1);
     return O().New<N>(left, right);
 }
 
@@ -181,13 +191,9 @@ Node* TypeTest(View& v)
 
 Node* Comma(View& v)
 {
-    Node* left = v.GetNodeOperand(-1);
-    if (!left)
+    Node *left, *right;
+    if (!TakeBothSides(v, left, right, false))
         return nullptr;
-    Node* right = v.GetNodeOperand(1);
-    if (!right || !Passes(v, 2))
-        return nullptr;
-    v.Replace(-1, 1);
     return O().New<SequenceNode>(true, std::vector<Node*>{left, right});
 }
 
@@ -206,13 +212,9 @@ Type ReferenceType(Node* node)
 /// left side is evaluated once into a hidden local that the test and the result read apart.
 Node* Coalesce(View& v)
 {
-    Node* left = v.GetNodeOperand(-1);
-    if (!left)
+    Node *left, *right;
+    if (!TakeBothSides(v, left, right, false))
         return nullptr;
-    Node* right = v.GetNodeOperand(1);
-    if (!right || !Passes(v, 2))
-        return nullptr;
-    v.Replace(-1, 1);
     NodeOwner& o = O();
     if (auto* constant = dynamic_cast<ConstantNode*>(left); constant && !dynamic_cast<ReturnConstantNode*>(left)) {
         Node* test = o.New<NotEqualToNode>(left, o.New<ConstantNode>(Value()));

@@ -10,30 +10,11 @@
 namespace zb {
 namespace {
 
-void AppendUtf8(char32_t c, std::string& out)
-{
-    if (c < 0x80)
-        out += char(c);
-    else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 std::string ToUtf8(const std::u32string& s)
 {
     std::string out;
     for (char32_t c : s)
-        AppendUtf8(c, out);
+        EncodeUtf8(c, out);
     return out;
 }
 
@@ -303,7 +284,7 @@ bool ZenthoText::GetCharacterInfo(CharacterInfo& info, char32_t c, GlyphFont& fo
     if (font.GetCharacterInfo(c, info, size, style))
         return true;
     std::string letter;
-    AppendUtf8(c, letter);
+    EncodeUtf8(c, letter);
     L::e("UI", "Failed find character info for letter: " + letter + "[" + std::to_string(uint32_t(c)) + "] in " +
                    font.Name() + " font size: " + std::to_string(size) +
                    "\nplease make sure font size and style are supported.");
