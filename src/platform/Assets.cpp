@@ -1,5 +1,6 @@
 #include "platform/Assets.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -49,6 +50,21 @@ std::string ReadText(const std::string& relative)
     if (in.bad())
         throw AssetError("cannot read asset " + path.string());
     return text.str();
+}
+
+std::vector<std::string> List(const std::string& relative, const std::string& extension)
+{
+    const std::filesystem::path folder = Root() / relative;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error)
+        throw AssetError("missing asset folder " + folder.string());
+    std::vector<std::string> names;
+    for (const auto& entry : entries)
+        if (entry.is_regular_file() && entry.path().extension() == extension)
+            names.push_back((std::filesystem::path(relative) / entry.path().filename()).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace zb::Assets

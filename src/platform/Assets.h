@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zb {
 
@@ -20,6 +21,9 @@ void SetRoot(std::filesystem::path root);
 std::filesystem::path Root();
 /// The whole file at `relative` below the root; throws AssetError.
 std::string ReadText(const std::string& relative);
+/// The files directly in the folder `relative` below the root that end in `extension`, as paths
+/// relative to the root, in name order; throws AssetError when the folder is missing.
+std::vector<std::string> List(const std::string& relative, const std::string& extension);
 
 } // namespace Assets
 } // namespace zb

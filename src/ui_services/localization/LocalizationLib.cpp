@@ -1,5 +1,6 @@
 #include "ui_services/localization/LocalizationLib.h"
 
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -46,8 +47,16 @@ LocalizationLib LocalizationLib::Parse(const std::string& text, const std::strin
 
 LocalizationLib LocalizationLib::LoadShipped()
 {
-    static constexpr const char* kFile = "localization/strings.tsv";
-    return Parse(Assets::ReadText(kFile), kFile);
+    // Every table in the folder, in name order; a feature may ship its texts in a table of its own.
+    LocalizationLib lib;
+    for (const std::string& file : Assets::List("localization", ".tsv")) {
+        LocalizationLib part = Parse(Assets::ReadText(file), file);
+        lib._entries.insert(lib._entries.end(), std::make_move_iterator(part._entries.begin()),
+                            std::make_move_iterator(part._entries.end()));
+    }
+    if (lib._entries.empty())
+        throw AssetError("no localization table in " + (Assets::Root() / "localization").string());
+    return lib;
 }
 
 void LocalizationLib::BuildCache()

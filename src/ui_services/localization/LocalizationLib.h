@@ -2,7 +2,7 @@
 /// LocalizationLib: the table of interface texts, one row a key with a text in each of the five
 /// languages, and the font roles that replace others in some languages. A text that is not a key
 /// passes through unchanged; a key whose column is empty shows as empty (there is no fallback to
-/// English). The table is read from assets/localization/strings.tsv.
+/// English). The tables are read from assets/localization/*.tsv.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,7 +37,7 @@ public:
     /// Reads a tab-separated table: a header row, then key, en, es, ar, zh-Hans, zh-Hant. "\n" in a
     /// cell is a line break. Throws std::runtime_error naming the file and line of a bad row.
     static LocalizationLib Parse(const std::string& text, const std::string& name);
-    /// The table that the game ships, assets/localization/strings.tsv; throws AssetError.
+    /// The tables that the game ships, every assets/localization/*.tsv in name order; throws AssetError.
     static LocalizationLib LoadShipped();
 
     /// Indexes the entries; a repeated or empty key logs one error and the first row stands.
