@@ -7,6 +7,7 @@
 #include "scenes/rewards/RewardDialogs.h"
 #include "scenes/shop/NomletShopScreen.h"
 #include "scenes/startup/StartUpScreen.h"
+#include "scenes/tutorial/TutorialLayer.h"
 
 namespace zb {
 
@@ -19,6 +20,7 @@ void BuildPlayScene()
     BuildRewardDialog();
     BuildMysteryBox();
     BuildStartUpScreen();
+    BuildTutorialLayer();
 }
 
 } // namespace zb
