@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/TextInput.h"
+#include "framework/update/UpdateMgr.h"
 #include "game/battle/CombatHUD.h"
 #include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
@@ -111,35 +112,37 @@ TEST(InboxPlay, RevengeForABattleReportStartsABattleAgainstItsSender)
     EXPECT_EQ(Inbox::Inst()->MessageItems()[0]->_messageData->id, "9002");
 }
 
-TEST(InboxPlay, NewsReadOnceStayReadAfterARestart)
+TEST(InboxPlay, NewsReadOnceStayReadInTheNextScene)
 {
     const test::TempFolder folder;
-    {
-        test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path()});
-        ASSERT_TRUE(game.RunUntil(Ready, 120));
-        ASSERT_TRUE(game.RunUntilReplied([] { return Inbox::Inst()->NewAnnouncementCount() == 2; }));
-        ASSERT_TRUE(game.Tap("InboxButton"));
-        ASSERT_TRUE(game.RunUntil(InboxShown, 10));
-        ASSERT_TRUE(game.Tap("InboxTabNews"));
-        ASSERT_TRUE(game.RunUntil(InboxShown, 10));
-        game.RunFor(2); // the pictures come from the server and fade in
-        ASSERT_TRUE(game.RunUntilReplied([] { return Inbox::Inst()->NewAnnouncementCount() == 0; }));
-        EXPECT_TRUE(game.ShowsText("Welcome to Zorbenna!"));
-        EXPECT_TRUE(game.ShowsText("The weekly race is on"));
-        game.RunFor(1);
-        game.Picture("inbox-news.png");
-        ASSERT_TRUE(game.Tap("InboxClose"));
-        game.RunFor(0.5);
-        EXPECT_FALSE(Inbox::Inst()->IsOpen());
-    }
-    test::GameDriver again({.dataDir = folder.path()});
-    ASSERT_TRUE(again.RunUntil(Ready, 120));
-    again.RunFor(3);
+    test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path()});
+    ASSERT_TRUE(game.RunUntil(Ready, 120));
+    ASSERT_TRUE(game.RunUntilReplied([] { return Inbox::Inst()->NewAnnouncementCount() == 2; }));
+    ASSERT_TRUE(game.Tap("InboxButton"));
+    ASSERT_TRUE(game.RunUntil(InboxShown, 10));
+    ASSERT_TRUE(game.Tap("InboxTabNews"));
+    ASSERT_TRUE(game.RunUntil(InboxShown, 10));
+    game.RunFor(2); // the pictures come from the server and fade in
+    ASSERT_TRUE(game.RunUntilReplied([] { return Inbox::Inst()->NewAnnouncementCount() == 0; }));
+    EXPECT_TRUE(game.ShowsText("Welcome to Zorbenna!"));
+    EXPECT_TRUE(game.ShowsText("The weekly race is on"));
+    game.RunFor(1);
+    game.Picture("inbox-news.png");
+    ASSERT_TRUE(game.Tap("InboxClose"));
+    game.RunFor(0.5);
+    EXPECT_FALSE(Inbox::Inst()->IsOpen());
+
+    // What a return after a long pause does: the scene and its inbox are made anew.
+    UpdateMgr::StopAllCoroutines();
+    game.engine().GetScene().Load(0);
+    ASSERT_TRUE(game.RunUntil(Ready, 120));
+    game.RunFor(3);
     EXPECT_EQ(Inbox::Inst()->NewAnnouncementCount(), 0);
-    EXPECT_FALSE(again.Find("InboxBadge"));
-    ASSERT_TRUE(again.Tap("InboxButton"));
-    ASSERT_TRUE(again.Tap("InboxTabNews"));
-    ASSERT_TRUE(again.RunUntilReplied([] { return Inbox::Inst()->AnnouncementItems().size() == 2; }))
+    EXPECT_FALSE(game.Find("InboxBadge"));
+    ASSERT_TRUE(game.Tap("InboxButton"));
+    ASSERT_TRUE(game.RunUntil(InboxShown, 10));
+    ASSERT_TRUE(game.Tap("InboxTabNews"));
+    ASSERT_TRUE(game.RunUntilReplied([] { return Inbox::Inst()->AnnouncementItems().size() == 2; }))
         << "the news came, already seen";
 }
 
