@@ -85,6 +85,7 @@ GameDriver::GameDriver(Options options)
 
 GameDriver::~GameDriver()
 {
+    UpdateMgr::StopAllCoroutines(); // as the game does when it quits
     UninstallSavedData();
     _engine->Shutdown();
     _engine.reset();
