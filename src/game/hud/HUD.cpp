@@ -12,6 +12,7 @@
 #include "game/data/RunnerModel.h"
 #include "game/data/RunnerStatsModel.h"
 #include "platform/Log.h"
+#include "screens/inbox/Inbox.h"
 #include "screens/shop/NomletShop.h"
 
 namespace zb {
@@ -146,6 +147,12 @@ void HUD::BuyNomlet()
 {
     if (auto shop = NomletShop::Inst())
         shop->Show();
+}
+
+void HUD::OnOpenInbox()
+{
+    if (auto inbox = Inbox::Inst())
+        inbox->Show();
 }
 
 } // namespace zb
