@@ -22,6 +22,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlWindow.h"
+#include "screens/tutorial/TutorialMgr.h"
 #include "server/GameServer.h"
 
 namespace zb::test {
@@ -183,6 +184,16 @@ std::optional<Vec2> GameDriver::ScreenPointOf(const std::string& name) const
         world = object->transform().TransformPoint(collider->center);
     const Vec3 screen = camera->WorldToScreenPoint(world);
     return Vec2(screen.x, screen.y);
+}
+
+void GameDriver::EndGuidance()
+{
+    if (const Ref<TutorialMgr> tutorial = TutorialMgr::_inst()) {
+        tutorial->HideMessage();
+        tutorial->ReEnableEverything();
+        Destroy(tutorial->OwnerRef());
+    }
+    Step();
 }
 
 bool GameDriver::Tap(const std::string& name)

@@ -74,6 +74,9 @@ public:
     /// The texts of every visible text widget, in scene order.
     std::vector<std::string> Texts() const;
     bool ShowsText(const std::string& part) const;
+    /// Ends the tutorial's guidance and gives the table back, as a finished first run does: for
+    /// tests of other screens that start from a new player.
+    void EndGuidance();
     /// Draws the next frame into a PNG; needs Options::pictures.
     bool Picture(const std::filesystem::path& path);
 

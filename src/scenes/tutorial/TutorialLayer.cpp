@@ -18,7 +18,7 @@
 namespace zb {
 namespace {
 
-constexpr int kTutorialSortOrder = 125; ///< over both HUDs, under the screens that cover them
+constexpr int kTutorialSortOrder = 115; ///< over both HUDs, under the help and every screen that covers them
 constexpr int kRaisedSortOrder = 135;   ///< over the battle result
 constexpr float kFingerSize = 104;
 

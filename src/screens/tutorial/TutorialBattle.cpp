@@ -30,7 +30,7 @@ void SetInteractable(const Ref<Button>& button, bool interactable)
 
 CoroutineHandle TutorialMgr::CheckAndShowTutorialForBattle(std::shared_ptr<PlayerModel> opponent)
 {
-    return CoroutineMgr::StartCoroutine(DoShowBattleTutorial(std::move(opponent)));
+    return Run(DoShowBattleTutorial(std::move(opponent)));
 }
 
 Routine TutorialMgr::DoShowBattleTutorial(std::shared_ptr<PlayerModel> opponent)
@@ -103,7 +103,7 @@ CoroutineHandle TutorialMgr::CheckBattleEndWinTutorial()
     const std::string tutorialId = TutorialOpponentId();
     if (!rdm || !rdm->_opponent || tutorialId.empty() || rdm->_opponent->id != tutorialId)
         return {};
-    return CoroutineMgr::StartCoroutine(DoBattleEndTutorial());
+    return Run(DoBattleEndTutorial());
 }
 
 Routine TutorialMgr::DoBattleEndTutorial()

@@ -77,7 +77,7 @@ Routine TutorialMgr::DoTutorial()
     if (_instantBuyButon)
         _instantBuyButon->SetInteractable(false);
     NextMessage();
-    _homeDecoFingerMoveCo = CoroutineMgr::StartCoroutine(DoMoveFingersBetweenTwoPlanes(FindTwoPlanes()));
+    _homeDecoFingerMoveCo = Run(DoMoveFingersBetweenTwoPlanes(FindTwoPlanes()));
 
     // 9: the merge. With extra runners bought, "exactly one runner" may never come: a level-2
     // runner on the table passes too.
@@ -89,7 +89,7 @@ Routine TutorialMgr::DoTutorial()
     // 10-11: onto the track.
     co_yield WaitUntil(&TutorialMgr::Tapped);
     NextMessage();
-    _homeDecoFingerMoveCo = CoroutineMgr::StartCoroutine(DoMoveFingerToTrack());
+    _homeDecoFingerMoveCo = Run(DoMoveFingerToTrack());
     co_yield WaitUntil([this] { return IsAnyRunnerRunning(); });
     StopHomeFinger();
     NextMessage();
@@ -104,10 +104,10 @@ Routine TutorialMgr::DoTutorial()
     ReEnableEverything();
     co_yield 4.0f;
     HideMessage();
-    CoroutineMgr::StartCoroutine(DoShowTreasureChest());
-    CoroutineMgr::StartCoroutine(DoRemindPurchase());
-    _puttingTrackCo = CoroutineMgr::StartCoroutine(DoRemindPuttingToTrack());
-    CoroutineMgr::StartCoroutine(DoRemindCallbackNomlet());
+    Run(DoShowTreasureChest());
+    Run(DoRemindPurchase());
+    _puttingTrackCo = Run(DoRemindPuttingToTrack());
+    Run(DoRemindCallbackNomlet());
 }
 
 void TutorialMgr::StopHomeFinger()

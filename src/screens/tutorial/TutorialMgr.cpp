@@ -2,6 +2,7 @@
 #include "screens/tutorial/TutorialMgr.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/anim/Tween.h"
 #include "engine/input/Input.h"
@@ -89,12 +90,22 @@ void TutorialMgr::Awake()
 void TutorialMgr::OnDestroy()
 {
     ReleaseInstance(s_inst, *this);
+    for (const CoroutineHandle& routine : std::exchange(_routines, {}))
+        CoroutineMgr::StopCoroutine(routine);
+}
+
+CoroutineHandle TutorialMgr::Run(Routine routine)
+{
+    std::erase_if(_routines, [](const CoroutineHandle& h) { return h.IsDone(); });
+    CoroutineHandle handle = CoroutineMgr::StartCoroutine(std::move(routine));
+    _routines.push_back(handle);
+    return handle;
 }
 
 void TutorialMgr::Start()
 {
     if (s_inst.Weak().lock().get() == this)
-        CoroutineMgr::StartCoroutine(DoStart());
+        Run(DoStart());
 }
 
 Routine TutorialMgr::DoStart()
@@ -107,14 +118,14 @@ Routine TutorialMgr::DoStart()
     const Ref<RemoteDataMgr> rdm = RemoteDataMgr::_inst();
     const std::shared_ptr<PlayerModel> player = rdm ? rdm->_player : nullptr;
     if (player && !player->speed_boost_free_try) {
-        CoroutineMgr::StartCoroutine(DoCheckShowSpeedFinger());
-        CoroutineMgr::StartCoroutine(DoSpeedTutorial());
+        Run(DoCheckShowSpeedFinger());
+        Run(DoSpeedTutorial());
     }
     const bool returning = (player && player->max_unlocked_plane > 1) || (rdm && !rdm->_runners.empty());
     if (returning)
-        _puttingTrackCo = CoroutineMgr::StartCoroutine(DoRemindPuttingToTrack());
+        _puttingTrackCo = Run(DoRemindPuttingToTrack());
     else
-        CoroutineMgr::StartCoroutine(DoTutorial());
+        Run(DoTutorial());
 }
 
 // Preferences.

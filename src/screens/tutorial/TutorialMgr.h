@@ -135,6 +135,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Starts one of the guidance's routines; they all stop when the guidance goes.
+    CoroutineHandle Run(Routine routine);
+
     Routine DoStart();
     Routine DoTutorial();
     void NextMessage();
@@ -163,6 +166,7 @@ private:
     /// A routine step that waits for a key or pointer pressed in the frame of the check.
     static bool Tapped();
 
+    std::vector<CoroutineHandle> _routines;
     int _everBattled = -1, _everShownStrategyTutorial = -1, _battleTimes = -1, _battleToggleButtonPressed = -1;
     static inline Ref<TutorialMgr> s_inst;
 };

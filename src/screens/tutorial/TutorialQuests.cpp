@@ -11,7 +11,7 @@ namespace zb {
 
 void TutorialMgr::StartBattleUnlockedTutorial()
 {
-    CoroutineMgr::StartCoroutine(DoBattleUnlockedTutorial());
+    Run(DoBattleUnlockedTutorial());
 }
 
 Routine TutorialMgr::DoBattleUnlockedTutorial()

@@ -127,7 +127,7 @@ Routine TutorialMgr::DoRemindPuttingToTrack()
             _remindPuttingToTrack = false;
             continue;
         }
-        _homeDecoFingerMoveCo = CoroutineMgr::StartCoroutine(DoMoveFingerToTrack());
+        _homeDecoFingerMoveCo = Run(DoMoveFingerToTrack());
         co_yield WaitUntil([this] {
             const Ref<HUD> hud = HUD::Inst();
             return IsAnyRunnerRunning() || !hud || !hud->IsShowing() || SpeedFingerShows() || SpeedOfferShows();
@@ -143,7 +143,7 @@ void TutorialMgr::PauseDoRemindPuttingToTrack()
     zb::SetActive(_homeDecoFinger, false);
     CoroutineMgr::StopCoroutine(_homeDecoFingerMoveCo);
     CoroutineMgr::StopCoroutine(_puttingTrackCo);
-    _puttingTrackCo = CoroutineMgr::StartCoroutine(DoRemindPuttingToTrack());
+    _puttingTrackCo = Run(DoRemindPuttingToTrack());
 }
 
 Routine TutorialMgr::DoRemindCallbackNomlet()
@@ -173,7 +173,7 @@ Routine TutorialMgr::DoRemindCallbackNomlet()
     const std::vector<Ref<RunnerHome>> idle = FindTwoLevel2Planes(true);
     if (running && idle.size() > 1) {
         const std::vector<Ref<RunnerHome>> pair{idle[0], idle[1]};
-        _homeDecoFingerMoveCo = CoroutineMgr::StartCoroutine(DoMoveFingersBetweenTwoPlanes(pair));
+        _homeDecoFingerMoveCo = Run(DoMoveFingersBetweenTwoPlanes(pair));
         co_yield WaitUntil([pair] { return !(HoldsLevel2(pair[0]) && HoldsLevel2(pair[1])); });
         CoroutineMgr::StopCoroutine(_homeDecoFingerMoveCo);
     }
