@@ -148,8 +148,10 @@ void PlayFirstRun(const std::filesystem::path& folder)
     game.RunFor(1);
     EXPECT_TRUE(game.Find("HomeFinger")) << "the finger drags from home to home";
     DragHome(game, 0, Home(1)); // merge
-    game.RunFor(0.5);
     CloseReward(game);
+    game.RunFor(0.5);
+    if (!game.Find("HomeFinger")) // the banner says what a merge did, and waits for a tap
+        ASSERT_TRUE(game.Tap("TutorialBanner"));
     EXPECT_EQ(Table(), (std::vector<int>{0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Data()->_player->max_unlocked_plane, 2);
 

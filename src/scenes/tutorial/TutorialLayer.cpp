@@ -113,21 +113,20 @@ Ref<T> ComponentOf(const std::string& name)
 /// offsets from the middle of the screen, chosen so that it never covers what the finger shows.
 std::vector<TutorialMgr::Entry> Entries()
 {
-    constexpr Vec3 kHigh{0, 330, 0};  ///< over the table's upper homes, clear of the quick buy
-    constexpr Vec3 kLow{0, -470, 0};  ///< under the table, clear of the homes and the track
-    constexpr Vec3 kMiddle{0, 60, 0}; ///< over the track's inside
+    constexpr Vec3 kMiddle{0, 0, 0}; ///< over the middle homes, which a first run leaves empty
+    constexpr Vec3 kLow{0, -480, 0}; ///< over the quick buy and the chest, under the start line
     return {
         {"welcome", "TUT_WELCOME", kMiddle, 0.5f, false},
-        {"buyFirst", "TUT_BUY_FIRST", kHigh, 0.5f, true},
-        {"boughtFirst", "TUT_BOUGHT_FIRST", kHigh, 0.5f, true},
-        {"buySecond", "TUT_BUY_SECOND", kHigh, 0.5f, true},
+        {"buyFirst", "TUT_BUY_FIRST", kMiddle, 0.5f, true},
+        {"boughtFirst", "TUT_BOUGHT_FIRST", kMiddle, 0.5f, true},
+        {"buySecond", "TUT_BUY_SECOND", kMiddle, 0.5f, true},
         {"merge", "TUT_MERGE", kLow, 0.5f, true},
         {"merged", "TUT_MERGED", kLow, 0.5f, true},
         {"toTrack", "TUT_TO_TRACK", kLow, 0.5f, true},
         {"earning", "TUT_EARNING", kMiddle, 0.5f, true},
-        {"chest", "TUT_CHEST", kHigh, 0.5f, true},
-        {"banked", "TUT_BANKED", kHigh, 0.5f, true},
-        {"clickToRecall", "TUT_CLICK_TO_RECALL", kLow, 0.5f, true},
+        {"chest", "TUT_CHEST", kMiddle, 0.5f, true},
+        {"banked", "TUT_BANKED", kMiddle, 0.5f, true},
+        {"clickToRecall", "TUT_CLICK_TO_RECALL", kMiddle, 0.5f, true},
         {"freeTapSpeed", "TUT_FREE_TAP_SPEED", kMiddle, 0.5f, true},
         {"battle1", "TUT_BATTLE_1", kMiddle, 0.5f, false},
         {"battle2", "TUT_BATTLE_2", kMiddle, 0.5f, true},
@@ -179,13 +178,13 @@ Ref<TutorialMgr> BuildTutorialLayer()
     tutorial->_chestButton = ComponentOf<Button>("CollectButton");
     if (const Ref<HUD> hud = HUD::Inst())
         tutorial->_nomletShopButton = hud->_shopBtn;
-    tutorial->_combatHudObj = FindAnywhere("BattleHud");
+    tutorial->_combatHudObj = FindAnywhere("CombatHUD"); // the battle HUD's panel, shown with it
 
     // Fingers on the buttons are their children, so they stand where the buttons stand.
     if (const Ref<SceneObject> quickBuy = FindAnywhere("QuickBuyButton"))
-        tutorial->_quickBuyFinger = Finger(*quickBuy, "QuickBuyFinger", {0, -110}, {0, 1});
+        tutorial->_quickBuyFinger = Finger(*quickBuy, "QuickBuyFinger", {0, 130}, {0, -1});
     if (const Ref<SceneObject> chest = FindAnywhere("CollectButton"))
-        tutorial->_chestFinger = Finger(*chest, "ChestFinger", {0, -110}, {0, 1});
+        tutorial->_chestFinger = Finger(*chest, "ChestFinger", {0, 150}, {0, -1});
 
     // The home finger moves in the world, from home to home and to the start line.
     auto homeFinger = SceneObject::Create("HomeDecoFinger");
