@@ -12,6 +12,7 @@
 #include "game/data/RunnerModel.h"
 #include "game/data/RunnerStatsModel.h"
 #include "platform/Log.h"
+#include "screens/gemstore/PurchasingMgr.h"
 #include "screens/shop/NomletShop.h"
 
 namespace zb {
@@ -140,6 +141,12 @@ void HUD::ShowHUD()
 void HUD::ShowShopFreeBarner(bool show)
 {
     SetActive(_shopFreeGO, show);
+}
+
+void HUD::OnBuyGems()
+{
+    if (auto store = PurchasingMgr::_inst())
+        store->ShowStore();
 }
 
 void HUD::BuyNomlet()

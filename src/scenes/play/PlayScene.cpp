@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "net/analytics/AnalyticsMgr.h"
+#include "scenes/gemstore/GemStoreScreen.h"
 #include "scenes/home/FieldScene.h"
 #include "scenes/hud/HomeHud.h"
 #include "scenes/rewards/RewardDialogs.h"
@@ -16,6 +17,7 @@ void BuildPlayScene()
     SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
     BuildHomeHud();
     BuildNomletShop();
+    BuildGemStore();
     BuildRewardDialog();
     BuildMysteryBox();
     BuildStartUpScreen();
