@@ -3,6 +3,13 @@
 // restart leaves the gems granted exactly once and nothing pending.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
 #include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/startup/ReloaderMain.h"
@@ -184,6 +191,85 @@ void BuyUntilDelivered(test::GameDriver& game, Script script)
     ASSERT_TRUE(game.RunUntil([&] { return !game.store().Unconfirmed().empty(); }, 5));
 }
 
+/// A run of the game ends its process (the framework's managers are process-wide), so each run
+/// gets a process of its own; its failures show as it runs and its exit status says whether there
+/// were any.
+bool InAProcessOfItsOwn(const std::function<void()>& run)
+{
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        run();
+        std::fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void Interrupt(Interruption step, const std::filesystem::path& data)
+{
+    FailingDisk disk;
+    test::GameDriver game({.dataDir = data});
+    game.Step();
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    std::ofstream(data / "gems_before.txt") << Gems();
+    OpenStore(game);
+    switch (step) {
+    case Interruption::Kill:
+        BuyUntilDelivered(game, {});
+        // The receipt check is under way: the process dies without a word to anyone.
+        std::fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    case Interruption::Reload:
+        BuyUntilDelivered(game, {});
+        ReloaderMain::Reload();
+        game.Step();
+        ASSERT_TRUE(game.RunUntilReplied(Ready));
+        game.RunFor(6); // the award wait goes on after the reload
+        break;
+    case Interruption::DropReply:
+        game.StopServer();
+        BuyUntilDelivered(game, {});
+        ASSERT_TRUE(game.RunUntilReplied([] {
+            auto& all = PurchaseHandleRegistry::allPurchaseHandles();
+            return !all.empty() && all.back()->Status() == VerificationStuck;
+        }));
+        EXPECT_EQ(game.store().Unconfirmed().size(), 1u) << "an unchecked purchase stays with the store";
+        game.RestartServer();
+        break;
+    case Interruption::FailDisk:
+        FileSystem::Install(&disk);
+        disk.failing = true;
+        BuyUntilDelivered(game, {});
+        game.RunFor(8);
+        disk.failing = false;
+        FileSystem::Install(nullptr);
+        break;
+    case Interruption::DeliverTwice:
+        BuyUntilDelivered(game, {.deliverTwice = true});
+        ASSERT_TRUE(game.RunUntilReplied([&] { return game.store().Unconfirmed().empty(); }));
+        break;
+    }
+}
+
+void CheckAfterRestart(const std::filesystem::path& data)
+{
+    int64_t before = -1;
+    std::ifstream(data / "gems_before.txt") >> before;
+    ASSERT_GE(before, 0);
+    test::GameDriver game({.dataDir = data});
+    game.Step();
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    ASSERT_TRUE(game.RunUntilReplied([&] { return game.store().Unconfirmed().empty() && Settled(); }));
+    game.RunFor(6);
+    EXPECT_EQ(ServerGems(game), before + kPackGems) << "granted exactly once";
+    EXPECT_TRUE(game.store().Unconfirmed().empty());
+    EXPECT_TRUE(TrovixIAPSyncNamespace::Inst()->GetPurchases(TransactionFilter::Pending).empty());
+    PurchasingMgr::_inst()->RefreshLocalMessages();
+    EXPECT_TRUE(PurchasingMgr::_inst()->LocalMessages().empty()) << "no retry message is left";
+}
+
 TEST(GemStore, AnInterruptedPurchaseIsGrantedExactlyOnce)
 {
     const std::pair<Interruption, const char*> steps[] = {{Interruption::Kill, "kill"},
@@ -195,61 +281,8 @@ TEST(GemStore, AnInterruptedPurchaseIsGrantedExactlyOnce)
         SCOPED_TRACE(name);
         const test::TempFolder folder;
         const std::filesystem::path data = folder.StoryTold().path();
-        int64_t before = 0;
-        {
-            FailingDisk disk;
-            test::GameDriver game({.dataDir = data});
-            game.Step();
-            ASSERT_TRUE(game.RunUntilReplied(Ready));
-            before = Gems();
-            OpenStore(game);
-            switch (step) {
-            case Interruption::Kill:
-                BuyUntilDelivered(game, {});
-                break; // the receipt check is under way
-            case Interruption::Reload:
-                BuyUntilDelivered(game, {});
-                ReloaderMain::Reload();
-                game.Step();
-                ASSERT_TRUE(game.RunUntilReplied(Ready));
-                game.RunFor(6); // the award wait goes on after the reload
-                break;
-            case Interruption::DropReply:
-                game.StopServer();
-                BuyUntilDelivered(game, {});
-                ASSERT_TRUE(game.RunUntilReplied([] {
-                    auto& all = PurchaseHandleRegistry::allPurchaseHandles();
-                    return !all.empty() && all.back()->Status() == VerificationStuck;
-                }));
-                game.RestartServer();
-                break;
-            case Interruption::FailDisk:
-                FileSystem::Install(&disk);
-                disk.failing = true;
-                BuyUntilDelivered(game, {});
-                game.RunFor(8);
-                disk.failing = false;
-                break;
-            case Interruption::DeliverTwice:
-                BuyUntilDelivered(game, {.deliverTwice = true});
-                ASSERT_TRUE(game.RunUntilReplied([&] { return game.store().Unconfirmed().empty(); }));
-                break;
-            }
-            if (step == Interruption::FailDisk)
-                FileSystem::Install(nullptr);
-        }
-        test::GameDriver again({.dataDir = data});
-        again.Step();
-        ASSERT_TRUE(again.RunUntilReplied(Ready));
-        ASSERT_TRUE(again.RunUntilReplied([&] { return again.store().Unconfirmed().empty() && Settled(); }));
-        again.RunFor(6);
-        EXPECT_EQ(ServerGems(again), before + kPackGems) << "granted exactly once";
-        EXPECT_TRUE(again.store().Unconfirmed().empty());
-        EXPECT_TRUE(TrovixIAPSyncNamespace::Inst()->GetPurchases(TransactionFilter::Pending).empty());
-        PurchasingMgr::_inst()->RefreshLocalMessages();
-        EXPECT_TRUE(PurchasingMgr::_inst()->LocalMessages().empty()) << "no retry message is left";
-        while (GenericDialog::IsShowing() && again.Tap("DialogButton"))
-            again.Step();
+        ASSERT_TRUE(InAProcessOfItsOwn([&] { Interrupt(step, data); }));
+        EXPECT_TRUE(InAProcessOfItsOwn([&] { CheckAfterRestart(data); }));
     }
 }
 
