@@ -13,6 +13,7 @@
 #include "game/data/RunnerStatsModel.h"
 #include "platform/Log.h"
 #include "screens/gemstore/PurchasingMgr.h"
+#include "screens/inbox/Inbox.h"
 #include "screens/shop/NomletShop.h"
 
 namespace zb {
@@ -153,6 +154,12 @@ void HUD::BuyNomlet()
 {
     if (auto shop = NomletShop::Inst())
         shop->Show();
+}
+
+void HUD::OnOpenInbox()
+{
+    if (auto inbox = Inbox::Inst())
+        inbox->Show();
 }
 
 } // namespace zb

@@ -57,6 +57,8 @@ public:
     void BuyNomlet();
     /// Opens the gem store.
     void OnBuyGems();
+    /// Opens the inbox.
+    void OnOpenInbox();
 
 protected:
     void Awake() override;

@@ -5,6 +5,7 @@
 #include "scenes/gemstore/GemStoreScreen.h"
 #include "scenes/home/FieldScene.h"
 #include "scenes/hud/HomeHud.h"
+#include "scenes/inbox/InboxScreen.h"
 #include "scenes/rewards/RewardDialogs.h"
 #include "scenes/shop/NomletShopScreen.h"
 #include "scenes/startup/StartUpScreen.h"
@@ -18,6 +19,7 @@ void BuildPlayScene()
     BuildHomeHud();
     BuildNomletShop();
     BuildGemStore();
+    BuildInbox();
     BuildRewardDialog();
     BuildMysteryBox();
     BuildStartUpScreen();
