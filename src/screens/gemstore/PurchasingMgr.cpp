@@ -11,6 +11,7 @@
 #include "game/common/TextArgs.h"
 #include "game/core/SceneInstance.h"
 #include "game/data/GameConfigModel.h"
+#include "game/data/MessageModel.h"
 #include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
 #include "net/AwsNetworkRequest.h"
@@ -18,6 +19,8 @@
 #include "platform/Log.h"
 #include "purchases/TrovixIAPManager.h"
 #include "purchases/TrovixIAPSyncNamespace.h"
+#include "screens/inbox/Inbox.h"
+#include "screens/inbox/MessageEntry.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/dialogs/LoadingUI.h"
 #include "ui_services/localization/Localizer.h"
@@ -562,6 +565,9 @@ void PurchasingMgr::EndRetry(const std::string& transactionId)
 void PurchasingMgr::RefreshLocalMessages()
 {
     _localMessages.clear();
+    auto inbox = Inbox::Inst();
+    if (inbox)
+        inbox->RemoveLocalMessageByCategory("iap");
     auto ns = TrovixIAPSyncNamespace::Inst();
     if (!ns)
         return;
@@ -575,6 +581,20 @@ void PurchasingMgr::RefreshLocalMessages()
         message.content = FormatArgs(Localizer::Get(key), {id});
         if (ProductHandlePtr product = TrovixIAPManager::GetProduct(record->productId->Data()))
             message.subject = FormatArgs(Localizer::Get("MSG_IAP_SUBJECT_DELAYED"), {product->DisplayName()});
+        if (inbox) {
+            auto model = std::make_shared<MessageModel>();
+            model->subject = message.subject;
+            model->content = message.content;
+            model->action = "Retry";
+            auto data = std::make_shared<MessageEntry::Data>();
+            data->_messageData = model;
+            data->_catgory = "iap";
+            data->_actionOverwrite = [transactionId = id](const MessageEntry::DataPtr&) {
+                if (auto store = PurchasingMgr::_inst())
+                    store->RetryPurchase(transactionId, nullptr);
+            };
+            inbox->AddLocalMesasge(data);
+        }
         _localMessages.push_back(std::move(message));
     }
 }
