@@ -260,12 +260,6 @@ void PurchasingMgr::CloseStore()
         _storeUI->SetActive(false);
 }
 
-void PurchasingMgr::OnFree()
-{
-    // The invite window that the free-gems button opens belongs to the invites, not built here.
-    Log::Info(kLog, "free gems: invites are not part of this game");
-}
-
 void PurchasingMgr::OnClicked()
 {
     _isClicked = true;

@@ -79,7 +79,6 @@ public:
     CoroutineHandle ShowStoreCoro();
     bool IsShowing() const;
     void CloseStore();
-    void OnFree();
     void OnClicked();
     void Buy(const std::string& productId);
     /// From an inbox message: recovers that transaction; `onEnd` runs when its award was shown.
