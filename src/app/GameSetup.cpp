@@ -103,7 +103,6 @@ void InstallSavedGameData(const std::filesystem::path& dataFolder, const std::fi
 {
     InstallSavedData({dataFolder, picturesFolder, settings, DeploymentSettings::LoadShipped().storeKey});
     NewIAP::TrovixIAPSyncNamespace::Register(); // its records stand on the store's types
-
 }
 
 void CheckFonts()
