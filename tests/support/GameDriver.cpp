@@ -22,6 +22,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlWindow.h"
+#include "sandbox/store/SandboxStore.h"
 #include "screens/tutorial/TutorialMgr.h"
 #include "server/GameServer.h"
 
@@ -101,6 +102,11 @@ GameDriver::~GameDriver()
     std::error_code ignored;
     if (_options.dataDir.empty())
         std::filesystem::remove_all(_dataDir, ignored);
+}
+
+sandbox::SandboxStore& GameDriver::store()
+{
+    return _services->store();
 }
 
 std::string GameDriver::ServerUrl() const

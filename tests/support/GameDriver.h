@@ -23,6 +23,9 @@ class KeyValueSettings;
 namespace zb::server {
 class GameServer;
 }
+namespace zb::sandbox {
+class SandboxStore;
+}
 
 namespace zb::test {
 
@@ -48,6 +51,8 @@ public:
     /// Everything the game writes lands here: the device id, the analytics files, the server's database.
     const std::filesystem::path& dataDir() const { return _dataDir; }
     KeyValueSettings& settings() { return *_settings; }
+    /// The desktop store of this run, for scripting its answers.
+    sandbox::SandboxStore& store();
     std::string ServerUrl() const;
     /// Stops the local server: requests then fail as on a dead connection.
     void StopServer();

@@ -12,6 +12,7 @@
 #include "game/data/RunnerModel.h"
 #include "game/data/RunnerStatsModel.h"
 #include "platform/Log.h"
+#include "screens/gemstore/PurchasingMgr.h"
 #include "screens/inbox/Inbox.h"
 #include "screens/shop/NomletShop.h"
 
@@ -141,6 +142,12 @@ void HUD::ShowHUD()
 void HUD::ShowShopFreeBarner(bool show)
 {
     SetActive(_shopFreeGO, show);
+}
+
+void HUD::OnBuyGems()
+{
+    if (auto store = PurchasingMgr::_inst())
+        store->ShowStore();
 }
 
 void HUD::BuyNomlet()

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "net/analytics/AnalyticsMgr.h"
+#include "scenes/gemstore/GemStoreScreen.h"
 #include "scenes/home/FieldScene.h"
 #include "scenes/hud/HomeHud.h"
 #include "scenes/inbox/InboxScreen.h"
@@ -18,6 +19,7 @@ void BuildPlayScene()
     SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
     BuildHomeHud();
     BuildNomletShop();
+    BuildGemStore();
     BuildInbox();
     BuildRewardDialog();
     BuildMysteryBox();
