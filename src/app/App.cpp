@@ -104,7 +104,7 @@ int RunGame(const Options& options)
     link.settings = &settings;
     InstallLocalNetwork(engine, link);
     RegisterScenes(engine, options.overlay);
-    engine.Boot(0);
+    engine.Boot(options.scene == "sign-in" ? kSignInScene : kPlayScene);
     InstallSavedGameData(folders.data, folders.pictures, &settings);
     RunLoop(engine, options);
     UninstallSavedData();

@@ -12,6 +12,7 @@
 #include "game/data/RunnerModel.h"
 #include "game/data/RunnerStatsModel.h"
 #include "platform/Log.h"
+#include "screens/settings/SettingUI.h"
 #include "screens/shop/NomletShop.h"
 
 namespace zb {
@@ -146,6 +147,12 @@ void HUD::BuyNomlet()
 {
     if (auto shop = NomletShop::Inst())
         shop->Show();
+}
+
+void HUD::OnEditName()
+{
+    if (auto settings = SettingUI::Inst())
+        settings->Show();
 }
 
 } // namespace zb

@@ -55,6 +55,8 @@ public:
     CoroutineHandle OnBattleButtonClicked(const std::string& opponentId, const std::string& fbId);
     /// Opens the runner shop.
     void BuyNomlet();
+    /// Opens the settings, where the name is changed.
+    void OnEditName();
 
 protected:
     void Awake() override;

@@ -5,8 +5,11 @@
 #include "scenes/home/FieldScene.h"
 #include "scenes/hud/HomeHud.h"
 #include "scenes/rewards/RewardDialogs.h"
+#include "scenes/settings/SettingsScreen.h"
 #include "scenes/shop/NomletShopScreen.h"
 #include "scenes/startup/StartUpScreen.h"
+#include "screens/notifications/LocalNotificationMgr.h"
+#include "screens/notifications/PushNotificationMgr.h"
 
 namespace zb {
 
@@ -18,6 +21,11 @@ void BuildPlayScene()
     BuildNomletShop();
     BuildRewardDialog();
     BuildMysteryBox();
+    BuildSettingsScreen();
+    BuildDebugMenu();
+    auto notifications = SceneObject::Create("Notifications");
+    notifications->AddComponent<PushNotificationMgr>();
+    notifications->AddComponent<LocalNotificationMgr>();
     BuildStartUpScreen();
 }
 
