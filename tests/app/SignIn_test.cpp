@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/GameSetup.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/TextInput.h"
 #include "framework/FrameworkFixture.h"
 #include "sandbox/userpool/SandboxUserPool.h"
@@ -77,6 +78,27 @@ TEST_F(SignInPanel, SignsUpConfirmsAndSignsInWithTheRightPasswordOnly)
     EXPECT_EQ(text.find("Crumbs&Sprinkles"), std::string::npos);
     EXPECT_EQ(text.find("PASSWORD_CLAIM"), std::string::npos);
     EXPECT_EQ(text.find("eyJ"), std::string::npos) << "no token";
+}
+
+TEST(SignInPicture, ThePanelAfterASignUp)
+{
+    test::GameDriver game{test::GameDriver::Options{.pictures = true, .firstScene = kSignInScene}};
+    auto* renderer = game.engine().FindSystem<Renderer>();
+    if (!renderer || !renderer->HasGl())
+        GTEST_SKIP() << "no GL context";
+    game.RunFor(0.5);
+    EXPECT_TRUE(game.Picture("signin_empty.png"));
+    const std::pair<const char*, const char*> typed[] = {{"UserName", "nomfan"},
+                                                         {"PasswordField", "Crumbs&Sprinkles42"},
+                                                         {"EmailField", "nomfan@example.com"},
+                                                         {"Phone", "+34 600 000 000"},
+                                                         {"FirstName", "Ana"},
+                                                         {"LastName", "Bizcochito-Mantecada"}};
+    for (const auto& [field, text] : typed)
+        game.Find(field)->GetComponent<TextInput>()->SetText(text);
+    ASSERT_TRUE(game.Tap("SignupButton"));
+    game.RunFor(0.5);
+    EXPECT_TRUE(game.Picture("signin_signed_up.png"));
 }
 
 } // namespace

@@ -28,22 +28,21 @@ Ref<Toggle> SwitchRow(SceneObject& panel, const std::string& name, const std::st
                       float top)
 {
     auto row = CreateUiObject(name, panel);
-    row->Place({0.5f, 1}, {0, top - 48}, {kPanelWidth - 80, 96});
+    row->Place({0.5f, 1}, {0, top}, {kPanelWidth - 80, 96});
     theme::Rounded(*row, 24, theme::Darker(palette::kCream, 0.93f))->SetRaycastTarget(false);
     auto iconLabel = theme::Label(row->Owner(), name + "Icon", icon, 44, palette::kCocoa);
-    iconLabel->Owner().GetComponent<RectTransform>()->Place({0, 0.5f}, {52, 0}, {64, 64});
+    iconLabel->Owner().GetComponent<RectTransform>()->Place({0, 0.5f}, {20, 0}, {64, 64});
     auto caption = LeftLabel(row->Owner(), name + "Caption", key, 38);
     caption->Owner().GetComponent<RectTransform>()->Stretch(100, 10, 150, 10);
     auto toggle = theme::Switch(row->Owner(), name + "Switch");
-    toggle->Owner().GetComponent<RectTransform>()->Place({1, 0.5f}, {-82, 0}, {116, 64});
+    toggle->Owner().GetComponent<RectTransform>()->Place({1, 0.5f}, {-24, 0}, {116, 64});
     return toggle;
 }
 
 Ref<Button> WideButton(SceneObject& panel, const std::string& name, const std::string& key, Color color, float top)
 {
     auto button = theme::ColorButton(panel, name, key, color);
-    button->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, top - theme::kButtonHeight / 2},
-                                                         {kPanelWidth - 80, theme::kButtonHeight});
+    button->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, top}, {kPanelWidth - 80, theme::kButtonHeight});
     button->Owner().GetComponentInChildren<Text>()->Owner().AddComponent<AutoLocalizer>();
     return button;
 }
@@ -61,10 +60,10 @@ void NameSection(SceneObject& panel, const Ref<SettingUI>& settings)
     settings->_playerNameText = current;
 
     auto field = theme::TextField(panel, "NameField", "SETTINGS_NAME_HINT", 20);
-    field->Owner().GetComponent<RectTransform>()->Place({0, 1}, {40 + 200, -250}, {400, 84});
+    field->Owner().GetComponent<RectTransform>()->Place({0, 1}, {40, -240}, {kPanelWidth - 80 - 176, 84});
     settings->_playerName = field;
     auto save = theme::ColorButton(panel, "NameSave", "SETTINGS_RENAME", palette::kMint);
-    save->Owner().GetComponent<RectTransform>()->Place({1, 1}, {-40 - 80, -250}, {160, 84});
+    save->Owner().GetComponent<RectTransform>()->Place({1, 1}, {-40, -240}, {160, 84});
     save->Owner().GetComponentInChildren<Text>()->Owner().AddComponent<AutoLocalizer>();
     Ref<SettingUI> ref = settings;
     field->onSubmit.Connect([ref](const std::string&) {
@@ -90,10 +89,10 @@ Ref<SettingUI> BuildSettingsScreen()
     panel->Owner().GetComponentInChildren<Text>()->Owner().AddComponent<AutoLocalizer>();
 
     NameSection(panel->Owner(), settings);
-    settings->_music = SwitchRow(panel->Owner(), "Music", "🎵", "SETTINGS_MUSIC", -324);
-    settings->_sound = SwitchRow(panel->Owner(), "Sound", "🔔", "SETTINGS_SOUND", -436);
-    auto support = WideButton(panel->Owner(), "SupportButton", "SETTINGS_SUPPORT", palette::kSky, -572);
-    auto terms = WideButton(panel->Owner(), "TermsButton", "SETTINGS_TERMS", palette::kPlum, -696);
+    settings->_music = SwitchRow(panel->Owner(), "Music", "🎵", "SETTINGS_MUSIC", -348);
+    settings->_sound = SwitchRow(panel->Owner(), "Sound", "🔔", "SETTINGS_SOUND", -460);
+    auto support = WideButton(panel->Owner(), "SupportButton", "SETTINGS_SUPPORT", palette::kSky, -592);
+    auto terms = WideButton(panel->Owner(), "TermsButton", "SETTINGS_TERMS", palette::kPlum, -716);
 
     auto close = theme::RoundButton(panel->Owner(), "SettingsClose", "✖️", "", palette::kTomato, 84);
     close->Owner().GetComponent<RectTransform>()->Place({1, 1}, {10, 24}, {84, 84});

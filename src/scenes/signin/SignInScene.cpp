@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "net/cognito/CognitoThings.h"
 #include "scenes/art/Palette.h"
+#include "scenes/services/ServiceScreens.h"
 #include "scenes/theme/Fields.h"
 #include "scenes/theme/Theme.h"
 #include "ui_services/localization/AutoLocalizer.h"
@@ -22,7 +23,7 @@ void At(Component& widget, float top, int column, float height)
     const float inner = kWidth - 2 * kInset;
     const float width = column == 0 ? inner : (inner - kGap) / 2;
     const float x = column == 0 ? 0 : (column == 1 ? -1 : 1) * (width + kGap) / 2;
-    widget.Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {x, top - height / 2}, {width, height});
+    widget.Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {x, top}, {width, height});
 }
 
 Ref<TextInput> Field(SceneObject& panel, const std::string& name, const std::string& hint, float top, int column,
@@ -46,6 +47,7 @@ Ref<Button> Action(SceneObject& panel, const std::string& name, const std::strin
 
 Ref<UIThings> BuildSignInScene()
 {
+    BuildServiceScreens(); // the localiser, and the dialog that the services bring
     SceneObject::Create("AWSCognito")->AddComponent<CognitoThings>();
 
     auto root = theme::CanvasRoot("SignInCanvas", 10);
@@ -53,7 +55,7 @@ Ref<UIThings> BuildSignInScene()
     back->Stretch();
     theme::Rounded(*back, 1, palette::kSky)->SetRaycastTarget(false);
     auto panel = theme::Panel(root->Owner(), "SignInPanel", "SIGNIN_TITLE");
-    panel->Place({0.5f, 1}, {0, -90 - 500}, {kWidth, 1000});
+    panel->Place({0.5f, 0.5f}, {0, 100}, {kWidth, 980});
     panel->Owner().GetComponentInChildren<Text>()->Owner().AddComponent<AutoLocalizer>()->_dontWait = true;
     auto panelObject = panel->OwnerRef();
     SceneObject& p = *panelObject;
@@ -75,7 +77,7 @@ Ref<UIThings> BuildSignInScene()
     ui->SignInButton = Action(p, "SignInButton", "SIGNIN_SIGN_IN", palette::kTomato, top, 2);
 
     auto status = theme::Label(p, "StatusText", "", 32, palette::kCocoa);
-    At(*status, top - theme::kButtonHeight - 24, 0, 120);
+    At(*status, top - theme::kButtonHeight - 20, 0, 110);
     ui->StatusText = status;
 
     Ref<UIThings> ref = ui;

@@ -49,13 +49,13 @@ Ref<Toggle> Switch(SceneObject& parent, const std::string& name)
     auto trackImage = Disc(*track, palette::kCocoa.WithAlpha(0.28f));
     trackImage->SetRaycastTarget(true); // the whole pill takes the click
     auto offKnob = CreateUiObject("OffKnob", rect->Owner());
-    offKnob->Place({0, 0.5f}, {34, 0}, {52, 52});
+    offKnob->Place({0, 0.5f}, {6, 0}, {52, 52});
     Disc(*offKnob, palette::kWhite);
     auto on = CreateUiObject("On", rect->Owner());
     on->Stretch();
     Disc(*on, palette::kMint);
     auto knob = CreateUiObject("Knob", on->Owner());
-    knob->Place({1, 0.5f}, {-34, 0}, {52, 52});
+    knob->Place({1, 0.5f}, {-6, 0}, {52, 52});
     Disc(*knob, palette::kWhite);
     auto toggle = rect->Owner().AddComponent<Toggle>();
     toggle->SetMark(on->OwnerRef());
