@@ -12,6 +12,7 @@
 #include "game/data/RunnerModel.h"
 #include "game/data/RunnerStatsModel.h"
 #include "platform/Log.h"
+#include "screens/inbox/Inbox.h"
 #include "screens/settings/SettingUI.h"
 #include "screens/shop/NomletShop.h"
 
@@ -153,6 +154,12 @@ void HUD::OnEditName()
 {
     if (auto settings = SettingUI::Inst())
         settings->Show();
+}
+
+void HUD::OnOpenInbox()
+{
+    if (auto inbox = Inbox::Inst())
+        inbox->Show();
 }
 
 } // namespace zb

@@ -4,6 +4,7 @@
 #include "net/analytics/AnalyticsMgr.h"
 #include "scenes/home/FieldScene.h"
 #include "scenes/hud/HomeHud.h"
+#include "scenes/inbox/InboxScreen.h"
 #include "scenes/rewards/RewardDialogs.h"
 #include "scenes/settings/SettingsScreen.h"
 #include "scenes/shop/NomletShopScreen.h"
@@ -19,6 +20,7 @@ void BuildPlayScene()
     SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
     BuildHomeHud();
     BuildNomletShop();
+    BuildInbox();
     BuildRewardDialog();
     BuildMysteryBox();
     BuildSettingsScreen();
