@@ -67,7 +67,7 @@ TEST_F(SignInPanel, SignsUpConfirmsAndSignsInWithTheRightPasswordOnly)
     EXPECT_EQ(Status(), "Already Confirmed nomfan");
 
     ASSERT_TRUE(TapAndWait("SignInButton"));
-    EXPECT_EQ(Status(), "Signed in! The pool accepted your password.");
+    EXPECT_EQ(Status(), "Signed in! Password accepted.");
 
     Type("PasswordField", "Crumbs&Sprinkles43");
     ASSERT_TRUE(TapAndWait("SignInButton"));

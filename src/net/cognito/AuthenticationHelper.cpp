@@ -56,7 +56,7 @@ const BigInteger& AuthenticationHelper::g()
 const BigInteger& AuthenticationHelper::k()
 {
     static const BigInteger value = [] {
-        crypto::Sha256& digest = Digest();
+        crypto::Sha256& digest = THREAD_MESSAGE_DIGEST();
         digest.Update(N().ToSignedBytes());
         digest.Update(g().ToSignedBytes());
         return BigInteger::FromBytes(digest.Final());
@@ -64,16 +64,22 @@ const BigInteger& AuthenticationHelper::k()
     return value;
 }
 
-crypto::Sha256& AuthenticationHelper::Digest()
+crypto::Sha256& AuthenticationHelper::THREAD_MESSAGE_DIGEST()
 {
     static crypto::Sha256 digest;
     return digest;
 }
 
+const crypto::SecureRandom& AuthenticationHelper::SECURE_RANDOM()
+{
+    static const crypto::SecureRandom random;
+    return random;
+}
+
 AuthenticationHelper::TwoBigInt AuthenticationHelper::CreateAaTuple()
 {
     for (;;) {
-        BigInteger a = BigInteger::Random(EPHEMERAL_KEY_LENGTH).Mod(N());
+        BigInteger a = BigInteger::FromBytes(SECURE_RANDOM().NextBytes(EPHEMERAL_KEY_LENGTH / 8)).Mod(N());
         BigInteger A = g().ModExp(a, N());
         if (!A.Mod(N()).IsZero())
             return {std::move(A), std::move(a)};
@@ -111,7 +117,7 @@ Bytes AuthenticationHelper::getPasswordAuthenticationKey(const std::string& user
                                                          const std::string& poolName, const TwoBigInt& Aa,
                                                          const BigInteger& B, const BigInteger& salt)
 {
-    crypto::Sha256& digest = Digest();
+    crypto::Sha256& digest = THREAD_MESSAGE_DIGEST();
     digest.Update(Aa.A.ToSignedBytes()).Update(B.ToSignedBytes());
     const BigInteger u = BigInteger::FromBytes(digest.Final());
     if (u.IsZero())

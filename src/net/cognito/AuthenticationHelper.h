@@ -55,6 +55,10 @@ public:
     /// SHA-256 of bytes(N) and bytes(g), as an unsigned number.
     static const BigInteger& k();
 
+    static const crypto::SecureRandom& SECURE_RANDOM();
+    /// The SHA-256 hasher that the computations share.
+    static crypto::Sha256& THREAD_MESSAGE_DIGEST();
+
     /// A random secret a below N and A = g^a mod N, never 0 modulo N.
     static TwoBigInt CreateAaTuple();
     /// The claim signature: HMAC-SHA256 under the password key over the pool name, the user name,
@@ -70,9 +74,6 @@ public:
     /// The proof's timestamp: "ddd MMM d HH:mm:ss UTC yyyy" in UTC with English names, e.g.
     /// "Mon Mar 2 04:05:06 UTC 2020", whatever the device's zone and language.
     static std::string FormatTimestamp(int64_t unixMillis);
-
-private:
-    static crypto::Sha256& Digest();
 };
 
 } // namespace zb

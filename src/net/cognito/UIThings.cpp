@@ -54,7 +54,7 @@ void UIThings::on_signin_click()
     Ref<Text> status = StatusText;
     cognito->TrySignInRequest(
         TextOf(UserName), TextOf(PasswordField), [status] { Show(status, "Failed! Check the log."); },
-        [status](const std::string&) { Show(status, "Signed in! The pool accepted your password."); });
+        [status](const std::string&) { Show(status, "Signed in! Password accepted."); });
 }
 
 } // namespace zb

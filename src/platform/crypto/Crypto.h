@@ -68,6 +68,12 @@ bool ConstantTimeEqual(std::span<const uint8_t> a, std::span<const uint8_t> b);
 /// `count` bytes from the system's cryptographically secure generator; throws when it fails.
 Bytes SecureRandomBytes(size_t count);
 
+/// The secure generator as an object, for code that keeps one.
+class SecureRandom {
+public:
+    Bytes NextBytes(size_t count) const { return SecureRandomBytes(count); }
+};
+
 std::string Base64Encode(std::span<const uint8_t> bytes);
 /// Standard alphabet with padding; throws std::invalid_argument on a malformed text.
 Bytes Base64Decode(std::string_view text);

@@ -15,7 +15,7 @@ void SandboxMailSheet::Build(SandboxUserPool* pool)
     root->AddComponent<RectTransform>();
     root->AddComponent<Canvas>()->SetSortOrder(800);
     auto sheet = CreateUiObject("SandboxMailSheet", *root);
-    sheet->Place({0.5f, 0}, {0, 110}, {680, 170});
+    sheet->Place({0.5f, 0}, {0, 24}, {680, 150});
     auto face = sheet->Owner().AddComponent<ImageView>();
     face->SetSprite(SpriteFactory::Ui().RoundedRect(16));
     face->SetType(ImageView::Type::Sliced);
