@@ -138,7 +138,7 @@ int RunGame(const Options& options)
     link.settings = &settings;
     InstallLocalNetwork(engine, link);
     RegisterScenes(engine, options.overlay);
-    engine.Boot(0);
+    engine.Boot(options.scene == "sign-in" ? kSignInScene : kPlayScene);
     InstallSavedGameData(folders.data, folders.pictures, &settings);
     RunLoop(engine, options);
     // Routines that still wait (on a reply, a dialog) end with the game, and free what they hold.

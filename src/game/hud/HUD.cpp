@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "screens/gemstore/PurchasingMgr.h"
 #include "screens/inbox/Inbox.h"
+#include "screens/settings/SettingUI.h"
 #include "screens/shop/NomletShop.h"
 
 namespace zb {
@@ -154,6 +155,12 @@ void HUD::BuyNomlet()
 {
     if (auto shop = NomletShop::Inst())
         shop->Show();
+}
+
+void HUD::OnEditName()
+{
+    if (auto settings = SettingUI::Inst())
+        settings->Show();
 }
 
 void HUD::OnOpenInbox()

@@ -57,6 +57,8 @@ public:
     void BuyNomlet();
     /// Opens the gem store.
     void OnBuyGems();
+    /// Opens the settings, where the name is changed.
+    void OnEditName();
     /// Opens the inbox.
     void OnOpenInbox();
 

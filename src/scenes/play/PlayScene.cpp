@@ -7,9 +7,12 @@
 #include "scenes/hud/HomeHud.h"
 #include "scenes/inbox/InboxScreen.h"
 #include "scenes/rewards/RewardDialogs.h"
+#include "scenes/settings/SettingsScreen.h"
 #include "scenes/shop/NomletShopScreen.h"
 #include "scenes/startup/StartUpScreen.h"
 #include "scenes/tutorial/TutorialLayer.h"
+#include "screens/notifications/LocalNotificationMgr.h"
+#include "screens/notifications/PushNotificationMgr.h"
 
 namespace zb {
 
@@ -23,6 +26,11 @@ void BuildPlayScene()
     BuildInbox();
     BuildRewardDialog();
     BuildMysteryBox();
+    BuildSettingsScreen();
+    BuildDebugMenu();
+    auto notifications = SceneObject::Create("Notifications");
+    notifications->AddComponent<PushNotificationMgr>();
+    notifications->AddComponent<LocalNotificationMgr>();
     BuildStartUpScreen();
     BuildTutorialLayer();
 }
