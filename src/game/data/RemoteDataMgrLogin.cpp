@@ -7,6 +7,7 @@
 #include "net/AwsNetworkRequest.h"
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
+#include "screens/quests/QuestUI.h"
 
 namespace zb {
 namespace {
@@ -71,6 +72,7 @@ void RemoteDataMgr::ApplyLoginResult(std::shared_ptr<LoginResultModel> result)
     SortInventoryItems(result->items);
     RecordEnrollments(result->experiments);
     UpdateHudFeatures();
+    QuestUI::RefreshBadge();
     PlaceOwnedRunners();
     ReplaceConfigRows(_stats);
 }

@@ -12,6 +12,8 @@
 #include "game/data/RunnerModel.h"
 #include "game/data/RunnerStatsModel.h"
 #include "platform/Log.h"
+#include "screens/leaderboard/LeaderboardMgr.h"
+#include "screens/quests/QuestUI.h"
 #include "screens/shop/NomletShop.h"
 
 namespace zb {
@@ -146,6 +148,18 @@ void HUD::BuyNomlet()
 {
     if (auto shop = NomletShop::Inst())
         shop->Show();
+}
+
+void HUD::OnOpenQuests()
+{
+    if (auto quests = QuestUI::Inst())
+        quests->Show();
+}
+
+void HUD::OnOpenLeaderboard()
+{
+    if (auto board = LeaderboardMgr::Inst())
+        board->OnShow();
 }
 
 } // namespace zb

@@ -55,6 +55,10 @@ public:
     CoroutineHandle OnBattleButtonClicked(const std::string& opponentId, const std::string& fbId);
     /// Opens the runner shop.
     void BuyNomlet();
+    /// Opens the quest screen.
+    void OnOpenQuests();
+    /// Opens the leaderboard while an event runs.
+    void OnOpenLeaderboard();
 
 protected:
     void Awake() override;

@@ -1,9 +1,12 @@
 #include "scenes/play/PlayScene.h"
 
 #include "engine/scene/SceneObject.h"
+#include "game/hud/HUD.h"
 #include "net/analytics/AnalyticsMgr.h"
 #include "scenes/home/FieldScene.h"
 #include "scenes/hud/HomeHud.h"
+#include "scenes/leaderboard/LeaderboardScreen.h"
+#include "scenes/quests/QuestScreen.h"
 #include "scenes/rewards/RewardDialogs.h"
 #include "scenes/shop/NomletShopScreen.h"
 #include "scenes/startup/StartUpScreen.h"
@@ -14,8 +17,11 @@ void BuildPlayScene()
 {
     BuildFieldScene();
     SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
-    BuildHomeHud();
+    auto hud = BuildHomeHud();
+    const LeaderboardWidget leaderboardWidget = BuildMetaButtons(*hud);
     BuildNomletShop();
+    BuildQuestScreen();
+    BuildLeaderboardScreen(leaderboardWidget);
     BuildRewardDialog();
     BuildMysteryBox();
     BuildStartUpScreen();

@@ -146,7 +146,8 @@ Json ClaimQuest(Call& call)
 {
     PlayerState& me = call.Me();
     std::string id = call.Text("questId");
-    zb::server::ClaimQuest(call.world(), me, id);
+    if (!zb::server::ClaimQuest(call.world(), me, id))
+        throw Refusal("quest already claimed", 409);
     return {{"player", ToJson(me.player)},
             {"claimedQuest", ToJson(*call.catalog().FindQuest(id))},
             {"quests", ListOf(OpenQuests(call.world(), me))}};
