@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
 #include "screens/quests/QuestUI.h"
+#include "screens/inbox/Inbox.h"
 
 namespace zb {
 namespace {
@@ -70,6 +71,8 @@ void RemoteDataMgr::ApplyLoginResult(std::shared_ptr<LoginResultModel> result)
     if (result->firstTimeReferalInstall)
         CoroutineMgr::StartCoroutine(DoReferral());
     SortInventoryItems(result->items);
+    if (auto inbox = Inbox::Inst())
+        inbox->UpdateInboxMessages(result->messages);
     RecordEnrollments(result->experiments);
     UpdateHudFeatures();
     QuestUI::RefreshBadge();

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "screens/leaderboard/LeaderboardMgr.h"
 #include "screens/quests/QuestUI.h"
+#include "screens/inbox/Inbox.h"
 #include "screens/shop/NomletShop.h"
 
 namespace zb {
@@ -160,6 +161,12 @@ void HUD::OnOpenLeaderboard()
 {
     if (auto board = LeaderboardMgr::Inst())
         board->OnShow();
+}
+
+void HUD::OnOpenInbox()
+{
+    if (auto inbox = Inbox::Inst())
+        inbox->Show();
 }
 
 } // namespace zb

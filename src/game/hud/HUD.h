@@ -59,6 +59,8 @@ public:
     void OnOpenQuests();
     /// Opens the leaderboard while an event runs.
     void OnOpenLeaderboard();
+    /// Opens the inbox.
+    void OnOpenInbox();
 
 protected:
     void Awake() override;

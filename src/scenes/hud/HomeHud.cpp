@@ -107,6 +107,14 @@ Ref<HUD> BuildHomeHud()
         if (hud)
             hud->OnBattleButtonClicked();
     });
+    auto inbox = EdgeButton(hudRect->Owner(), "InboxButton", "📬", "HUD_INBOX", palette::kSky, {-22, -250});
+    const theme::Badge unread = theme::CornerBadge(inbox->Owner(), "InboxBadge", "0");
+    hud->_inboxCounter = {unread.text, unread.object};
+    inbox->onClick.Connect([hud] {
+        if (hud)
+            hud->OnOpenInbox();
+    });
+
     // Gates show these once the login says so.
     shop->Owner().SetActive(false);
     battle->Owner().SetActive(false);

@@ -7,6 +7,7 @@
 #include "scenes/hud/HomeHud.h"
 #include "scenes/leaderboard/LeaderboardScreen.h"
 #include "scenes/quests/QuestScreen.h"
+#include "scenes/inbox/InboxScreen.h"
 #include "scenes/rewards/RewardDialogs.h"
 #include "scenes/shop/NomletShopScreen.h"
 #include "scenes/startup/StartUpScreen.h"
@@ -22,6 +23,7 @@ void BuildPlayScene()
     BuildNomletShop();
     BuildQuestScreen();
     BuildLeaderboardScreen(leaderboardWidget);
+    BuildInbox();
     BuildRewardDialog();
     BuildMysteryBox();
     BuildStartUpScreen();

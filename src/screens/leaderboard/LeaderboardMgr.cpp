@@ -7,11 +7,13 @@
 #include "game/common/TextArgs.h"
 #include "game/common/Widgets.h"
 #include "game/core/SceneInstance.h"
+#include "game/data/MessageModel.h"
 #include "game/data/RemoteDataMgr.h"
 #include "net/AwsNetworkRequest.h"
 #include "net/analytics/AnalyticsMgr.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "screens/inbox/Inbox.h"
 #include "screens/leaderboard/LeaderboardEntry.h"
 #include "screens/rewards/RewardUI.h"
 #include "ui_services/dialogs/LoadingUI.h"
@@ -152,10 +154,35 @@ void LeaderboardMgr::TakeReportedEnrollment(const LeaderboardEnrollment& enrollm
 
 void LeaderboardMgr::RefreshLocalMessages()
 {
+    auto inbox = Inbox::Inst();
+    if (inbox)
+        inbox->RemoveLocalMessageByCategory(kLocation);
     const size_t pending = _data ? _data->pendingRewards.size() : 0;
+    if (inbox && _data) {
+        for (const auto& enrollment : _data->pendingRewards)
+            if (enrollment)
+                inbox->AddLocalMesasge(RewardMessage(*enrollment));
+    }
     SetActive(_widgetCounterGO, pending > 0);
     if (pending > 0)
         SetText(_widgetCounterText, std::to_string(pending));
+}
+
+MessageEntry::DataPtr LeaderboardMgr::RewardMessage(const LeaderboardEnrollment& enrollment)
+{
+    auto message = std::make_shared<MessageModel>();
+    message->subject = Localizer::Get("MSG_LDB_SUBJECT_REWARD");
+    message->content = FormatArgs(Localizer::Get("MSG_LDB_CONTENT_REWARD"),
+                                  {std::to_string(enrollment.rank), std::to_string(enrollment.points)});
+    message->action = "Claim";
+    auto entry = std::make_shared<MessageEntry::Data>();
+    entry->_messageData = message;
+    entry->_catgory = kLocation;
+    entry->_actionOverwrite = [self = RefOf(*this), id = enrollment.id](const MessageEntry::DataPtr&) {
+        if (self)
+            self->ClaimReward(id);
+    };
+    return entry;
 }
 
 CoroutineHandle LeaderboardMgr::ClaimReward(std::string enrollmentId)

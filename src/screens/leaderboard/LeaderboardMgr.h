@@ -20,6 +20,7 @@
 #include "framework/routines/Routine.h"
 #include "game/data/LeaderboardEnrollment.h"
 #include "game/data/PlayerModel.h"
+#include "screens/inbox/MessageEntry.h"
 
 namespace zb {
 
@@ -167,7 +168,9 @@ private:
     Routine DoClaimReward();
     Routine DoShowLeaderboard();
     Routine DoShowRevenueLeaderboard();
+    /// Withdraws the inbox's reward messages and posts one for each pending reward; sets the badge.
     void RefreshLocalMessages();
+    MessageEntry::DataPtr RewardMessage(const LeaderboardEnrollment& enrollment);
     void TakeReportedEnrollment(const LeaderboardEnrollment& enrollment);
     double SecondsSinceFetch() const;
 

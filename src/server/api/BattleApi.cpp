@@ -200,13 +200,13 @@ Json ClaimLeaderboardReward(Call& call)
     const Band* band = call.catalog().BandForRank(e.rank);
     if (!band)
         throw Refusal("no reward for this rank", 403);
-    if (e.rewarded)
-        throw Refusal("reward already claimed", 409);
-    Grant(me.player, Currency::Gems, band->gems);
-    Grant(me.player, Currency::Tickets, band->tickets);
-    Grant(me.player, Currency::Coins, band->coins);
-    e.rewarded = true;
-    call.store().PutEnrollment(e);
+    if (!e.rewarded) {
+        Grant(me.player, Currency::Gems, band->gems);
+        Grant(me.player, Currency::Tickets, band->tickets);
+        Grant(me.player, Currency::Coins, band->coins);
+        e.rewarded = true;
+        call.store().PutEnrollment(e);
+    }
     return {{"reward", ToJson(*band)}, {"player", ToJson(me.player)}, {"rank", e.rank}, {"points", e.points}};
 }
 

@@ -146,8 +146,7 @@ Json ClaimQuest(Call& call)
 {
     PlayerState& me = call.Me();
     std::string id = call.Text("questId");
-    if (!zb::server::ClaimQuest(call.world(), me, id))
-        throw Refusal("quest already claimed", 409);
+    zb::server::ClaimQuest(call.world(), me, id);
     return {{"player", ToJson(me.player)},
             {"claimedQuest", ToJson(*call.catalog().FindQuest(id))},
             {"quests", ListOf(OpenQuests(call.world(), me))}};

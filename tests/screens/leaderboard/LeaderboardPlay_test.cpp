@@ -7,6 +7,7 @@
 #include "game/data/RemoteDataMgr.h"
 #include "game/home/MainUICtrl.h"
 #include "game/startup/StartUpLoading.h"
+#include "screens/inbox/Inbox.h"
 #include "screens/leaderboard/LeaderboardMgr.h"
 #include "screens/rewards/RewardUI.h"
 #include "support/GameDriver.h"
@@ -49,6 +50,13 @@ int64_t MyPoints()
 std::string Shown(const Ref<Text>& label)
 {
     return label ? label->GetText() : "(none)";
+}
+
+size_t RewardMessages()
+{
+    const auto& items = Inbox::Inst()->MessageItems();
+    return size_t(
+        std::count_if(items.begin(), items.end(), [](const auto& m) { return m->_catgory == "leaderboard"; }));
 }
 
 bool ScreenOpen()
@@ -104,10 +112,13 @@ TEST(LeaderboardPlay, AWonBattleScoresAPointWhoseRewardIsClaimedAfterTheEvent)
     game.RunFor(0.5);
     EXPECT_FALSE(Board()->_mainGO->ActiveSelf());
     Board()->_data->isRunning = true;
+    auto renamed = Data()->SetName("Captain Crumbleberry Jr.");
+    ASSERT_TRUE(game.RunUntilReplied([&] { return renamed.IsDone(); }));
     ASSERT_TRUE(game.Tap("LeaderboardButton"));
     ASSERT_TRUE(game.RunUntilReplied(ScreenOpen));
     game.RunFor(0.5);
     EXPECT_TRUE(game.ShowsText("4 wins"));
+    EXPECT_TRUE(game.ShowsText("Captain Crumbleberry...")) << "20 characters of a longer name";
     EXPECT_TRUE(game.ShowsText("Ends in "));
     game.Picture("leaderboard-ranking.png");
     ASSERT_TRUE(game.Tap("RevenueTab"));
@@ -130,6 +141,7 @@ TEST(LeaderboardPlay, AWonBattleScoresAPointWhoseRewardIsClaimedAfterTheEvent)
     game.Step();
     ASSERT_TRUE(game.Find("LeaderboardBadge"));
     EXPECT_EQ(Shown(Board()->_widgetCounterText), "1");
+    EXPECT_EQ(RewardMessages(), 1) << "the pending reward waits in the inbox too";
 
     // The claim waits for a reward dialog that is up, without the overlay over it.
     auto other = RewardUI::Show(0, "", 0, 1, 0, 0, "RW_TITLE_THANK_YOU", "Well played", false);
@@ -148,6 +160,7 @@ TEST(LeaderboardPlay, AWonBattleScoresAPointWhoseRewardIsClaimedAfterTheEvent)
     ASSERT_TRUE(game.RunUntilReplied(ScreenOpen));
     EXPECT_FALSE(game.Find("LeaderboardBadge"));
     EXPECT_TRUE(Board()->_data->pendingRewards.empty());
+    EXPECT_EQ(RewardMessages(), 0);
     EXPECT_EQ(LoadingUI::RefCount(), 0);
 }
 

@@ -146,7 +146,8 @@ TEST(QuestPlay, OpeningClaimsTheBattleUnlockSilentlyOnceBattlesAreOpenEvenBehind
 {
     const test::TempFolder folder;
     test::GameDriver game(
-        {.dataDir = folder.StoryTold().path(),
+        {.pictures = true,
+         .dataDir = folder.StoryTold().path(),
          .serverAssets = test::ServerAssetsWith(
              folder.path(), {{"game_config.json", "\"quests_unlock_level\": 4", "\"quests_unlock_level\": 1"},
                              {"quests.json", "\"goal_quantity\": 6,", "\"goal_quantity\": 1,"}})});
@@ -167,6 +168,14 @@ TEST(QuestPlay, OpeningClaimsTheBattleUnlockSilentlyOnceBattlesAreOpenEvenBehind
     EXPECT_FALSE(MysteryBoxUI::Inst()->_canvasGO->ActiveSelf()) << "a silent claim shows no box";
     for (const auto& quest : QuestUI::Inst()->_quests)
         EXPECT_NE(quest->id, RemoteDataMgr::BATTLE_UNLOCK_QUEST_ID);
+
+    // With nothing left to do the screen says so.
+    Data()->_loginResult->quests.clear();
+    QuestUI::Inst()->Show();
+    game.RunFor(0.5);
+    EXPECT_TRUE(QuestUI::Inst()->_quests.empty());
+    EXPECT_TRUE(game.ShowsText("No quests right now"));
+    game.Picture("quests-empty.png");
 }
 
 } // namespace
