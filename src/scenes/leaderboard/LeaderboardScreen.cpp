@@ -133,7 +133,7 @@ Ref<RectTransform> OwnRowStrip(SceneObject& page)
 Ref<RectTransform> Page(RectTransform& panel, const std::string& name)
 {
     auto page = CreateUiObject(name, panel.Owner());
-    page->Stretch(14, 24, 14, 272);
+    page->Stretch(14, 24, 14, 292);
     return page;
 }
 
@@ -144,9 +144,9 @@ Ref<Button> Tab(RectTransform& panel, const std::string& name, const std::string
     auto tab = theme::ColorButton(panel.Owner(), name, key, color);
     tab->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {x, -176}, {300, 84});
     tab->Owner().GetComponentInChildren<Text>(true)->Owner().AddComponent<AutoLocalizer>();
-    auto mark = CreateUiObject(name + "Marker", panel.Owner());
-    mark->Place({0.5f, 1}, {x, -236}, {180, 10});
-    theme::Disc(*mark, color);
+    auto mark = CreateUiObject(name + "Marker", tab->Owner());
+    mark->Place({0.5f, 0}, {0, -20}, {150, 10});
+    theme::Disc(*mark, palette::kCocoa);
     marker = mark->OwnerRef();
     return tab;
 }

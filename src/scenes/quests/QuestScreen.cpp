@@ -41,11 +41,8 @@ void RewardBadge(SceneObject& card, QuestItemScrollReceiver& cell)
         label->Owner().GetComponent<RectTransform>()->Stretch(10, 10, 10, 10);
         icon.slot = label->OwnerRef();
     }
-    auto ribbon = CreateUiObject("RewardRibbon", plate->Owner());
-    ribbon->Place({0.5f, 0}, {0, -8}, {124, 38});
-    theme::Disc(*ribbon, palette::kCocoa);
-    auto amount = theme::Label(ribbon->Owner(), "RewardAmount", "", 26, palette::kCream);
-    amount->Owner().GetComponent<RectTransform>()->Stretch(8, 2, 8, 2);
+    auto amount = theme::Label(card, "RewardAmount", "", 28, palette::kCocoa);
+    amount->Owner().GetComponent<RectTransform>()->Place({0, 0}, {88, 26}, {150, 36});
     cell._rewardQuantityText = amount;
 }
 

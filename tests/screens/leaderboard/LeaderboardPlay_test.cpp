@@ -114,10 +114,12 @@ TEST(LeaderboardPlay, AWonBattleScoresAPointWhoseRewardIsClaimedAfterTheEvent)
     Board()->_data->isRunning = true;
     auto renamed = Data()->SetName("Captain Crumbleberry Jr.");
     ASSERT_TRUE(game.RunUntilReplied([&] { return renamed.IsDone(); }));
+    fetch = Board()->GetLeaderboardData(); // the enrollment brings the new name
+    ASSERT_TRUE(game.RunUntilReplied([&] { return fetch.IsDone(); }));
     ASSERT_TRUE(game.Tap("LeaderboardButton"));
     ASSERT_TRUE(game.RunUntilReplied(ScreenOpen));
     game.RunFor(0.5);
-    EXPECT_TRUE(game.ShowsText("4 wins"));
+    EXPECT_TRUE(game.ShowsText("Wins: 4"));
     EXPECT_TRUE(game.ShowsText("Captain Crumbleberry...")) << "20 characters of a longer name";
     EXPECT_TRUE(game.ShowsText("Ends in "));
     game.Picture("leaderboard-ranking.png");
