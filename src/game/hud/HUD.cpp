@@ -13,6 +13,8 @@
 #include "game/data/RunnerStatsModel.h"
 #include "platform/Log.h"
 #include "screens/gemstore/PurchasingMgr.h"
+#include "screens/leaderboard/LeaderboardMgr.h"
+#include "screens/quests/QuestUI.h"
 #include "screens/inbox/Inbox.h"
 #include "screens/settings/SettingUI.h"
 #include "screens/shop/NomletShop.h"
@@ -161,6 +163,18 @@ void HUD::OnEditName()
 {
     if (auto settings = SettingUI::Inst())
         settings->Show();
+}
+
+void HUD::OnOpenQuests()
+{
+    if (auto quests = QuestUI::Inst())
+        quests->Show();
+}
+
+void HUD::OnOpenLeaderboard()
+{
+    if (auto board = LeaderboardMgr::Inst())
+        board->OnShow();
 }
 
 void HUD::OnOpenInbox()

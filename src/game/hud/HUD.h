@@ -59,6 +59,10 @@ public:
     void OnBuyGems();
     /// Opens the settings, where the name is changed.
     void OnEditName();
+    /// Opens the quest screen.
+    void OnOpenQuests();
+    /// Opens the leaderboard while an event runs.
+    void OnOpenLeaderboard();
     /// Opens the inbox.
     void OnOpenInbox();
 
