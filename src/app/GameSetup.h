@@ -16,12 +16,15 @@ class KeyValueSettings;
 namespace sandbox {
 class FileEngineAnalytics;
 class FileCloudAnalytics;
+class SandboxSocialNetwork;
+class RecordingShareSheet;
 } // namespace sandbox
 
 /// The services of one run that stand on the data folder: the device id, the deployment settings
 /// with the game server's base URL, and the analytics stand-ins, whose files are "analytics.jsonl"
 /// (the engine's service) and "cloud_analytics.jsonl"; the analytics namespace joins the namespace
-/// list. Undone when destroyed.
+/// list; the sandbox social network (kept in "social_sandbox.json", its friends the local server's
+/// rivals) and the share sheet. Undone when destroyed.
 class GameServices {
 public:
     /// `serverUrl` becomes the production base URL; `settings` (not owned) are the engine's.
@@ -30,9 +33,14 @@ public:
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
 
+    sandbox::SandboxSocialNetwork& Social() { return *_social; }
+    sandbox::RecordingShareSheet& ShareSheet() { return *_shareSheet; }
+
 private:
     std::unique_ptr<sandbox::FileEngineAnalytics> _engineAnalytics;
     std::unique_ptr<sandbox::FileCloudAnalytics> _cloudAnalytics;
+    std::unique_ptr<sandbox::SandboxSocialNetwork> _social;
+    std::unique_ptr<sandbox::RecordingShareSheet> _shareSheet;
 };
 
 /// The saved data of a run over its folders (the pictures folder holds the permanent storage's

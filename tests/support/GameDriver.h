@@ -48,6 +48,8 @@ public:
     /// Everything the game writes lands here: the device id, the analytics files, the server's database.
     const std::filesystem::path& dataDir() const { return _dataDir; }
     KeyValueSettings& settings() { return *_settings; }
+    /// The stand-ins of the run: the sandbox social network, the share sheet.
+    GameServices& services() { return *_services; }
     std::string ServerUrl() const;
     /// Stops the local server: requests then fail as on a dead connection.
     void StopServer();

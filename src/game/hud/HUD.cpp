@@ -13,6 +13,7 @@
 #include "game/data/RunnerStatsModel.h"
 #include "platform/Log.h"
 #include "screens/shop/NomletShop.h"
+#include "screens/social/InviteUICtrl.h"
 
 namespace zb {
 namespace {
@@ -146,6 +147,12 @@ void HUD::BuyNomlet()
 {
     if (auto shop = NomletShop::Inst())
         shop->Show();
+}
+
+void HUD::OnFree()
+{
+    if (auto invite = InviteUICtrl::_inst())
+        invite->Show(true);
 }
 
 } // namespace zb

@@ -55,6 +55,8 @@ public:
     CoroutineHandle OnBattleButtonClicked(const std::string& opponentId, const std::string& fbId);
     /// Opens the runner shop.
     void BuyNomlet();
+    /// Opens the invite window on its gift tab.
+    void OnFree();
 
 protected:
     void Awake() override;

@@ -107,6 +107,14 @@ Ref<HUD> BuildHomeHud()
         if (hud)
             hud->OnBattleButtonClicked();
     });
+    auto freeGems = EdgeButton(hudRect->Owner(), "FreeGemsButton", "🎁", "HUD_FREE", palette::kSky, {-22, -250});
+    const theme::Badge gifts = theme::CornerBadge(freeGems->Owner(), "FreeGemsBadge", "");
+    hud->_freeBtnCounter = {gifts.text, gifts.object};
+    freeGems->onClick.Connect([hud] {
+        if (hud)
+            hud->OnFree();
+    });
+
     // Gates show these once the login says so.
     shop->Owner().SetActive(false);
     battle->Owner().SetActive(false);

@@ -6,6 +6,7 @@
 #include "scenes/hud/HomeHud.h"
 #include "scenes/rewards/RewardDialogs.h"
 #include "scenes/shop/NomletShopScreen.h"
+#include "scenes/social/InviteScreen.h"
 #include "scenes/startup/StartUpScreen.h"
 
 namespace zb {
@@ -18,6 +19,7 @@ void BuildPlayScene()
     BuildNomletShop();
     BuildRewardDialog();
     BuildMysteryBox();
+    BuildInviteWindow();
     BuildStartUpScreen();
 }
 
