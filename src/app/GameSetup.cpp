@@ -72,12 +72,14 @@ std::unique_ptr<sandbox::SandboxSocialNetwork> MakeSocialNetwork(const std::file
 GameServices::GameServices(const std::filesystem::path& dataFolder, KeyValueSettings* settings,
                            const std::string& serverUrl)
     : _engineAnalytics(std::make_unique<sandbox::FileEngineAnalytics>(dataFolder / "analytics.jsonl")),
-      _cloudAnalytics(std::make_unique<sandbox::FileCloudAnalytics>(dataFolder / "cloud_analytics.jsonl"))
+      _cloudAnalytics(std::make_unique<sandbox::FileCloudAnalytics>(dataFolder / "cloud_analytics.jsonl")),
+      _http(MakeCurlHttpClient())
 {
     DeviceID::Configure(dataFolder);
     DeploymentSettings deployment = DeploymentSettings::LoadShipped();
     deployment.network._prodBaseUrl = serverUrl;
     NetworkMgr::SetDefaultConfiguration(deployment.network);
+    NetworkMgr::UseHttpClient(_http);
     AnalyticsServices analytics;
     analytics.engine = _engineAnalytics.get();
     analytics.cloud = _cloudAnalytics.get();
@@ -105,6 +107,9 @@ GameServices::~GameServices()
     AnalyticsTest::Configure(nullptr, {});
     AnalyticsMgr::StaticCleanup();
     NetworkMgr::SetDefaultConfiguration({});
+    // Closing the kept-alive connections lets a local server stop at once.
+    NetworkMgr::UseHttpClient(nullptr);
+    _http->Shutdown();
     DeviceID::Configure({});
 }
 

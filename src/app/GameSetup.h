@@ -12,6 +12,7 @@ namespace zb {
 class Engine;
 class Window;
 class KeyValueSettings;
+class HttpClient;
 
 namespace sandbox {
 class FileEngineAnalytics;
@@ -39,6 +40,7 @@ public:
 private:
     std::unique_ptr<sandbox::FileEngineAnalytics> _engineAnalytics;
     std::unique_ptr<sandbox::FileCloudAnalytics> _cloudAnalytics;
+    std::shared_ptr<HttpClient> _http; ///< the game's requests go through it
     std::unique_ptr<sandbox::SandboxSocialNetwork> _social;
     std::unique_ptr<sandbox::RecordingShareSheet> _shareSheet;
 };

@@ -12,6 +12,7 @@
 #include "game/data/RunnerModel.h"
 #include "game/data/RunnerStatsModel.h"
 #include "platform/Log.h"
+#include "screens/inbox/Inbox.h"
 #include "screens/shop/NomletShop.h"
 #include "screens/social/InviteUICtrl.h"
 
@@ -153,6 +154,12 @@ void HUD::OnFree()
 {
     if (auto invite = InviteUICtrl::_inst())
         invite->Show(true);
+}
+
+void HUD::OnOpenInbox()
+{
+    if (auto inbox = Inbox::Inst())
+        inbox->Show();
 }
 
 } // namespace zb

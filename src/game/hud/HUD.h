@@ -57,6 +57,8 @@ public:
     void BuyNomlet();
     /// Opens the invite window on its gift tab.
     void OnFree();
+    /// Opens the inbox.
+    void OnOpenInbox();
 
 protected:
     void Awake() override;

@@ -4,6 +4,7 @@
 #include "net/analytics/AnalyticsMgr.h"
 #include "scenes/home/FieldScene.h"
 #include "scenes/hud/HomeHud.h"
+#include "scenes/inbox/InboxScreen.h"
 #include "scenes/rewards/RewardDialogs.h"
 #include "scenes/shop/NomletShopScreen.h"
 #include "scenes/social/InviteScreen.h"
@@ -17,6 +18,7 @@ void BuildPlayScene()
     SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
     BuildHomeHud();
     BuildNomletShop();
+    BuildInbox();
     BuildRewardDialog();
     BuildMysteryBox();
     BuildInviteWindow();

@@ -128,7 +128,7 @@ Ref<NomletShop> BuildNomletShop()
     shop->_gemText = gems.amount;
 
     auto freeGems = theme::RoundButton(panel->Owner(), "ShopFreeGems", "🎁", "", palette::kSky, 76);
-    freeGems->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {45, -114}, {76, 76});
+    freeGems->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {45, -76}, {76, 76});
 
     auto viewport = CreateUiObject("List", panel->Owner());
     viewport->Stretch(14, 24, 14, 168);
