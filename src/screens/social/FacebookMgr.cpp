@@ -3,6 +3,7 @@
 #include "datastore/DeviceID.h"
 #include "framework/routines/CoroutineMgr.h"
 #include "framework/util/L.h"
+#include "game/common/TextArgs.h"
 #include "game/core/SceneInstance.h"
 #include "game/data/FacebookModels.h"
 #include "game/data/PlayerModel.h"
@@ -58,9 +59,9 @@ void FacebookMgr::Start()
             auto* network = SocialNetwork::Current();
             if (!network)
                 return;
-            L::i(kCategory, std::string("OnInitCompleteCalled IsLoggedIn='") +
-                                (network->IsLoggedIn() ? "True" : "False") + "' IsInitialized='" +
-                                (network->IsInitialized() ? "True" : "False") + "'");
+            L::i(kCategory,
+                 FormatArgs("OnInitCompleteCalled IsLoggedIn='{0}' IsInitialized='{1}'",
+                            {network->IsLoggedIn() ? "True" : "False", network->IsInitialized() ? "True" : "False"}));
             if (network->IsLoggedIn() && self)
                 self->HandleLoggedIn();
         },
