@@ -25,16 +25,17 @@
 #include "net/analytics/AnalyticsMgr.h"
 #include "net/analytics/AnalyticsNamespace.h"
 #include "net/analytics/AnalyticsTest.h"
+#include "platform/Assets.h"
 #include "platform/AudioDevice.h"
 #include "platform/http/HttpClient.h"
+#include "platform/push/PushServices.h"
 #include "platform/store/StorePackage.h"
 #include "purchases/TrovixIAPManager.h"
 #include "purchases/TrovixIAPSyncNamespace.h"
 #include "sandbox/analytics/FileAnalytics.h"
-#include "sandbox/store/SandboxStore.h"
-#include "platform/push/PushServices.h"
-#include "sandbox/analytics/FileAnalytics.h"
 #include "sandbox/notifications/SandboxPush.h"
+#include "sandbox/social/SandboxSocialNetwork.h"
+#include "sandbox/store/SandboxStore.h"
 #include "sandbox/userpool/SandboxMailSheet.h"
 #include "sandbox/userpool/SandboxUserPool.h"
 #include "scenes/debug/PerformanceOverlay.h"
@@ -57,6 +58,25 @@ void ConnectWorldPointer(EventSystem& events)
         auto hit = Physics::Raycast(camera->ScreenPointToRay(screenPoint), 1000.0f, ~0u);
         return hit && hit->collider ? hit->collider->OwnerRef() : Ref<SceneObject>();
     });
+}
+
+/// The sandbox network's view of the player: a social id made from the device id.
+std::unique_ptr<sandbox::SandboxSocialNetwork> MakeSocialNetwork(const std::filesystem::path& dataFolder,
+                                                                 const std::string& serverUrl)
+{
+    sandbox::SandboxSocialNetwork::Options options;
+    options.stateFile = dataFolder / "social_sandbox.json";
+    options.friends = sandbox::SandboxSocialNetwork::FriendsFromRivals(Assets::ReadText("server/rivals.json"));
+    std::string base = serverUrl;
+    if (!base.empty() && base.back() != '/')
+        base += '/';
+    options.graphHost = base + "social";
+    std::string id;
+    for (char c : DeviceID::Get())
+        if (std::isalnum(static_cast<unsigned char>(c)) && id.size() < 40)
+            id += c;
+    options.userId = "sandbox_" + id;
+    return std::make_unique<sandbox::SandboxSocialNetwork>(std::move(options));
 }
 
 } // namespace
@@ -109,6 +129,10 @@ GameServices::GameServices(const std::filesystem::path& dataFolder, KeyValueSett
     pushServices.bridge = _launchData.get();
     pushServices.local = _localNotifications.get();
     push::Install(std::move(pushServices));
+    _social = MakeSocialNetwork(dataFolder, serverUrl);
+    _shareSheet = std::make_unique<sandbox::RecordingShareSheet>();
+    SocialNetwork::Install(_social.get());
+    ShareSheet::Install(_shareSheet.get());
 }
 
 GameServices::~GameServices()
@@ -118,6 +142,8 @@ GameServices::~GameServices()
     PushNotificationMgr::StaticCleanup();
     push::Install({});
     sandbox::SandboxUserPool::Install(nullptr);
+    SocialNetwork::Install(nullptr);
+    ShareSheet::Install(nullptr);
     TrovixSyncNamespaces::StaticCleanup();
     AnalyticsNamespace::StaticCleanup();
     AnalyticsTest::Configure(nullptr, {});

@@ -23,6 +23,8 @@ class SandboxPushMessaging;
 class SandboxPushEndpoints;
 class SandboxLaunchData;
 class SandboxLocalNotifications;
+class SandboxSocialNetwork;
+class RecordingShareSheet;
 } // namespace sandbox
 
 /// The scenes by index. Scene 1 only loads scene 0 again: the account reset passes through it.
@@ -36,7 +38,8 @@ inline constexpr int kSignInScene = 3;
 /// (the engine's service) and "cloud_analytics.jsonl"; the analytics namespace joins the namespace
 /// list; the sandbox store (its unconfirmed purchases in "store_purchases.json") serves the purchase
 /// layer, whose namespace joins the list too. Undone when destroyed, the purchase layer's memory of
-/// the run included. The stand-ins of the user pool and of the push pieces serve the run.
+/// the run included. The stand-ins of the user pool and of the push pieces serve the run, with the sandbox social
+/// network (kept in "social_sandbox.json", its friends the local server's rivals) and the share sheet.
 class GameServices {
 public:
     /// `serverUrl` becomes the production base URL; `settings` (not owned) are the engine's.
@@ -50,6 +53,8 @@ public:
     sandbox::SandboxPushEndpoints& PushEndpoints() { return *_pushEndpoints; }
     sandbox::SandboxLaunchData& LaunchData() { return *_launchData; }
     sandbox::SandboxLocalNotifications& LocalNotifications() { return *_localNotifications; }
+    sandbox::SandboxSocialNetwork& Social() { return *_social; }
+    sandbox::RecordingShareSheet& ShareSheet() { return *_shareSheet; }
 
 private:
     std::unique_ptr<sandbox::FileEngineAnalytics> _engineAnalytics;
@@ -62,6 +67,8 @@ private:
     std::unique_ptr<sandbox::SandboxPushEndpoints> _pushEndpoints;
     std::unique_ptr<sandbox::SandboxLaunchData> _launchData;
     std::unique_ptr<sandbox::SandboxLocalNotifications> _localNotifications;
+    std::unique_ptr<sandbox::SandboxSocialNetwork> _social;
+    std::unique_ptr<sandbox::RecordingShareSheet> _shareSheet;
 
 public:
     sandbox::SandboxStore& store() { return *_store; }

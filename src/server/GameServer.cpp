@@ -120,6 +120,8 @@ struct GameServer::Impl {
             Reply(res, 200, api::LocationJson(), "application/json");
         } else if (method == "GET" && key.rfind("images/", 0) == 0 && api::IsImageName(key.substr(7))) {
             Reply(res, 200, api::ImageSvg(key.substr(7)), "image/svg+xml");
+        } else if (std::string id = method == "GET" ? api::SocialPictureId(key) : ""; !id.empty()) {
+            Reply(res, 200, api::ImageSvg(id), "image/svg+xml"); // the sandbox network's profile pictures
         } else {
             Reply(res, 404, "unknown endpoint " + key + "\n", "text/plain");
         }

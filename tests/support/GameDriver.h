@@ -53,7 +53,8 @@ public:
     KeyValueSettings& settings() { return *_settings; }
     /// The desktop store of this run, for scripting its answers.
     sandbox::SandboxStore& store();
-    /// The run's services with their stand-ins (user pool, push pieces).
+    /// The run's services with their stand-ins (user pool, push pieces, the sandbox
+    /// social network, the share sheet).
     GameServices& services() { return *_services; }
     std::string ServerUrl() const;
     /// Stops the local server: requests then fail as on a dead connection.

@@ -13,11 +13,12 @@
 #include "game/data/RunnerStatsModel.h"
 #include "platform/Log.h"
 #include "screens/gemstore/PurchasingMgr.h"
+#include "screens/inbox/Inbox.h"
 #include "screens/leaderboard/LeaderboardMgr.h"
 #include "screens/quests/QuestUI.h"
-#include "screens/inbox/Inbox.h"
 #include "screens/settings/SettingUI.h"
 #include "screens/shop/NomletShop.h"
+#include "screens/social/InviteUICtrl.h"
 
 namespace zb {
 namespace {
@@ -175,6 +176,12 @@ void HUD::OnOpenLeaderboard()
 {
     if (auto board = LeaderboardMgr::Inst())
         board->OnShow();
+}
+
+void HUD::OnFree()
+{
+    if (auto invite = InviteUICtrl::_inst())
+        invite->Show(true);
 }
 
 void HUD::OnOpenInbox()

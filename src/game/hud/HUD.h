@@ -63,6 +63,8 @@ public:
     void OnOpenQuests();
     /// Opens the leaderboard while an event runs.
     void OnOpenLeaderboard();
+    /// Opens the invite window on its gift tab.
+    void OnFree();
     /// Opens the inbox.
     void OnOpenInbox();
 

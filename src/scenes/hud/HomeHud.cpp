@@ -131,6 +131,13 @@ Ref<HUD> BuildHomeHud()
         if (hud)
             hud->OnBattleButtonClicked();
     });
+    auto freeGems = EdgeButton(hudRect->Owner(), "FreeGemsButton", "🎁", "HUD_FREE", palette::kTomato, {-146, -250});
+    const theme::Badge gifts = theme::CornerBadge(freeGems->Owner(), "FreeGemsBadge", "");
+    hud->_freeBtnCounter = {gifts.text, gifts.object};
+    freeGems->onClick.Connect([hud] {
+        if (hud)
+            hud->OnFree();
+    });
     auto inbox = EdgeButton(hudRect->Owner(), "InboxButton", "📬", "HUD_INBOX", palette::kSky, {-22, -250});
     const theme::Badge unread = theme::CornerBadge(inbox->Owner(), "InboxBadge", "0");
     hud->_inboxCounter = {unread.text, unread.object};

@@ -12,6 +12,7 @@
 #include "scenes/rewards/RewardDialogs.h"
 #include "scenes/settings/SettingsScreen.h"
 #include "scenes/shop/NomletShopScreen.h"
+#include "scenes/social/InviteScreen.h"
 #include "scenes/startup/StartUpScreen.h"
 #include "scenes/tutorial/TutorialLayer.h"
 #include "screens/notifications/LocalNotificationMgr.h"
@@ -37,6 +38,7 @@ void BuildPlayScene()
     auto notifications = SceneObject::Create("Notifications");
     notifications->AddComponent<PushNotificationMgr>();
     notifications->AddComponent<LocalNotificationMgr>();
+    BuildInviteWindow();
     BuildStartUpScreen();
     BuildTutorialLayer();
 }

@@ -117,8 +117,22 @@ Ref<RewardUI> BuildRewardDialog()
     dialog->_tickets = CurrencyRow(amounts->Owner(), "RewardTickets", "🎟️", palette::kPlum);
     dialog->_coins = CurrencyRow(amounts->Owner(), "RewardCoins", "🪙", palette::kSunflower);
 
-    // No share button: sharing to a social network is not part of this game yet, and a button
-    // that does nothing has no place on the dialog.
+    auto share = theme::ColorButton(panel->Owner(), "RewardShareButton", "", palette::kSky);
+    share->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -558}, {560, 84});
+    share->Owner().GetComponent<RectTransform>()->SetPivot({0.5f, 1});
+    auto shareText = share->Owner().GetComponentInChildren<Text>(true);
+    shareText->SetFontSize(30);
+    shareText->Owner().GetComponent<RectTransform>()->Stretch(84, 4, 20, 4);
+    auto thumb = theme::Label(shareText->Owner().ParentObject()->GetComponent<RectTransform>()->Owner(), "ShareIcon",
+                              "👍", 40, palette::kWhite);
+    thumb->Owner().GetComponent<RectTransform>()->Place({0, 0.5f}, {22, 0}, {56, 56});
+    dialog->_facebookButtonObj = share->OwnerRef();
+    dialog->_facebookBonusTextUI = shareText;
+    share->onClick.Connect([dialog] {
+        if (dialog)
+            dialog->OnFacebookClicked();
+    });
+    share->Owner().SetActive(false);
     auto buttons = Row(panel->Owner(), "Buttons", -652, {600, theme::kButtonHeight}, 24);
     Ref<Text> first, second;
     auto ok = Action(buttons->Owner(), "RewardOkButton", palette::kMint, first);

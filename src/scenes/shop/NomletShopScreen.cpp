@@ -127,6 +127,9 @@ Ref<NomletShop> BuildNomletShop()
     shop->_coinText = coins.amount;
     shop->_gemText = gems.amount;
 
+    auto freeGems = theme::RoundButton(panel->Owner(), "ShopFreeGems", "🎁", "", palette::kSky, 76);
+    freeGems->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {45, -76}, {76, 76});
+
     auto viewport = CreateUiObject("List", panel->Owner());
     viewport->Stretch(14, 24, 14, 168);
     viewport->SetClipsChildren(true);
@@ -148,6 +151,11 @@ Ref<NomletShop> BuildNomletShop()
         });
     list->SetRowHeight(kRowHeight);
     shop->_scrollView = list;
+
+    freeGems->onClick.Connect([shopRef] {
+        if (shopRef)
+            shopRef->OnFreeGemClicked();
+    });
 
     auto close = theme::RoundButton(panel->Owner(), "ShopClose", "✖️", "", palette::kTomato, 84);
     close->Owner().GetComponent<RectTransform>()->Place({1, 1}, {10, 24}, {84, 84});

@@ -15,6 +15,9 @@
 #include "game/home/RunnerConfig.h"
 #include "game/views/NomletUI.h"
 #include "platform/Log.h"
+#include "platform/social/SocialNetwork.h"
+#include "screens/social/InviteUICtrl.h"
+#include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/localization/Localizer.h"
 
 namespace zb {
@@ -137,6 +140,43 @@ void RewardUI::FillRunner(const Request& request)
     SetFill(_nomlet._attackBarImg, float(stats->Acceleration()) / float(limits.nomlet_max_attack));
     SetFill(_nomlet._speedBarImg, float(stats->TopSpeed()) / float(limits.nomlet_max_speed));
     SetFill(_nomlet._stealBarImg, float(stats->Handling()) / float(limits.nomlet_max_steal));
+}
+
+void RewardUI::OnFacebookClicked()
+{
+    if (_sharing)
+        return;
+    _sharing = true;
+    CoroutineMgr::StartCoroutine(DoShareForBoost(_nomletLevel));
+}
+
+Routine RewardUI::DoShareForBoost(int level)
+{
+    CoroutineMgr::RegisterCleanup(Cleanup([self = RefOf(*this)] {
+        if (self)
+            self->_sharing = false;
+    }));
+    auto invite = InviteUICtrl::_inst();
+    if (!invite)
+        co_return;
+    auto share = invite->ShareToFacebook("nomlet_level_up", level);
+    co_yield share;
+    auto result = share.ResultOr<std::shared_ptr<const SocialResult>>(nullptr);
+    if (!result || result->cancelled)
+        co_return; // the dialog stays open
+    if (!result->error.empty()) {
+        co_yield GenericDialog::ShowMessage("GD_TITLE_OOPS", "GD_MSG_SOMETHING_WRONG");
+        OnCloseClick();
+        co_return;
+    }
+    auto data = RemoteDataMgr::_inst();
+    auto boost = data ? data->AddSpeedBoost("fb") : CoroutineHandle();
+    co_yield boost;
+    if (boost.ResultOr(false))
+        co_yield GenericDialog::ShowMessage("GD_TITLE_SUCCESS", "GD_MSG_FB_SPEEDBOOST");
+    else
+        co_yield GenericDialog::ShowMessage("GD_TITLE_OOPS", "GD_MSG_SOMETHING_WRONG");
+    OnCloseClick();
 }
 
 void RewardUI::Press(PressedButton button)

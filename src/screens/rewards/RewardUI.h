@@ -61,6 +61,9 @@ public:
     void OnClick() { Press(PressedButton::Button1); }
     void OnCancelClick() { Press(PressedButton::Button2); }
     void OnCloseClick() { Press(PressedButton::Close); }
+    /// The share button: shares the runner to the social network for a speed boost; one share at a
+    /// time.
+    void OnFacebookClicked();
 
 protected:
     void Awake() override;
@@ -83,12 +86,14 @@ private:
     void Fill(const Request& request);
     void FillRunner(const Request& request);
     void Press(PressedButton button);
+    Routine DoShareForBoost(int level);
 
     static inline Ref<RewardUI> s_inst;
     bool _isReady = true;
     bool _isClicked = false;
     PressedButton _pressedButton = PressedButton::Close;
     int _nomletLevel = 0;
+    bool _sharing = false;
 };
 
 } // namespace zb

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/routines/CoroutineMgr.h"
 #include "game/common/GameState.h"
+#include "game/common/Widgets.h"
 #include "game/core/SceneInstance.h"
 #include "game/data/GameConfigModel.h"
 #include "game/data/LongStaticExtensions.h"
@@ -25,6 +26,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
+#include "screens/social/InviteUICtrl.h"
 #include "ui_services/dialogs/LoadingUI.h"
 
 namespace zb {
@@ -83,6 +85,9 @@ void NomletShop::OnDestroy()
 
 void NomletShop::Start()
 {
+    // Missing, empty or unreadable: the reminder counts from now.
+    _lastInviteShow =
+        ParseLocalTime(KeyValueSettings::Current().GetString(KEY_LAST_INVITE_SHOW)).value_or(NowSeconds());
     CoroutineMgr::StartCoroutine(DoLoadOfferTimes());
 }
 
@@ -184,6 +189,34 @@ void NomletShop::Close()
         _scrollPosition = _scrollView->VerticalPosition();
     if (_canvasGO)
         _canvasGO->SetActive(false);
+    auto invite = InviteUICtrl::_inst();
+    if (!invite)
+        return;
+    auto data = RemoteDataMgr::_inst();
+    auto config = data ? data->GameConfig() : nullptr;
+    const double minutes = config ? double(config->invite_friend_reminder_in_mins) : 60.0;
+    const int64_t now = NowSeconds();
+    if (double(now - _lastInviteShow) / 60.0 >= minutes) {
+        invite->Show(false);
+        _lastInviteShow = now;
+        KeyValueSettings::Current().SetString(KEY_LAST_INVITE_SHOW, FormatLocalTime(now));
+    }
+}
+
+void NomletShop::OnFreeGemClicked()
+{
+    CoroutineMgr::StartCoroutine(DoFreeGems());
+}
+
+Routine NomletShop::DoFreeGems()
+{
+    auto invite = InviteUICtrl::_inst();
+    if (!invite)
+        co_return;
+    SetActive(_canvasGO, false);
+    invite->Show(false);
+    co_yield WaitUntil([invite] { return !invite || !invite->IsShowing(); });
+    SetActive(_canvasGO, true);
 }
 
 bool NomletShop::CanBuyNomlet(int level) const

@@ -23,6 +23,7 @@ class NomletShop : public Component {
 public:
     static inline const std::string SAVE_TIME_KEY = "_save_store_upgrade";
     static inline const std::string SAVE_TIME_KEY2 = "_save_store_upgrade2";
+    static inline const std::string KEY_LAST_INVITE_SHOW = "KEY_LAST_INVITE_SHOW";
     /// The shop's location in analytics and purchases.
     static inline const std::string kLocation = "nomlet_shop";
 
@@ -36,7 +37,10 @@ public:
 
     /// Opens the shop; ignored while an opening runs.
     void Show();
+    /// Closes the shop; now and then it reminds the player to invite friends.
     void Close();
+    /// The free-gems button: the invite window over the hidden shop, which returns when it closes.
+    void OnFreeGemClicked();
     CoroutineHandle OnBuyButtonClicked(int level, bool withGems);
 
     /// A home is free and banked plus unclaimed coins cover the level's coin price.
@@ -71,6 +75,7 @@ protected:
 
 private:
     Routine DoShow();
+    Routine DoFreeGems();
     Routine DoLoadOfferTimes();
     Routine DoBuy(int level, bool withGems);
     Routine DoGemPurchase(int level, int home);
@@ -86,6 +91,7 @@ private:
     float _scrollPosition = -1;
     int64_t _gems = -1, _coins = -1;
     int _lastPurchasedLevel = -1;
+    int64_t _lastInviteShow = 0; ///< local time of the last invite reminder, Unix seconds
 };
 
 /// Local date and time texts "yyyy-MM-dd HH:mm:ss" of Unix seconds, and back; nothing for a text

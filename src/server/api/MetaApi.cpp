@@ -57,15 +57,25 @@ std::string ReceiptTransaction(const std::string& receipt)
     return std::string("receipt-") + text;
 }
 
-Json FriendRecord(Call& call, const Player& p)
+/// A friend's entry in the running event, ranked as the leaderboard ranks it; none before the
+/// friend has points, since a friend without points has no rank.
+Json FriendBoard(Call& call, const Player& p)
 {
     LeaderboardEvent event = EventAt(call.world(), call.now());
-    Json board = nullptr;
-    if (auto e = call.store().FindEnrollment(p.id, event.id))
-        board = ToJson(*e);
+    std::optional<Enrollment> entry = call.store().FindEnrollment(p.id, event.id);
     for (size_t i = 0; i < call.catalog().rivals.size(); ++i)
         if (call.catalog().rivals[i].id == p.id)
-            board = ToJson(RivalEnrollment(call.world(), i, event, call.now()));
+            entry = RivalEnrollment(call.world(), i, event, call.now());
+    if (!entry || entry->points <= 0)
+        return nullptr;
+    entry->rank = 1 + call.store().EnrollmentsAbove(event.id, entry->points) +
+                  RivalsAbove(call.world(), event, call.now(), entry->points);
+    return ToJson(*entry);
+}
+
+Json FriendRecord(Call& call, const Player& p)
+{
+    Json board = FriendBoard(call, p);
     return {{"player", ToJson(p)},
             {"fb_acct", {{"fb_id", p.fb_id}, {"player_id", p.id}, {"name", p.name}, {"json", ""}}},
             {"leaderboard", board}};

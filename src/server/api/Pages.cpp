@@ -45,4 +45,16 @@ std::string ImageSvg(const std::string& name)
            "</svg>";
 }
 
+std::string SocialPictureId(const std::string& key)
+{
+    static const std::string prefix = "social/", suffix = "/picture";
+    if (key.size() <= prefix.size() + suffix.size() || key.rfind(prefix, 0) != 0 ||
+        key.compare(key.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return "";
+    std::string id = key.substr(prefix.size(), key.size() - prefix.size() - suffix.size());
+    if (id.size() > 64 || !IsImageName(id + ".svg"))
+        return "";
+    return id;
+}
+
 } // namespace zb::server::api

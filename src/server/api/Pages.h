@@ -12,5 +12,8 @@ std::string LocationJson();
 bool IsImageName(const std::string& name);
 /// A round badge with the name's first letter, in a colour picked by the name.
 std::string ImageSvg(const std::string& name);
+/// The social id of a profile picture's path, "social/<id>/picture", or "" when it is not one
+/// (ids are letters, digits, '_' and '-', at most 64).
+std::string SocialPictureId(const std::string& key);
 
 } // namespace zb::server::api

@@ -95,7 +95,10 @@ void FreeRunner(const World& world, PlayerState& state, Runner runner, int level
     CheckLevel(world, level);
     if (runner.level != level)
         throw Refusal("runner level differs from the level given");
-    if (level > state.player.max_unlocked_plane)
+    // A friend's gift is at least a level 2 runner, even for a player who has not reached it.
+    const int reached =
+        reason == "social_gift" ? std::max(state.player.max_unlocked_plane, 2) : state.player.max_unlocked_plane;
+    if (level > reached)
         throw Refusal("free runners come only from levels reached", 403);
     if (AlreadyStored(state, runner))
         return;
