@@ -1,6 +1,8 @@
 // The home table with twelve runners lapping: the cost of a frame outside GL, that a frame in which
 // nothing happens allocates nothing, the draw calls and triangles of a frame, a software-rendered
 // frame at 720 x 1280 against one full-screen fill, and the peak memory against a bare GL window.
+// A race on the night table, three defenders seated and three attackers at the start, keeps the
+// same frame budget.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -69,7 +71,7 @@ std::unique_ptr<SdlWindow> OpenWindow()
 /// lapping on the track.
 class Field {
 public:
-    explicit Field(bool withWindow)
+    explicit Field(bool withWindow, bool racing = false)
     {
         Clock::Install(&_clock);
         Random::Seed(1);
@@ -91,7 +93,10 @@ public:
         for (int i = 0; i < 600 && !LoggedIn(); ++i)
             Step();
         _engine->SetRendering(true); // the renderer counts what it would draw even without GL
-        PlaceRunners();
+        if (racing)
+            SeatRacers();
+        else
+            PlaceRunners();
         for (int i = 0; i < 60; ++i)
             Step();
     }
@@ -116,7 +121,63 @@ public:
     Engine& engine() { return *_engine; }
     bool LoggedIn() const { return RemoteDataMgr::_inst() && RemoteDataMgr::_inst()->IsLoginDone(); }
 
+    /// The first attacker and defender race three laps; once both have stopped they start again.
+    /// Says whether this frame started a race.
+    bool KeepRacing()
+    {
+        if (_attackers.empty() || _defenders.empty() || !_attackers[0] || !_defenders[0])
+            return false;
+        const bool stopped = !_attackers[0]->IsRunning() && !_defenders[0]->IsRunning() && _attackers[0]->_speed == 0 &&
+                             _defenders[0]->_speed == 0;
+        if (!stopped)
+            return false;
+        _attackers[0]->StartRacing();
+        _defenders[0]->StartRacing();
+        return true;
+    }
+    /// What an event of a race changes: a lap, a boost window, an overlap.
+    int RaceState() const
+    {
+        int state = 0;
+        for (const auto& racer : {_attackers.empty() ? Ref<RunnerCtrl>() : _attackers[0],
+                                  _defenders.empty() ? Ref<RunnerCtrl>() : _defenders[0]})
+            if (racer)
+                state = state * 64 + racer->_laps * 8 + int(racer->_canBoost) * 4 + int(racer->_canBump) * 2 +
+                        int(racer->IsRunning());
+        return state;
+    }
+
 private:
+    /// The battle view as a battle shows it: the night table, three defenders on their homes and
+    /// three attackers at the start.
+    void SeatRacers()
+    {
+        auto field = MainUICtrl::_inst();
+        auto db = RunnerConfigDB::_inst();
+        if (!field || !db)
+            return;
+        field->ShowAsCombatTrack();
+        if (auto homes = HomeMgr::_inst())
+            homes->SetToBattleMode(true);
+        for (int i = 0; i < 3; ++i) {
+            auto defender = std::make_shared<RunnerModel>(10 + i);
+            defender->slot = field->_enemySlots[size_t(i)];
+            if (auto racer = db->InstantiateFromModel(defender)) {
+                racer->Initialize(RunnerCtrl::Mode::DEFENDER, defender, false);
+                _defenders.push_back(racer);
+            }
+            auto attacker = std::make_shared<RunnerModel>(12 - i);
+            if (auto racer = db->InstantiateFromModel(attacker)) {
+                racer->Initialize(RunnerCtrl::Mode::ATTACKER, attacker, false);
+                _attackers.push_back(racer);
+            }
+        }
+        for (int i = 0; i < 30; ++i)
+            Step();
+        for (const auto& racer : {_attackers[0], _defenders[0]})
+            racer->GoToStartPosition();
+    }
+
     void PlaceRunners()
     {
         auto rdm = RemoteDataMgr::_inst();
@@ -142,6 +203,7 @@ private:
     std::unique_ptr<GameServices> _services;
     std::unique_ptr<SdlWindow> _window;
     std::unique_ptr<Engine> _engine;
+    std::vector<Ref<RunnerCtrl>> _attackers, _defenders;
 };
 
 void BM_TwelveRunnersLappingOutsideGl(benchmark::State& state)
@@ -170,6 +232,37 @@ void BM_TwelveRunnersLappingOutsideGl(benchmark::State& state)
     state.counters["allocs_in_quiet_frames"] = double(quietAllocations);
 }
 BENCHMARK(BM_TwelveRunnersLappingOutsideGl)->Unit(benchmark::kMillisecond)->Iterations(900);
+
+void BM_RaceOutsideGl(benchmark::State& state)
+{
+    Field field(false, true);
+    if (!field.LoggedIn()) {
+        state.SkipWithError("no login");
+        return;
+    }
+    // A race's start (skid marks, drift smoke), a lap, a boost window or an overlap is an event: its
+    // frame and the next may allocate; every other frame must not.
+    long quietFrames = 0, quietAllocations = 0;
+    bool eventLastFrame = true;
+    for (auto _ : state) {
+        const int before = field.RaceState();
+        const uint64_t allocations = g_allocations.load();
+        bool event = field.KeepRacing();
+        field.Step();
+        event = event || field.RaceState() != before;
+        if (!event && !eventLastFrame) {
+            ++quietFrames;
+            quietAllocations += long(g_allocations.load() - allocations);
+        }
+        eventLastFrame = event;
+    }
+    const RenderStats& stats = field.engine().FindSystem<Renderer>()->Stats();
+    state.counters["quiet_frames"] = double(quietFrames);
+    state.counters["allocs_in_quiet_frames"] = double(quietAllocations);
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["triangles"] = stats.triangles;
+}
+BENCHMARK(BM_RaceOutsideGl)->Unit(benchmark::kMillisecond)->Iterations(900);
 
 /// Milliseconds of a frame drawn and finished.
 template <class F>
