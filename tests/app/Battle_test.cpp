@@ -87,12 +87,14 @@ std::set<std::string> RunnerIds()
 /// until the battle has paused them itself.
 class BattlePlay : public ::testing::Test {
 protected:
-    void Boot(server::BattleScript script, int runners, std::vector<test::AssetEdit> edits = {})
+    void Boot(server::BattleScript script, int runners, std::vector<test::AssetEdit> edits = {}, bool pictures = false)
     {
         _folder = std::make_unique<test::TempFolder>();
         const auto assets = edits.empty() ? std::filesystem::path() : test::ServerAssetsWith(_folder->path(), edits);
-        _game = std::make_unique<test::GameDriver>(test::GameDriver::Options{
-            .dataDir = _folder->StoryTold().path(), .serverAssets = assets, .battles = std::move(script)});
+        _game = std::make_unique<test::GameDriver>(test::GameDriver::Options{.pictures = pictures,
+                                                                             .dataDir = _folder->StoryTold().path(),
+                                                                             .serverAssets = assets,
+                                                                             .battles = std::move(script)});
         ASSERT_TRUE(game().RunUntil(Ready, 120));
         MainUICtrl::_inst()->_pauseFreeDrop = true;
         for (int i = 0; i < runners; ++i) {
@@ -315,21 +317,11 @@ TEST_F(BattlePlay, AFailedReportShowsTheErrorAndGoesHomeWithoutAResult)
     EXPECT_EQ(Data()._player->sc_bank, _bank);
 }
 
-TEST_F(BattlePlay, PicturesOfTheLineUpTheHelpARaceAndTheResult)
+TEST_F(BattlePlay, PicturesOfTheLineUpTheHelpARaceALossAndAWin)
 {
-    _folder = std::make_unique<test::TempFolder>();
-    _game = std::make_unique<test::GameDriver>(test::GameDriver::Options{
-        .pictures = true, .dataDir = _folder->StoryTold().path(), .battles = {.lineUp = {1, 2, 1}}});
-    ASSERT_TRUE(game().RunUntil(Ready, 120));
-    MainUICtrl::_inst()->_pauseFreeDrop = true;
-    for (int i = 0; i < 3; ++i) {
-        auto gift = Data().GetFreePlane(1, "free_drop", -1);
-        ASSERT_TRUE(game().RunUntilReplied([&] { return gift.IsDone(); }));
-    }
-    game().RunFor(2);
-    HUD::Inst()->OnBattleButtonClicked();
-    ASSERT_TRUE(game().RunUntilReplied(HudOpen));
-    game().RunFor(2);
+    Boot({.lineUp = {2, 2, 1}}, 3, kCloseLevels, true);
+    Enter();
+    game().RunFor(1);
     game().Picture("battle-lineup.png");
     ASSERT_TRUE(game().Tap("HelpButton"));
     game().RunFor(1);
@@ -340,12 +332,20 @@ TEST_F(BattlePlay, PicturesOfTheLineUpTheHelpARaceAndTheResult)
     ASSERT_TRUE(game().Tap("StartButton"));
     game().RunFor(6);
     game().Picture("battle-race.png");
-    ASSERT_TRUE(game().RunUntil(ResultShown, 120));
+    ASSERT_TRUE(game().RunUntilReplied(ResultShown));
     game().RunFor(1.5);
-    game().Picture(Won() ? "battle-result-won.png" : "battle-result-lost.png");
-    ASSERT_TRUE(game().Tap(Won() ? "WinHome" : "LoseHome"));
-    ASSERT_TRUE(game().RunUntil(AtHome, 30));
-    game().RunFor(2);
+    EXPECT_FALSE(Won()) << "two close races lost";
+    game().Picture("battle-result-lost.png");
+    const auto first = Data()._opponent;
+    ASSERT_TRUE(game().Tap("LoseNextBattle"));
+    ASSERT_TRUE(game().RunUntilReplied([&] { return HudOpen() && Data()._opponent != first; }));
+    game().RunFor(1);
+    Race(true);
+    ASSERT_TRUE(ResultShown());
+    EXPECT_TRUE(Won()) << "the same races drifted";
+    game().Picture("battle-result-won.png");
+    ASSERT_TRUE(game().Tap("WinHome"));
+    ExpectBackAtAWorkingTable();
 }
 
 } // namespace

@@ -128,7 +128,7 @@ void AddDriftSmoke(Transform* root)
     drift->SetActive(false);
 }
 
-constexpr Color kTear{0.62f, 0.86f, 1.0f, 1};
+constexpr Color kTear{0.45f, 0.78f, 1.0f, 1};
 
 /// The crying look, off until a screen starts it: a wet streak under each eye and drops that spring
 /// sideways from the eyes and fall. Its materials are named so that a gray restyle leaves them.
@@ -139,25 +139,27 @@ Ref<SceneObject> AddTears(const Ref<SceneObject>& body, const NomletMeshes& mesh
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
         const Vec3 eye = meshes.eyes[i];
-        const Mat4 streakAt = glm::translate(Mat4(1), eye + Vec3(side * 0.18f, -0.72f, -0.22f)) *
-                              glm::mat4_cast(EulerDegrees({-12, 0, side * 8}));
-        streaks.Append(MeshBuilder::Ellipsoid({0.17f, 0.55f, 0.13f}, kTear, 5, 10), streakAt);
+        // A drop welling at the lower rim of the eye, and the wet trail it leaves down the cheek.
+        streaks.Append(MeshBuilder::Sphere(0.2f, kTear, 5, 10), glm::translate(Mat4(1), eye + Vec3(0, -0.5f, -0.38f)));
+        const Mat4 streakAt = glm::translate(Mat4(1), eye + Vec3(side * 0.06f, -0.95f, -0.3f)) *
+                              glm::mat4_cast(EulerDegrees({-18, 0, side * 6}));
+        streaks.Append(MeshBuilder::Ellipsoid({0.15f, 0.5f, 0.12f}, kTear, 5, 10), streakAt);
         auto spring = SceneObject::Create(i == 0 ? "TearsLeft" : "TearsRight", &cry->transform());
         spring->transform().SetLocalPosition(eye + Vec3(side * 0.5f, -0.05f, -0.25f));
         spring->transform().SetLocalEulerAngles({-15, 0, -side * 62});
         auto drops = spring->AddComponent<ParticleSystem>();
         drops->material->name = "particle_cry";
-        drops->emissionRate = 12;
-        drops->maxParticles = 14;
-        drops->lifetime = {0.45f, 0.6f};
-        drops->startSpeed = {2.6f, 3.4f};
-        drops->spreadAngle = 12;
-        drops->gravity = {0, -13, 0};
-        drops->startSize = {0.34f, 0.46f};
-        drops->sizeOverLifeEnd = 0.7f;
+        drops->emissionRate = 14;
+        drops->maxParticles = 16;
+        drops->lifetime = {0.5f, 0.7f};
+        drops->startSpeed = {3.0f, 4.0f};
+        drops->spreadAngle = 14;
+        drops->gravity = {0, -12, 0};
+        drops->startSize = {0.55f, 0.75f};
+        drops->sizeOverLifeEnd = 0.6f;
         drops->startColor = kTear;
-        drops->startColor2 = palette::kWhite;
-        drops->colorOverLifeEnd = Color{1, 1, 1, 0.4f};
+        drops->startColor2 = Color{0.7f, 0.9f, 1.0f, 1};
+        drops->colorOverLifeEnd = Color{1, 1, 1, 0.5f};
     }
     auto streakMaterial = Material::Make(ShaderKind::Lit);
     streakMaterial->name = "particle_cry_streak";
