@@ -114,7 +114,10 @@ protected:
     /// The home HUD's battle button up to the line-up of a loaded opponent.
     void Enter()
     {
-        // The home HUD shows its battle button from a higher level on; its handler is the entry.
+        // The home HUD shows its battle button from a higher level on; its handler is the entry. A
+        // second press while the entry runs is ignored: one ticket, one set of defenders.
+        HUD::Inst()->OnBattleButtonClicked();
+        game().Step();
         HUD::Inst()->OnBattleButtonClicked();
         ASSERT_TRUE(game().RunUntilReplied(HudOpen));
         game().RunFor(1);
@@ -292,18 +295,32 @@ TEST_F(BattlePlay, TheNextBattleFromTheResultSpendsATicketAndLoadsAnOpponent)
     ExpectBackAtAWorkingTable();
 }
 
-TEST_F(BattlePlay, NoOpponentSaysSoAndGoesHome)
+struct NoOpponent {
+    const char* name;
+    server::BattleScript script;
+};
+
+class BattleWithoutOpponent : public BattlePlay, public ::testing::WithParamInterface<NoOpponent> {};
+
+TEST_P(BattleWithoutOpponent, SaysSoAndGoesHome)
 {
-    Boot({.lineUp = {}, .noOpponent = true}, 3);
+    Boot(GetParam().script, 3);
     HUD::Inst()->OnBattleButtonClicked();
     ASSERT_TRUE(game().RunUntilReplied([] { return GenericDialog::IsShowing(); }));
     game().RunFor(1);
     EXPECT_TRUE(game().ShowsText("No opponent could be found right now."));
+    EXPECT_TRUE(MainUICtrl::_inst()->_defenders.empty());
     MainUICtrl::_inst()->_pauseFreeDrop = false;
     TapDialog();
     ExpectBackAtAWorkingTable();
     EXPECT_EQ(Data()._player->tickets, _tickets - 1) << "no refund";
 }
+
+INSTANTIATE_TEST_SUITE_P(Battles, BattleWithoutOpponent,
+                         ::testing::Values(NoOpponent{"NobodyFound", {.lineUp = {}, .noOpponent = true}},
+                                           // Runners of no known level: nothing to race.
+                                           NoOpponent{"NoUsableRunner", {.lineUp = {99, 99}}}),
+                         [](const ::testing::TestParamInfo<NoOpponent>& info) { return std::string(info.param.name); });
 
 TEST_F(BattlePlay, AFailedReportShowsTheErrorAndGoesHomeWithoutAResult)
 {
