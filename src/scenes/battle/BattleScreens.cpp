@@ -424,8 +424,7 @@ void BuildEnd()
     auto loseScreen = CreateUiObject("LosePanel", canvas->Owner());
     winScreen->Stretch();
     loseScreen->Stretch();
-    auto stage =
-        BuildRunnerStage("ResultStage", 6, 2, kEndStage, {winScreen->OwnerRef(), loseScreen->OwnerRef()});
+    auto stage = BuildRunnerStage("ResultStage", 6, 2, kEndStage, {winScreen->OwnerRef(), loseScreen->OwnerRef()});
     BuildEndPanel(winScreen->Owner(), *end, true, stage);
     BuildEndPanel(loseScreen->Owner(), *end, false, stage);
 }
