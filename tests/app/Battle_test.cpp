@@ -96,6 +96,7 @@ protected:
                                                                              .serverAssets = assets,
                                                                              .battles = std::move(script)});
         ASSERT_TRUE(game().RunUntil(Ready, 120));
+        game().EndGuidance();
         MainUICtrl::_inst()->_pauseFreeDrop = true;
         for (int i = 0; i < runners; ++i) {
             auto gift = Data().GetFreePlane(1, "free_drop", -1);
@@ -187,7 +188,7 @@ protected:
 
 /// Level 2 only a little faster than level 1: drifting at every break point makes up the difference.
 const std::vector<test::AssetEdit> kCloseLevels = {
-    {"data/runner_stats.json", R"({\"top_speed\":96,)", R"({\"top_speed\":92,)"}};
+    {"../data/runner_stats.json", R"({\"top_speed\":96,)", R"({\"top_speed\":92,)"}};
 
 struct Outcome {
     const char* name;

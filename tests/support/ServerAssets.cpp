@@ -9,23 +9,23 @@ namespace zb::test {
 
 std::filesystem::path ServerAssetsWith(const std::filesystem::path& folder, const std::vector<AssetEdit>& edits)
 {
-    const std::filesystem::path shipped = std::filesystem::path(ZB_SOURCE_ASSETS);
-    const auto copy = folder / "server-assets";
-    std::filesystem::create_directories(copy);
-    std::filesystem::copy(shipped / "server", copy / "server", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(shipped / "data", copy / "data", std::filesystem::copy_options::recursive);
+    namespace fs = std::filesystem;
+    const fs::path shipped(ZB_SOURCE_ASSETS);
+    const fs::path copy = folder / "edited-server-assets";
+    fs::create_directories(copy);
+    for (const char* part : {"server", "data"})
+        fs::copy(shipped / part, copy / part, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     for (const AssetEdit& edit : edits) {
-        const auto file = copy / edit.file;
-        std::ifstream in(file);
+        const fs::path file = copy / "server" / edit.file;
         std::stringstream text;
-        text << in.rdbuf();
+        text << std::ifstream(file).rdbuf();
         std::string body = text.str();
-        in.close();
         const size_t at = body.find(edit.from);
-        EXPECT_NE(at, std::string::npos) << edit.from << " in " << edit.file;
-        if (at != std::string::npos)
-            body.replace(at, edit.from.size(), edit.to);
-        std::ofstream(file) << body;
+        EXPECT_NE(at, std::string::npos) << edit.file << ": " << edit.from;
+        if (at == std::string::npos)
+            continue;
+        body.replace(at, edit.from.size(), edit.to);
+        std::ofstream(file, std::ios::trunc) << body;
     }
     return copy;
 }

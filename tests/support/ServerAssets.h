@@ -1,6 +1,7 @@
 #pragma once
-/// A copy of the server's data ("server/" and "data/") in a test's folder with some texts of its
-/// files replaced, for GameDriver::Options::serverAssets. A text that is not found fails the test.
+/// A copy of the shipped server data ("server/" and "data/") in a test's folder, with some texts of
+/// its files replaced, for GameDriver::Options::serverAssets. A replacement that finds nothing fails
+/// the test, so an edit cannot go stale unnoticed.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,7 +9,7 @@
 namespace zb::test {
 
 struct AssetEdit {
-    std::string file; ///< relative to the data's folder, e.g. "server/game_config.json"
+    std::string file; ///< below "server/", e.g. "game_config.json" (or "../data/runner_stats.json")
     std::string from, to;
 };
 

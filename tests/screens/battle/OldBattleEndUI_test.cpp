@@ -72,6 +72,7 @@ TEST(OldBattleEndUI, ShowsTheWinTheRunnerLostOrThePlainLoss)
     const test::TempFolder folder;
     test::GameDriver game({.dataDir = folder.StoryTold().path()});
     ASSERT_TRUE(game.RunUntilReplied(Ready));
+    game.EndGuidance();
     auto screen = Screen();
     game.Step();
 
