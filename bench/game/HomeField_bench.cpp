@@ -1,6 +1,8 @@
 // The home table with twelve runners lapping: the cost of a frame outside GL, that a frame in which
 // nothing happens allocates nothing, the draw calls and triangles of a frame, a software-rendered
 // frame at 720 x 1280 against one full-screen fill, and the peak memory against a bare GL window.
+// A race on the night table, three defenders seated and three attackers at the start, keeps the
+// same frame budget.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -26,7 +28,9 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "framework/modules/Modules.h"
+#include "game/battle/SkidMark.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/home/HomeMgr.h"
 #include "game/home/MainUICtrl.h"
@@ -69,7 +73,7 @@ std::unique_ptr<SdlWindow> OpenWindow()
 /// lapping on the track.
 class Field {
 public:
-    explicit Field(bool withWindow)
+    explicit Field(bool withWindow, bool racing = false)
     {
         Clock::Install(&_clock);
         Random::Seed(1);
@@ -88,10 +92,15 @@ public:
         _engine->SetRendering(false); // nothing to see while logging in
         RegisterScenes(*_engine);
         _engine->Boot(kFieldScene);
-        for (int i = 0; i < 600 && !LoggedIn(); ++i)
+        // The server answers in real time however fast the frames go.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!LoggedIn() && std::chrono::steady_clock::now() < giveUp)
             Step();
         _engine->SetRendering(true); // the renderer counts what it would draw even without GL
-        PlaceRunners();
+        if (racing)
+            SeatRacers();
+        else
+            PlaceRunners();
         for (int i = 0; i < 60; ++i)
             Step();
     }
@@ -116,7 +125,68 @@ public:
     Engine& engine() { return *_engine; }
     bool LoggedIn() const { return RemoteDataMgr::_inst() && RemoteDataMgr::_inst()->IsLoginDone(); }
 
+    static bool Running(const Ref<RunnerCtrl>& racer) { return racer->_model && racer->_model->is_running; }
+    /// The first attacker and defender race three laps; once both have stopped they start again.
+    /// Says whether this frame started a race.
+    bool KeepRacing()
+    {
+        if (_attackers.empty() || _defenders.empty() || !_attackers[0] || !_defenders[0])
+            return false;
+        const bool stopped = !Running(_attackers[0]) && !Running(_defenders[0]) && _attackers[0]->_speed == 0 &&
+                             _defenders[0]->_speed == 0;
+        if (!stopped)
+            return false;
+        _attackers[0]->StartRacing();
+        _defenders[0]->StartRacing();
+        return true;
+    }
+    /// What an event of a race changes: a lap, a boost window, an overlap, a skid mark laid, left or gone.
+    int RaceState() const
+    {
+        int state = 0;
+        for (const auto& racer : {_attackers.empty() ? Ref<RunnerCtrl>() : _attackers[0],
+                                  _defenders.empty() ? Ref<RunnerCtrl>() : _defenders[0]})
+            if (racer)
+                state = state * 256 + racer->_laps * 32 + int(racer->_canBoost) * 16 + int(racer->_canBump) * 8 +
+                        int(Running(racer)) * 4 + int(racer->Owner().GetComponentsInChildren<SkidMark>(true).size());
+        // Marks left behind fade and go.
+        return state * 64 + int(Scene::Active().FindAll<SkidMark>().size());
+    }
+
 private:
+    /// The battle view as a battle shows it: the night table, three defenders on their homes and
+    /// three attackers at the start.
+    void SeatRacers()
+    {
+        auto field = MainUICtrl::_inst();
+        auto db = RunnerConfigDB::_inst();
+        if (!field || !db)
+            return;
+        // A battle holds free drops while it runs.
+        if (auto rdm = RemoteDataMgr::_inst())
+            rdm->PauseFreeSpawning();
+        field->ShowAsCombatTrack();
+        if (auto homes = HomeMgr::_inst())
+            homes->SetToBattleMode(true);
+        for (int i = 0; i < 3; ++i) {
+            auto defender = std::make_shared<RunnerModel>(10 + i);
+            defender->slot = field->_enemySlots[size_t(i)];
+            if (auto racer = db->InstantiateFromModel(defender)) {
+                racer->Initialize(RunnerCtrl::Mode::DEFENDER, defender, false);
+                _defenders.push_back(racer);
+            }
+            auto attacker = std::make_shared<RunnerModel>(12 - i);
+            if (auto racer = db->InstantiateFromModel(attacker)) {
+                racer->Initialize(RunnerCtrl::Mode::ATTACKER, attacker, false);
+                _attackers.push_back(racer);
+            }
+        }
+        for (int i = 0; i < 30; ++i)
+            Step();
+        for (const auto& racer : {_attackers[0], _defenders[0]})
+            racer->GoToStartPosition();
+    }
+
     void PlaceRunners()
     {
         auto rdm = RemoteDataMgr::_inst();
@@ -142,6 +212,7 @@ private:
     std::unique_ptr<GameServices> _services;
     std::unique_ptr<SdlWindow> _window;
     std::unique_ptr<Engine> _engine;
+    std::vector<Ref<RunnerCtrl>> _attackers, _defenders;
 };
 
 void BM_TwelveRunnersLappingOutsideGl(benchmark::State& state)
@@ -283,6 +354,68 @@ void BM_SoftwareFrameAgainstAFill(benchmark::State& state)
 }
 BENCHMARK(BM_SoftwareFrameAgainstAFill)->Iterations(1);
 
+/// A race measured in child processes of their own, for the same reason: without GL the frame ms,
+/// the quiet frames and the allocations in them; drawn in software the draw calls, the triangles and
+/// the frame ms.
+std::array<double, 3> g_race{};
+std::array<double, 3> g_raceDrawn{};
+
+void MeasureRace()
+{
+    g_race = FromChild<3>([](std::array<double, 3>& out) {
+        Field field(false, true);
+        if (!field.LoggedIn())
+            return;
+        // A race's start (skid marks, drift smoke), a lap, a boost window or an overlap is an event:
+        // its frame and the next may allocate; every other frame must not.
+        constexpr int kFrames = 900;
+        double quietFrames = 0, quietAllocations = 0, ms = 0;
+        bool eventLastFrame = true;
+        for (int i = 0; i < kFrames; ++i) {
+            const int before = field.RaceState();
+            const uint64_t allocations = g_allocations.load();
+            const auto start = std::chrono::steady_clock::now();
+            bool event = field.KeepRacing();
+            field.Step();
+            ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double allocated = double(g_allocations.load() - allocations); // before RaceState's own
+            event = event || field.RaceState() != before;
+            if (!event && !eventLastFrame) {
+                ++quietFrames;
+                quietAllocations += allocated;
+            }
+            eventLastFrame = event;
+        }
+        out = {ms / kFrames, quietFrames, quietAllocations};
+    });
+    g_raceDrawn = FromChild<3>([](std::array<double, 3>& out) {
+        Field field(true, true);
+        if (!field.LoggedIn())
+            return;
+        for (int i = 0; i < 150; ++i) // into the race
+            field.Step();
+        out[2] = TimeFrames(30, [&] { field.Step(); });
+        const RenderStats& stats = field.engine().FindSystem<Renderer>()->Stats();
+        out[0] = stats.drawCalls;
+        out[1] = stats.triangles;
+    });
+}
+
+void BM_RaceOutsideGl(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g_race);
+    const auto [frame, quiet, allocations] = g_race;
+    const auto [calls, triangles, drawn] = g_raceDrawn;
+    state.counters["frame_ms"] = frame;
+    state.counters["quiet_frames"] = quiet;
+    state.counters["allocs_in_quiet_frames"] = allocations;
+    state.counters["draw_calls"] = calls;
+    state.counters["triangles"] = triangles;
+    state.counters["software_frame_ms"] = drawn;
+}
+BENCHMARK(BM_RaceOutsideGl)->Iterations(1);
+
 /// A GL window that is cleared a few times and nothing more.
 void BareWindow()
 {
@@ -344,6 +477,7 @@ int main(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
     zb::MeasurePeaks();
     zb::MeasureSoftwareFrame();
+    zb::MeasureRace();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

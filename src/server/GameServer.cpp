@@ -85,9 +85,26 @@ struct GameServer::Impl {
         }
     }
 
+    /// The battle answers a test asked for: true when the request was answered so.
+    bool Scripted(const std::string& method, const std::string& key, httplib::Response& res) const
+    {
+        if (key != "racingcombat")
+            return false;
+        const BattleScript& script = options.battles;
+        if (method == "GET" && script.noOpponent)
+            Reply(res, 404, "no opponent found\n", "text/plain");
+        else if (method == "POST" && script.refuseReports)
+            Reply(res, 503, "battle reports are refused\n", "text/plain");
+        else
+            return false;
+        return true;
+    }
+
     void Serve(const std::string& method, const httplib::Request& req, httplib::Response& res)
     {
         std::string key = req.matches[1];
+        if (Scripted(method, key, res))
+            return;
         api::Handler handler = api::FindRoute(method, key);
         if (!handler) {
             ServePage(method, key, req, res);
@@ -169,10 +186,13 @@ std::unique_ptr<GameServer> GameServer::Start(Options options)
     Catalog catalog = LoadCatalog(assets + "/server", assets + "/data/runner_stats.json");
     if (options.dbPath.empty())
         throw std::runtime_error("the game server needs a database file");
+    if (options.battles.lossTakesRunner)
+        catalog.tuning.lossKillChance = 1;
     auto store = Store::Open(options.dbPath);
     uint64_t seed = options.seed ? options.seed : uint64_t(clock.UnixMillis());
     auto impl = std::make_unique<Impl>(options, clock, std::move(catalog), std::move(store), seed);
-    impl->services = std::make_unique<Services>(Services{impl->catalog, *impl->store, impl->rng, ""});
+    impl->services =
+        std::make_unique<Services>(Services{impl->catalog, *impl->store, impl->rng, "", options.battles.lineUp});
     impl->SeedRivals();
     impl->Route();
     impl->port = options.port == 0 ? impl->http.bind_to_any_port("127.0.0.1")

@@ -11,10 +11,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 
 namespace zb::server {
+
+/// What the battle routes answer in place of the rules, for tests that play a given battle.
+struct BattleScript {
+    std::vector<int> lineUp;      ///< every opponent defends with runners of these levels; empty: its own
+    bool noOpponent = false;      ///< GET "racingcombat" finds nobody
+    bool refuseReports = false;   ///< POST "racingcombat" fails
+    bool lossTakesRunner = false; ///< a lost battle always costs the attacker a runner (when it has more than three)
+};
 
 struct Options {
     std::string dbPath;           ///< created when missing
@@ -23,6 +32,7 @@ struct Options {
     uint64_t seed = 0;            ///< 0: seeded from the clock
     std::string assetsDir;        ///< folder holding "server/" and "data/"; empty: the source tree's
     int threads = 8;
+    BattleScript battles;
 };
 
 class GameServer {

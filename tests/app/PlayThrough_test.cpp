@@ -21,6 +21,7 @@
 #include "screens/rewards/RewardUI.h"
 #include "screens/shop/NomletShop.h"
 #include "support/GameDriver.h"
+#include "support/ServerAssets.h"
 #include "support/TempFolder.h"
 #include "ui_services/dialogs/GenericDialog.h"
 
@@ -293,37 +294,14 @@ TEST(PlayThrough, ARefusedPurchaseLeavesTheTableAndFreesTheHome)
     EXPECT_EQ(Table()[size_t(freeHome)], 1);
 }
 
-/// A copy of the server's data with texts of its game configuration replaced.
-std::filesystem::path ServerAssetsWith(const std::filesystem::path& folder,
-                                       const std::vector<std::pair<std::string, std::string>>& edits)
-{
-    const std::filesystem::path shipped = std::filesystem::path(ZB_SOURCE_ASSETS);
-    const auto copy = folder / "server-assets";
-    std::filesystem::create_directories(copy);
-    std::filesystem::copy(shipped / "server", copy / "server", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(shipped / "data", copy / "data", std::filesystem::copy_options::recursive);
-    const auto config = copy / "server" / "game_config.json";
-    std::ifstream in(config);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string body = text.str();
-    for (const auto& [from, to] : edits) {
-        const size_t at = body.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos)
-            body.replace(at, from.size(), to);
-    }
-    in.close();
-    std::ofstream(config) << body;
-    return copy;
-}
-
 TEST(PlayThrough, AForcedUpdateKeepsTheGameBehindItsDialog)
 {
     const test::TempFolder folder;
-    const auto assets = ServerAssetsWith(
-        folder.path(), {{"\"force_update_enabled\": false", "\"force_update_enabled\": true"},
-                        {"\"force_update_min_version\": \"0.1.0\"", "\"force_update_min_version\": \"99.0.0\""}});
+    const auto assets = test::ServerAssetsWith(
+        folder.path(),
+        {{"game_config.json", "\"force_update_enabled\": false", "\"force_update_enabled\": true"},
+         {"game_config.json", "\"force_update_min_version\": \"0.1.0\"",
+          "\"force_update_min_version\": \"99.0.0\""}});
     test::GameDriver game({.dataDir = folder.StoryTold().path(), .serverAssets = assets});
     ASSERT_TRUE(game.RunUntilReplied([] { return GenericDialog::IsShowing(); }));
     game.RunFor(30);

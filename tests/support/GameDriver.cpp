@@ -134,6 +134,7 @@ void GameDriver::StartServer(int port)
     serverOptions.seed = _options.seed;
     serverOptions.port = port;
     serverOptions.assetsDir = _options.serverAssets.string();
+    serverOptions.battles = _options.battles;
     _server = server::GameServer::Start(serverOptions);
 }
 

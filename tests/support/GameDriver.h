@@ -15,14 +15,12 @@
 #include "engine/Engine.h"
 #include "localnet/LocalNetModules.h"
 #include "platform/Clock.h"
+#include "server/GameServer.h"
 
 namespace zb {
 class GameServices;
 class KeyValueSettings;
 } // namespace zb
-namespace zb::server {
-class GameServer;
-}
 namespace zb::sandbox {
 class SandboxStore;
 }
@@ -41,6 +39,7 @@ public:
         /// The server's data ("server/" and "data/"); empty: the shipped files.
         std::filesystem::path serverAssets{};
         std::optional<LocalNetOptions> localNetwork{}; ///< starts the local network link as the app does
+        server::BattleScript battles{};                ///< what the server's battle routes answer
     };
     explicit GameDriver(Options options);
     GameDriver() : GameDriver(Options{}) {}

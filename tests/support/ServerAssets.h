@@ -9,7 +9,7 @@
 namespace zb::test {
 
 struct AssetEdit {
-    std::string file; ///< below "server/", e.g. "game_config.json"
+    std::string file; ///< below "server/", e.g. "game_config.json" (or "../data/runner_stats.json")
     std::string from, to;
 };
 

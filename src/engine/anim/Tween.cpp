@@ -30,7 +30,8 @@ TweenHandle ValueTween(const Ref<Object>& owner, Vec4 from, Vec4 to, float secon
     entry.from = from;
     entry.to = to;
     entry.duration = seconds;
-    entry.setter = std::move(setter);
+    if (setter)
+        entry.setter = std::make_shared<const std::function<void(Vec4)>>(std::move(setter));
     return TweenSystem::Require().Add(std::move(entry));
 }
 
@@ -64,14 +65,14 @@ const TweenHandle& TweenHandle::SetDelay(float seconds) const
 const TweenHandle& TweenHandle::OnUpdate(std::function<void(float)> callback) const
 {
     if (TweenEntry* entry = Running(_id))
-        entry->onUpdate = std::move(callback);
+        entry->onUpdate = callback ? std::make_shared<const std::function<void(float)>>(std::move(callback)) : nullptr;
     return *this;
 }
 
 const TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) const
 {
     if (TweenEntry* entry = Running(_id))
-        entry->onComplete = std::move(callback);
+        entry->onComplete = callback ? std::make_shared<const std::function<void()>>(std::move(callback)) : nullptr;
     return *this;
 }
 

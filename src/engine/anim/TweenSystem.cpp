@@ -35,10 +35,8 @@ Vec4 StartValue(const TweenEntry& e)
 void Apply(TweenEntry& e, Vec4 value)
 {
     if (e.kind == TweenEntry::Kind::Value) {
-        if (e.setter) {
-            const auto setter = e.setter;
-            setter(value);
-        }
+        if (const auto setter = e.setter)
+            (*setter)(value);
         return;
     }
     Transform& t = e.object->transform();
@@ -125,17 +123,13 @@ void TweenSystem::Step(TweenEntry& e, float seconds)
     }
     const float ratio = e.duration > 0 ? std::min(1.0f, (e.elapsed - e.delay) / e.duration) : 1.0f;
     Apply(e, e.from + (e.to - e.from) * Evaluate(e.ease, ratio));
-    if (e.onUpdate && !e.ended) {
-        const auto onUpdate = e.onUpdate;
-        onUpdate(ratio);
-    }
+    if (const auto onUpdate = e.onUpdate; onUpdate && !e.ended)
+        (*onUpdate)(ratio);
     if (ratio < 1 || e.ended)
         return;
     e.ended = true;
-    if (e.onComplete) {
-        const auto onComplete = e.onComplete;
-        onComplete();
-    }
+    if (const auto onComplete = e.onComplete)
+        (*onComplete)();
 }
 
 TweenHandle TweenSystem::Add(TweenEntry entry)

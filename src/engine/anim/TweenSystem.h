@@ -24,9 +24,11 @@ struct TweenEntry {
     float delay = 0;
     float elapsed = 0;
     Ease ease = Ease::Linear;
-    std::function<void(Vec4)> setter; ///< the Value kind's output
-    std::function<void(float)> onUpdate;
-    std::function<void()> onComplete;
+    // Shared, so that a step calls a callback that stays alive while it runs (it may replace
+    // itself) without copying the callback, which would allocate in every frame of the tween.
+    std::shared_ptr<const std::function<void(Vec4)>> setter; ///< the Value kind's output
+    std::shared_ptr<const std::function<void(float)>> onUpdate;
+    std::shared_ptr<const std::function<void()>> onComplete;
     bool started = false;
     bool ended = false;
 };

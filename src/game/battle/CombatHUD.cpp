@@ -118,10 +118,14 @@ void CombatHUD::Slide(Vec3 pos, Vec3 rot, Ease ease, bool deactivate)
     auto turn = Tween::RotateLocal(OwnerRef(), rot, kSlide).SetEase(ease);
     if (!deactivate)
         return;
+    // The line-up's runner views leave with the HUD: a skip or a cancel would keep them otherwise.
     Ref<SceneObject> canvas = _canvasGo;
-    turn.OnComplete([canvas] {
+    Ref<SelectRoster> roster = _rosterConfig;
+    turn.OnComplete([canvas, roster] {
         if (canvas)
             canvas->SetActive(false);
+        if (roster)
+            roster->CleanUp();
     });
 }
 

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/update/UpdateMgr.h"
@@ -29,7 +30,9 @@ void RunnerCtrl::Awake()
     int found = 0;
     for (const auto& particles : Owner().GetComponentsInChildren<ParticleSystem>(true)) {
         SceneObject* parent = particles->Owner().ParentObject();
-        if (!parent || parent->ActiveSelf())
+        // The crying look's tears are no drift effect.
+        const bool tears = particles->material && particles->material->name.starts_with("particle_cry");
+        if (!parent || parent->ActiveSelf() || tears)
             continue;
         if (found == 0) {
             _drift1 = particles;

@@ -392,6 +392,8 @@ NomletMeshes Build(int level)
     NomletMeshes meshes;
     meshes.seat = {0, 1.5f, 0.35f};
     meshes.lidsAt = 0.5f * (shape.face.eyes[0] + shape.face.eyes[1]);
+    meshes.eyes[0] = shape.face.eyes[0];
+    meshes.eyes[1] = shape.face.eyes[1];
     const float tilt = glm::degrees(std::atan2(shape.face.gaze.y, -shape.face.gaze.z));
     meshes.lidsHalfX = tilt;
     meshes.lidsOpenX = tilt + 90;

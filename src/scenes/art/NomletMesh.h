@@ -15,6 +15,7 @@ struct NomletMeshes {
     std::shared_ptr<const Mesh> shadow; ///< a soft oval, model space, transparent
     Vec3 seat{0};                       ///< the body's origin in model space
     Vec3 lidsAt{0};                     ///< the eye line in body space
+    Vec3 eyes[2]{};                     ///< the eyes' centres in body space, left first
     float lidsOpenX = 90;               ///< Euler x of the lids when open (tucked inside the eyes)
     float lidsHalfX = 0;                ///< Euler x of the lids half closed
     float bodyTop = 3;                  ///< height of the body's top above the seat

@@ -4,8 +4,10 @@
 #include <numbers>
 
 #include "engine/anim/Animator.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/views/ReplaceMaterials.h"
 #include "scenes/art/LevelBadge.h"
 #include "scenes/art/NomletLook.h"
 #include "scenes/art/NomletMesh.h"
@@ -126,6 +128,54 @@ void AddDriftSmoke(Transform* root)
     drift->SetActive(false);
 }
 
+constexpr Color kTear{0.45f, 0.78f, 1.0f, 1};
+
+/// The crying look, off until a screen starts it: a wet streak under each eye and drops that spring
+/// sideways from the eyes and fall. Its materials are named so that a gray restyle leaves them.
+Ref<SceneObject> AddTears(const Ref<SceneObject>& body, const NomletMeshes& meshes)
+{
+    auto cry = SceneObject::Create("Cry", &body->transform());
+    Mesh streaks;
+    for (int i = 0; i < 2; ++i) {
+        const float side = i == 0 ? -1.0f : 1.0f;
+        const Vec3 eye = meshes.eyes[i];
+        // A drop welling at the lower rim of the eye, and the wet trail it leaves down the cheek.
+        streaks.Append(MeshBuilder::Sphere(0.2f, kTear, 5, 10), glm::translate(Mat4(1), eye + Vec3(0, -0.5f, -0.38f)));
+        const Mat4 streakAt = glm::translate(Mat4(1), eye + Vec3(side * 0.06f, -0.95f, -0.3f)) *
+                              glm::mat4_cast(EulerDegrees({-18, 0, side * 6}));
+        streaks.Append(MeshBuilder::Ellipsoid({0.15f, 0.5f, 0.12f}, kTear, 5, 10), streakAt);
+        auto spring = SceneObject::Create(i == 0 ? "TearsLeft" : "TearsRight", &cry->transform());
+        spring->transform().SetLocalPosition(eye + Vec3(side * 0.5f, -0.05f, -0.25f));
+        spring->transform().SetLocalEulerAngles({-15, 0, -side * 62});
+        auto drops = spring->AddComponent<ParticleSystem>();
+        drops->material->name = "particle_cry";
+        drops->emissionRate = 14;
+        drops->maxParticles = 16;
+        drops->lifetime = {0.5f, 0.7f};
+        drops->startSpeed = {3.0f, 4.0f};
+        drops->spreadAngle = 14;
+        drops->gravity = {0, -12, 0};
+        drops->startSize = {0.55f, 0.75f};
+        drops->sizeOverLifeEnd = 0.6f;
+        drops->startColor = kTear;
+        drops->startColor2 = Color{0.7f, 0.9f, 1.0f, 1};
+        drops->colorOverLifeEnd = Color{1, 1, 1, 0.5f};
+    }
+    auto streakMaterial = Material::Make(ShaderKind::Lit);
+    streakMaterial->name = "particle_cry_streak";
+    Part("TearStreaks", &cry->transform(), std::make_shared<const Mesh>(std::move(streaks)), streakMaterial);
+    cry->SetActive(false);
+    return cry;
+}
+
+void AddLooks(SceneObject& root, const Ref<SceneObject>& body, const NomletMeshes& meshes)
+{
+    auto fx = root.AddComponent<ReplaceMaterials>();
+    fx->_materials = {Material::Make(ShaderKind::Transparent, palette::kWhite.WithAlpha(0.45f)),
+                      Material::Make(ShaderKind::Lit, Color{0.62f, 0.62f, 0.64f, 1})};
+    fx->_cryGO = AddTears(body, meshes);
+}
+
 } // namespace
 
 Ref<SceneObject> CreateNomletModel(int level, Transform* parent, bool withBadge)
@@ -151,6 +201,7 @@ Ref<SceneObject> CreateNomletModel(int level, Transform* parent, bool withBadge)
     rig.Rest();
     AddStates(*visual->AddComponent<Animator>(), rig);
     AddDriftSmoke(&root->transform());
+    AddLooks(*root, body, meshes);
     if (withBadge)
         CreateLevelBadge(level, &root->transform(), {3.2f, 3.2f, -6.0f}, 2.6f);
     return root;

@@ -277,7 +277,7 @@ void BuildHud()
     auto root = theme::CanvasRoot("BattleHud", kHudOrder);
     auto hudRect = CreateUiObject("CombatHUD", root->Owner());
     hudRect->Stretch();
-    const RunnerStage stage = BuildRunnerStage("RosterStage", 3, 3, kRosterStage, hudRect->OwnerRef());
+    const RunnerStage stage = BuildRunnerStage("RosterStage", 3, 3, kRosterStage, {hudRect->OwnerRef()});
     auto hud = root->Owner().AddComponent<CombatHUD>();
     hud->_canvasGo = hudRect->OwnerRef();
     // The line-up, the player's card and the buttons leave together when the race starts.
@@ -346,9 +346,11 @@ void BuildHelp()
     canvas->Owner().SetActive(false);
 }
 
-void BuildEndPanel(SceneObject& parent, BattleEndUI& end, bool win, const RunnerStage& stage)
+/// A result panel over a dimmed backdrop; `screen` shows the two together.
+void BuildEndPanel(SceneObject& screen, BattleEndUI& end, bool win, const RunnerStage& stage)
 {
-    auto panel = theme::Panel(parent, win ? "WinPanel" : "LosePanel", win ? "BATTLE_WIN_TITLE" : "BATTLE_LOSE_TITLE");
+    theme::Backdrop(screen);
+    auto panel = theme::Panel(screen, "Panel", win ? "BATTLE_WIN_TITLE" : "BATTLE_LOSE_TITLE");
     panel->Place({0.5f, 0.5f}, {0, 0}, {660, 980});
     for (const auto& title : panel->Owner().GetComponentsInChildren<Text>(true))
         if (title->Owner().Name() == "Title")
@@ -408,8 +410,8 @@ void BuildEndPanel(SceneObject& parent, BattleEndUI& end, bool win, const Runner
     auto home = TextButton(panel->Owner(), win ? "WinHome" : "LoseHome", "BATTLE_CANCEL", palette::kMint, {0.5f, 0},
                            {150, 50}, {270, 100});
     home->onClick.Connect([ref] { ref ? ref->Hide() : void(); });
-    panel->Owner().SetActive(false);
-    (win ? end._winPanel : end._losePanel) = panel->OwnerRef();
+    screen.SetActive(false);
+    (win ? end._winPanel : end._losePanel) = RefOf(screen);
 }
 
 void BuildEnd()
@@ -418,9 +420,13 @@ void BuildEnd()
     auto canvas = CreateUiObject("BattleEndCanvas", root->Owner());
     canvas->Stretch();
     auto end = root->Owner().AddComponent<BattleEndUI>();
-    auto stage = BuildRunnerStage("ResultStage", 6, 2, kEndStage, canvas->OwnerRef());
-    BuildEndPanel(canvas->Owner(), *end, true, stage);
-    BuildEndPanel(canvas->Owner(), *end, false, stage);
+    auto winScreen = CreateUiObject("WinPanel", canvas->Owner());
+    auto loseScreen = CreateUiObject("LosePanel", canvas->Owner());
+    winScreen->Stretch();
+    loseScreen->Stretch();
+    auto stage = BuildRunnerStage("ResultStage", 6, 2, kEndStage, {winScreen->OwnerRef(), loseScreen->OwnerRef()});
+    BuildEndPanel(winScreen->Owner(), *end, true, stage);
+    BuildEndPanel(loseScreen->Owner(), *end, false, stage);
 }
 
 Ref<SceneObject> CollisionTemplate()

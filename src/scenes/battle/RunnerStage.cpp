@@ -18,12 +18,14 @@ constexpr int kCellPixels = 256;
 class StageSwitch : public Component {
 public:
     Ref<Camera> camera;
-    Ref<SceneObject> shownWith;
+    std::vector<Ref<SceneObject>> shownWith;
 
 protected:
     void LateUpdate() override
     {
-        const bool show = shownWith && shownWith->ActiveInHierarchy();
+        bool show = false;
+        for (const auto& screen : shownWith)
+            show = show || (screen && screen->ActiveInHierarchy());
         if (camera && camera->Enabled() != show)
             camera->SetEnabled(show);
     }
@@ -39,7 +41,7 @@ Rect RunnerStage::UvOf(size_t cell) const
 }
 
 RunnerStage BuildRunnerStage(const std::string& name, size_t columns, size_t rows, Vec3 at,
-                             const Ref<SceneObject>& shownWith)
+                             std::vector<Ref<SceneObject>> shownWith)
 {
     RunnerStage stage;
     stage.columns = columns;
@@ -79,7 +81,7 @@ RunnerStage BuildRunnerStage(const std::string& name, size_t columns, size_t row
     root->SetLayerRecursively(kStageLayer);
     auto toggle = root->AddComponent<StageSwitch>();
     toggle->camera = camera;
-    toggle->shownWith = shownWith;
+    toggle->shownWith = std::move(shownWith);
     return stage;
 }
 

@@ -10,13 +10,10 @@
 #include "game/runners/RunnerCtrl.h"
 #include "game/views/NomletUI.h"
 #include "platform/Log.h"
-#include "ui_services/dialogs/GenericDialog.h"
-#include "ui_services/dialogs/LoadingUI.h"
+#include "screens/battle/NextBattle.h"
 
 namespace zb {
 namespace {
-
-constexpr int kTicketAttempts = 10;
 
 void SetActive(const Ref<SceneObject>& object, bool active)
 {
@@ -137,10 +134,21 @@ void BattleEndUI::Hide()
 
 void BattleEndUI::OnNextBattleClicked()
 {
-    // A second press while the routine runs would spend a second ticket.
+    // One next battle at a time: a second press would spend a second ticket.
     if (!_nextBattleCo.IsNull() && !_nextBattleCo.IsOver())
         return;
-    _nextBattleCo = CoroutineMgr::StartCoroutine(DoNextBattle());
+    Ref<BattleEndUI> self = RefOf(*this);
+    _nextBattleCo = PlayNextBattle(
+        [self](bool show) {
+            if (self)
+                self->ShowViewerGroups(show);
+        },
+        [self] {
+            if (!self)
+                return;
+            self->_nextBattle = true;
+            self->Hide();
+        });
 }
 
 void BattleEndUI::ShowViewerGroups(bool show)
@@ -154,40 +162,6 @@ void BattleEndUI::ShowViewerGroups(bool show)
             group = group->Parent();
         group->Owner().SetActive(show);
     }
-}
-
-Routine BattleEndUI::DoNextBattle()
-{
-    auto rdm = RemoteDataMgr::_inst();
-    if (!rdm || !rdm->_player)
-        co_return;
-    if (rdm->_player->tickets <= 0) {
-        ShowViewerGroups(false);
-        auto pressed = std::make_shared<int>(-1);
-        auto dialog = GenericDialog::ShowDialogAsCoro(
-            "GD_TITLE_SORRY", "GD_MSG_NO_BATTLE_TICKETS", [pressed](int id) { *pressed = id; },
-            GenericDialog::ButtonMode::TwoButton, true, "GD_BTN_CANCEL", "GD_BTN_OK", "GD_BTN_OK");
-        co_yield dialog;
-        // The ticket shop that the confirmation opens is not part of this game yet.
-        ShowViewerGroups(true);
-        CoroutineMgr::SetReturnValue(false);
-        co_return;
-    }
-    for (int failed = 0; failed < kTicketAttempts; ++failed) {
-        auto spend = rdm->SpendTicketsForBattle();
-        LoadingUI::ShowLoadingUI("");
-        co_yield spend;
-        LoadingUI::HideLoadingUI();
-        if (spend.ResultOr(false))
-            break;
-    }
-    _nextBattle = true;
-    Hide();
-    auto field = MainUICtrl::_inst();
-    if (!field)
-        co_return;
-    co_yield field->LeaveBattleTrack();
-    co_yield field->ShowNextOpponent();
 }
 
 } // namespace zb

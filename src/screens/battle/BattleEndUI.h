@@ -49,7 +49,6 @@ protected:
 private:
     Routine DoShow(std::shared_ptr<CombatResultModel> result, std::vector<Ref<RunnerCtrl>> attackers,
                    std::vector<Ref<RunnerCtrl>> defenders);
-    Routine DoNextBattle();
     void ShowViewerGroups(bool show);
 
     bool _dismiss = true;

@@ -101,6 +101,24 @@ Json HighRankers(Call& call, const LeaderboardEvent& event)
     return out;
 }
 
+/// The opponent's runners, or runners of the levels a test set, seated as the opponent's own.
+std::vector<Runner> Defenders(const Call& call, const PlayerState& opponent)
+{
+    const std::vector<int>& levels = call.scriptedLineUp();
+    if (levels.empty())
+        return LineUp(opponent);
+    std::vector<Runner> out;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        Runner r;
+        r.owner_id = opponent.player.id;
+        r.runner_id = opponent.player.id + "-scripted-" + std::to_string(i);
+        r.level = levels[i];
+        r.slot = int(i);
+        out.push_back(r);
+    }
+    return out;
+}
+
 } // namespace
 
 Json GetOpponent(Call& call)
@@ -115,7 +133,7 @@ Json GetOpponent(Call& call)
     SettlePot(call.world(), *opponent);
     me.items[{Category::Server, PendingKey(id)}] = 1;
     Json runners = Json::array();
-    for (const Runner& r : LineUp(*opponent))
+    for (const Runner& r : Defenders(call, *opponent))
         runners.push_back(ToJson(r, call.catalog()));
     return {
         {"player", ToJson(opponent->player)}, {"runners", runners}, {"battleReward", BattleReward(call.world(), me)}};

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/Catalog.h"
 #include "server/Json.h"
@@ -19,7 +20,8 @@ struct Services {
     const Catalog& catalog;
     Store& store;
     Rng& rng;
-    std::string baseUrl; ///< ends with the path prefix and a slash
+    std::string baseUrl;     ///< ends with the path prefix and a slash
+    std::vector<int> lineUp; ///< levels every opponent defends with, when set (tests)
 };
 
 class Call {
@@ -31,6 +33,7 @@ public:
     Store& store() { return _services.store; }
     const Catalog& catalog() const { return _services.catalog; }
     const std::string& baseUrl() const { return _services.baseUrl; }
+    const std::vector<int>& scriptedLineUp() const { return _services.lineUp; }
     int64_t now() const { return _world.now; }
     const std::string& userId() const { return _userId; }
 
