@@ -15,6 +15,7 @@
 #include "game/home/RunnerConfig.h"
 #include "game/views/NomletUI.h"
 #include "platform/Log.h"
+#include "screens/tutorial/TutorialMgr.h"
 #include "ui_services/localization/Localizer.h"
 
 namespace zb {
@@ -143,6 +144,8 @@ void RewardUI::Press(PressedButton button)
 {
     _pressedButton = button;
     _isClicked = true;
+    if (auto tutorial = TutorialMgr::_inst())
+        tutorial->CheckAndDoQuestTutorial();
 }
 
 } // namespace zb
