@@ -10,6 +10,7 @@
 #include "game/data/RemoteDataMgr.h"
 #include "game/views/NomletUI.h"
 #include "net/analytics/AnalyticsMgr.h"
+#include "screens/tutorial/TutorialMgr.h"
 
 namespace zb {
 
@@ -52,6 +53,8 @@ void SelectRoster::CleanUp()
 
 void SelectRoster::ToggleShow(bool now)
 {
+    if (auto tutorial = TutorialMgr::_inst())
+        tutorial->SetBattleToggleButtonPressed(true);
     _show = !_show;
     if (_toggleFrame)
         _toggleFrame->SetActive(_show);

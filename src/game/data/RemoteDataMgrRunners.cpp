@@ -9,6 +9,7 @@
 #include "net/AwsNetworkRequest.h"
 #include "platform/Log.h"
 #include "screens/quests/QuestUI.h"
+#include "screens/tutorial/TutorialMgr.h"
 #include "ui_services/localization/Localizer.h"
 
 namespace zb {
@@ -243,9 +244,13 @@ Routine RemoteDataMgr::DoMergeRunners(RunnerModelPtr runner1, RunnerModelPtr run
     QuestUI::RefreshBadge();
     LogEvent(2, "progress", "nomlet_level", {}, {mergedLevel});
     auto battleQuest = GetQuestById(BATTLE_UNLOCK_QUEST_ID);
-    if (IsQuestSystemUnlocked() && battleQuest && battleQuest->CompletionRatio() == 1.0f && !IsBattleUnlocked() &&
-        battleQuest->goal_quantity < mergedLevel)
-        co_yield ClaimQuestReward(BATTLE_UNLOCK_QUEST_ID, false);
+    if (IsQuestSystemUnlocked() && battleQuest && battleQuest->CompletionRatio() == 1.0f && !IsBattleUnlocked()) {
+        if (battleQuest->goal_quantity < mergedLevel)
+            co_yield ClaimQuestReward(BATTLE_UNLOCK_QUEST_ID, false);
+        else if (battleQuest->goal_quantity == mergedLevel)
+            if (auto tutorial = TutorialMgr::_inst())
+                tutorial->StartBattleUnlockedTutorial();
+    }
 }
 
 Routine RemoteDataMgr::DoStartRunning(RunnerModelPtr model)

@@ -11,6 +11,7 @@
 #include "game/home/MainUICtrl.h"
 #include "game/hud/HUD.h"
 #include "net/analytics/AnalyticsMgr.h"
+#include "screens/tutorial/TutorialMgr.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/dialogs/LoadingUI.h"
 
@@ -109,6 +110,9 @@ Routine HUD::DoOnBattleButtonClicked(std::string opponentId, std::string fbId)
     field->ShowAsCombatTrack();
     if (auto hud = CombatHUD::_inst())
         hud->ShowCombatHUD();
+    if (auto tutorial = TutorialMgr::_inst())
+        if (auto data = RemoteDataMgr::_inst())
+            co_yield tutorial->CheckAndShowTutorialForBattle(data->_opponent);
     CoroutineMgr::SetReturnValue(true);
 }
 

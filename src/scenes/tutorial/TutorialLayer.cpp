@@ -10,9 +10,13 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SpriteFactory.h"
+#include "game/battle/CombatHUD.h"
 #include "game/hud/HUD.h"
+#include "game/views/NomletUI.h"
+#include "scenes/art/NomletIcons.h"
 #include "scenes/art/Palette.h"
 #include "scenes/theme/Theme.h"
+#include "screens/tutorial/QuestTutorialShow.h"
 #include "screens/tutorial/TutorialMgr.h"
 
 namespace zb {
@@ -161,6 +165,71 @@ Ref<SceneObject> Banner(SceneObject& canvas, Ref<Text>& text)
     return banner->OwnerRef();
 }
 
+/// Three runners on a card with a caption: who races whom in the first battle.
+class ShowsRunners : public Component {
+public:
+    std::vector<Ref<NomletUI2D>> pictures;
+    std::vector<int> levels;
+
+protected:
+    void OnEnable() override
+    {
+        for (size_t i = 0; i < pictures.size() && i < levels.size(); ++i)
+            if (pictures[i])
+                pictures[i]->SpawnNomlet(levels[i]);
+    }
+};
+
+Ref<SceneObject> RunnerCard(SceneObject& canvas, const std::string& name, const std::string& captionKey, Color color,
+                            std::vector<int> levels)
+{
+    auto card = CreateUiObject(name, canvas);
+    card->Place({0.5f, 0.5f}, {0, -230}, {560, 250});
+    theme::Rounded(*card, 36, color)->SetRaycastTarget(false);
+    auto caption = theme::LocalizedLabel(card->Owner(), name + "Caption", captionKey, 32, palette::kCream);
+    caption->SetRaycastTarget(false);
+    caption->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -30}, {520, 50});
+    auto shows = card->Owner().AddComponent<ShowsRunners>();
+    const art::NomletIconSheet sheet = art::BuildNomletIcons();
+    for (size_t i = 0; i < levels.size(); ++i) {
+        auto plate = CreateUiObject(name + "Runner" + std::to_string(i), card->Owner());
+        plate->Place({0.5f, 0}, {(float(i) - 1) * 170, 24}, {150, 150});
+        plate->SetPivot({0.5f, 0});
+        theme::Disc(*plate, palette::kCream.WithAlpha(0.35f));
+        shows->pictures.push_back(art::CreateNomletPictures(plate->Owner(), sheet));
+    }
+    shows->levels = std::move(levels);
+    card->Owner().SetActive(false);
+    return card->OwnerRef();
+}
+
+/// The panel of the quest tutorial: how battles open, flown into the quest button when read.
+Ref<QuestTutorialShow> QuestPanel(SceneObject& canvas, const Ref<SceneObject>& questButton)
+{
+    auto holder = CreateUiObject("QuestTutorial", canvas);
+    holder->Stretch();
+    auto panel = CreateUiObject("QuestTutorialPanel", holder->Owner());
+    panel->Place({0.5f, 0.5f}, {0, 0}, {600, 330});
+    auto rim = CreateUiObject("Rim", panel->Owner());
+    rim->Stretch();
+    theme::Rounded(*rim, 40, palette::kSunflower);
+    auto face = CreateUiObject("Face", panel->Owner());
+    face->Stretch(10, 10, 10, 10);
+    theme::Rounded(*face, 32, palette::kCream)->SetRaycastTarget(false);
+    auto icon = theme::Label(face->Owner(), "QuestTutorialIcon", "📜", 96, palette::kWhite);
+    icon->SetRaycastTarget(false);
+    icon->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -70}, {120, 120});
+    auto text = theme::Label(face->Owner(), "QuestTutorialText", "TUT_QUEST_UNLOCK", 34, palette::kCocoa);
+    text->SetRaycastTarget(false);
+    text->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 30}, {540, 150});
+    auto show = holder->Owner().AddComponent<QuestTutorialShow>();
+    show->_obj = panel->OwnerRef();
+    show->_questHudObj = questButton;
+    show->_tutorialText = text;
+    holder->Owner().SetActive(false);
+    return show;
+}
+
 } // namespace
 
 Ref<TutorialMgr> BuildTutorialLayer()
@@ -196,6 +265,36 @@ Ref<TutorialMgr> BuildTutorialLayer()
     auto world = follower->Owner().AddComponent<WorldFinger>();
     world->target = homeFinger;
     world->finger = Finger(follower->Owner(), "HomeFinger", {0, -70}, {0, 1});
+    // The battle HUD's buttons, and the fingers and pictures of the first battle.
+    if (const Ref<SceneObject> battleHud = FindAnywhere("BattleHud"))
+        if (const Ref<CombatHUD> combat = battleHud->GetComponent<CombatHUD>()) {
+            tutorial->_toggleBattleButtonObj = combat->_toggleBattleButtonObj;
+            tutorial->_combatButtonObj = combat->_combatButtonObj;
+            tutorial->_nextBattleButtonObj = combat->_nextBattleButtonObj;
+            tutorial->_cancelBattleButtonObj = combat->_cancelBattleButtonObj;
+            tutorial->_battleInfoButtonObj = combat->_battleInfoButtonObj;
+            if (combat->_combatButtonObj) {
+                combat->_battleHudFingerObj = Finger(*combat->_combatButtonObj, "FightFinger", {0, 120}, {0, -1});
+                tutorial->_battleHudFingerObj = combat->_battleHudFingerObj;
+            }
+            if (combat->_toggleBattleButtonObj)
+                tutorial->_toggleBattleFinger =
+                    Finger(combat->_toggleBattleButtonObj->Owner(), "ToggleFinger", {0, 120}, {0, -1});
+        }
+    tutorial->_battleEnemyNomletGroup =
+        RunnerCard(root->Owner(), "TutorialRivals", "TUT_RIVALS", palette::kPlum, {1, 2, 1});
+    tutorial->_battleMineNomletGroup =
+        RunnerCard(root->Owner(), "TutorialRacers", "TUT_RACERS", palette::kMint, {2, 1, 1});
+    tutorial->_winGoHomeButton = ComponentOf<Button>("WinHome");
+    tutorial->_winNextButton = ComponentOf<Button>("WinNextBattle");
+
+    // The quest button of the home HUD: the quest tutorial flies into it, and its finger points there.
+    const Ref<SceneObject> questButton = FindAnywhere("QuestButton");
+    if (questButton)
+        tutorial->_questHudFingerObj = Finger(*questButton, "QuestFinger", {130, 0}, {-1, 0});
+    tutorial->_questShow = QuestPanel(root->Owner(), questButton);
+    tutorial->_inboxButtonObj = FindAnywhere("InboxButton");
+
     tutorial->_homeFingerMoveTime = 0.9f;
     tutorial->_homeFingerTrackMoveTime = 1.5f;
     return tutorial;

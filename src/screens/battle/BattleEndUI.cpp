@@ -11,6 +11,7 @@
 #include "game/views/NomletUI.h"
 #include "platform/Log.h"
 #include "screens/battle/NextBattle.h"
+#include "screens/tutorial/TutorialMgr.h"
 
 namespace zb {
 namespace {
@@ -100,6 +101,8 @@ Routine BattleEndUI::DoShow(std::shared_ptr<CombatResultModel> result, std::vect
         }
         for (size_t i = 0; i < defenders.size(); ++i)
             ShowRunner(At(_winP2NomletUI, i), LevelOf(defenders[i]), "sad", true);
+        if (auto tutorial = TutorialMgr::_inst())
+            co_yield tutorial->CheckBattleEndWinTutorial();
     } else {
         SetText(_loseOpponentChestText, pot);
         SetActive(_losePanel, true);

@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/social/SocialNetwork.h"
 #include "screens/social/InviteUICtrl.h"
+#include "screens/tutorial/TutorialMgr.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/localization/Localizer.h"
 
@@ -183,6 +184,8 @@ void RewardUI::Press(PressedButton button)
 {
     _pressedButton = button;
     _isClicked = true;
+    if (auto tutorial = TutorialMgr::_inst())
+        tutorial->CheckAndDoQuestTutorial();
 }
 
 } // namespace zb
