@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/render/Renderer.h"
+#include "framework/update/UpdateMgr.h"
 #include "localnet/LocalNetModules.h"
 #include "platform/Assets.h"
 #include "platform/DataFolders.h"
@@ -137,9 +138,11 @@ int RunGame(const Options& options)
     link.settings = &settings;
     InstallLocalNetwork(engine, link);
     RegisterScenes(engine, options.overlay);
-    engine.Boot(0);
+    engine.Boot(options.scene == "sign-in" ? kSignInScene : kPlayScene);
     InstallSavedGameData(folders.data, folders.pictures, &settings);
     RunLoop(engine, options);
+    // Routines that still wait (on a reply, a dialog) end with the game, and free what they hold.
+    UpdateMgr::StopAllCoroutines();
     UninstallSavedData();
     engine.Shutdown();
     settings.Save();

@@ -7,6 +7,7 @@
 #include "net/AwsNetworkRequest.h"
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
+#include "screens/quests/QuestUI.h"
 #include "screens/inbox/Inbox.h"
 
 namespace zb {
@@ -74,6 +75,7 @@ void RemoteDataMgr::ApplyLoginResult(std::shared_ptr<LoginResultModel> result)
         inbox->UpdateInboxMessages(result->messages);
     RecordEnrollments(result->experiments);
     UpdateHudFeatures();
+    QuestUI::RefreshBadge();
     PlaceOwnedRunners();
     ReplaceConfigRows(_stats);
 }
