@@ -111,6 +111,11 @@ void Inbox::Awake()
 void Inbox::OnDestroy()
 {
     ReleaseInstance(s_inst, *this);
+    // A routine keeps its inbox alive; a routine dropped unfinished would keep it for ever through
+    // these handles.
+    for (CoroutineHandle* handle : {&_markReadCoroutine, &_deleteCoroutine, &_getAnnouncementCoroutine,
+                                    &_getMessageCoroutine, &_showAnnouncementCoroutine, &_showMessageCoroutine})
+        *handle = nullptr;
 }
 
 void Inbox::Start()

@@ -47,18 +47,24 @@ bool CombatShown()
     return hud && hud->IsActive() && !LoadingUI::IsShowing();
 }
 
+/// The battle on show, from its line-up to the result and back home.
+void FinishTheBattle(test::GameDriver& game)
+{
+    ASSERT_TRUE(game.Tap("StartButton"));
+    ASSERT_TRUE(game.RunUntilReplied([] { return BattleEndUI::_inst() && BattleEndUI::_inst()->IsShowing(); }));
+    game.RunFor(1.5);
+    const bool won = RemoteDataMgr::_inst()->_fightResponse && RemoteDataMgr::_inst()->_fightResponse->win;
+    ASSERT_TRUE(game.Tap(won ? "WinHome" : "LoseHome"));
+    ASSERT_TRUE(game.RunUntilReplied([] { return HUD::Inst()->IsShowing() && !CombatHUD::_inst()->IsActive(); }));
+    game.RunFor(2);
+}
+
 /// The first battle, from the HUD's button to the result and back home.
 void PlayTheFirstBattle(test::GameDriver& game)
 {
     HUD::Inst()->OnBattleButtonClicked();
-    ASSERT_TRUE(game.RunUntil(CombatShown, 60));
-    ASSERT_TRUE(game.Tap("StartButton"));
-    ASSERT_TRUE(game.RunUntil([] { return BattleEndUI::_inst() && BattleEndUI::_inst()->IsShowing(); }, 120));
-    game.RunFor(1.5);
-    const bool won = RemoteDataMgr::_inst()->_fightResponse && RemoteDataMgr::_inst()->_fightResponse->win;
-    ASSERT_TRUE(game.Tap(won ? "WinHome" : "LoseHome"));
-    ASSERT_TRUE(game.RunUntil([] { return HUD::Inst()->IsShowing() && !CombatHUD::_inst()->IsActive(); }, 30));
-    game.RunFor(2);
+    ASSERT_TRUE(game.RunUntilReplied(CombatShown));
+    FinishTheBattle(game);
     RemoteDataMgr::_inst()->_didBattleOnce = true; // what the next login reports
     HUD::Inst()->UpdateFeatureStates();
 }
@@ -80,11 +86,11 @@ TEST(InboxPlay, RevengeForABattleReportStartsABattleAgainstItsSender)
 {
     const test::TempFolder folder;
     test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path()});
-    ASSERT_TRUE(game.RunUntil(Ready, 120));
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
     MainUICtrl::_inst()->_pauseFreeDrop = true;
     for (int i = 0; i < 3; ++i) {
         auto gift = RemoteDataMgr::_inst()->GetFreePlane(1, "free_drop", -1);
-        ASSERT_TRUE(game.RunUntil([&] { return gift.IsDone(); }, 60));
+        ASSERT_TRUE(game.RunUntilReplied([&] { return gift.IsDone(); }));
     }
     PlayTheFirstBattle(game); // a player whom rivals invade has battled before
     auto read = Report("9002", "rival_02", "Dough Spark");
@@ -94,7 +100,7 @@ TEST(InboxPlay, RevengeForABattleReportStartsABattleAgainstItsSender)
     EXPECT_TRUE(game.ShowsText("1")) << "the HUD's badge counts the unread report";
 
     ASSERT_TRUE(game.Tap("InboxButton"));
-    ASSERT_TRUE(game.RunUntil(InboxShown, 10));
+    ASSERT_TRUE(game.RunUntilReplied(InboxShown));
     game.RunFor(1);
     EXPECT_TRUE(game.ShowsText("Bun Zoom raced onto your table and stole 120 coins!"));
     EXPECT_TRUE(game.ShowsText("Revenge"));
@@ -103,25 +109,29 @@ TEST(InboxPlay, RevengeForABattleReportStartsABattleAgainstItsSender)
     const int64_t tickets = RemoteDataMgr::_inst()->_player->tickets;
     ASSERT_GT(tickets, 0);
     ASSERT_TRUE(game.Tap("MessageAction")); // the unread report's row comes first
-    ASSERT_TRUE(game.RunUntil(CombatShown, 60));
+    ASSERT_TRUE(game.RunUntilReplied(CombatShown));
     EXPECT_FALSE(Inbox::Inst()->IsOpen());
     ASSERT_TRUE(RemoteDataMgr::_inst()->_opponent);
     EXPECT_EQ(RemoteDataMgr::_inst()->_opponent->id, "rival_01");
     EXPECT_EQ(RemoteDataMgr::_inst()->_player->tickets, tickets - 1);
     ASSERT_EQ(Inbox::Inst()->MessageItems().size(), 1u) << "the avenged report is deleted";
     EXPECT_EQ(Inbox::Inst()->MessageItems()[0]->_messageData->id, "9002");
+    FinishTheBattle(game);
 }
 
 TEST(InboxPlay, NewsReadOnceStayReadInTheNextScene)
 {
     const test::TempFolder folder;
     test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path()});
-    ASSERT_TRUE(game.RunUntil(Ready, 120));
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
     ASSERT_TRUE(game.RunUntilReplied([] { return Inbox::Inst()->NewAnnouncementCount() == 2; }));
     ASSERT_TRUE(game.Tap("InboxButton"));
-    ASSERT_TRUE(game.RunUntil(InboxShown, 10));
+    ASSERT_TRUE(game.RunUntilReplied(InboxShown));
+    game.RunFor(0.5);
+    EXPECT_TRUE(game.ShowsText("No messages yet. Reports of your races land here."));
+    game.Picture("inbox-empty.png");
     ASSERT_TRUE(game.Tap("InboxTabNews"));
-    ASSERT_TRUE(game.RunUntil(InboxShown, 10));
+    ASSERT_TRUE(game.RunUntilReplied(InboxShown));
     game.RunFor(2); // the pictures come from the server and fade in
     ASSERT_TRUE(game.RunUntilReplied([] { return Inbox::Inst()->NewAnnouncementCount() == 0; }));
     EXPECT_TRUE(game.ShowsText("Welcome to Zorbenna!"));
@@ -135,12 +145,12 @@ TEST(InboxPlay, NewsReadOnceStayReadInTheNextScene)
     // What a return after a long pause does: the scene and its inbox are made anew.
     UpdateMgr::StopAllCoroutines();
     game.engine().GetScene().Load(0);
-    ASSERT_TRUE(game.RunUntil(Ready, 120));
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
     game.RunFor(3);
     EXPECT_EQ(Inbox::Inst()->NewAnnouncementCount(), 0);
     EXPECT_FALSE(game.Find("InboxBadge"));
     ASSERT_TRUE(game.Tap("InboxButton"));
-    ASSERT_TRUE(game.RunUntil(InboxShown, 10));
+    ASSERT_TRUE(game.RunUntilReplied(InboxShown));
     ASSERT_TRUE(game.Tap("InboxTabNews"));
     ASSERT_TRUE(game.RunUntilReplied([] { return Inbox::Inst()->AnnouncementItems().size() == 2; }))
         << "the news came, already seen";
@@ -150,13 +160,13 @@ TEST(InboxPlay, AGoodCodeGivesItsRewardAndASpentOneIsRefused)
 {
     const test::TempFolder folder;
     test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path()});
-    ASSERT_TRUE(game.RunUntil(Ready, 120));
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
     MainUICtrl::_inst()->_pauseFreeDrop = true;
     const int64_t gems = RemoteDataMgr::_inst()->_player->gems;
     ASSERT_TRUE(game.Tap("InboxButton"));
-    ASSERT_TRUE(game.RunUntil(InboxShown, 10));
+    ASSERT_TRUE(game.RunUntilReplied(InboxShown));
     ASSERT_TRUE(game.Tap("InboxTabNews"));
-    ASSERT_TRUE(game.RunUntil(InboxShown, 10));
+    ASSERT_TRUE(game.RunUntilReplied(InboxShown));
 
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(game.Tap("PromoInput"));

@@ -11,6 +11,7 @@
 #include "scenes/rewards/RewardDialogs.h"
 #include "screens/inbox/Inbox.h"
 #include "screens/rewards/RewardUI.h"
+#include "screens/shop/NomletShop.h"
 
 namespace zb::test {
 namespace {
@@ -220,6 +221,28 @@ TEST_F(InboxTest, MessagesAreFetchedAMinuteAfterTheLastHandOverAndWhenTheTabIsSt
     Pass(61);
     ASSERT_TRUE(RunUntil([&] { return Count("messages") >= 5; }));
     EXPECT_EQ(inbox()->NewMessageCount(), 2) << "a failed fetch keeps the messages";
+    Reply("messages", 200, "[]"); // the server comes back, and the fetches calm down
+}
+
+TEST_F(InboxTest, AfterTheFirstFiveMinutesTheWindowOpensItselfOnWhatIsUnread)
+{
+    settings.SetString(Inbox::KEY_INSTALL_TIME, FormatLocalTime(clock.UnixMillis() / 1000 - 6 * 60));
+    BootInbox("[" + Message("s1", "unread") + "]");
+    ASSERT_TRUE(RunUntil([&] { return inbox()->IsOpen(); }));
+    EXPECT_TRUE(inbox()->_messagesGO->ActiveSelf());
+    EXPECT_FALSE(inbox()->_announcementsGO->ActiveSelf());
+}
+
+TEST_F(InboxTest, OnTheFirstRunTheWindowStaysClosedAndTheRunIsRemembered)
+{
+    BootInbox("[" + Message("s1", "unread") + "]");
+    Pass(2);
+    Settle();
+    Pass(1);
+    EXPECT_FALSE(inbox()->IsOpen());
+    const auto firstRun = ParseLocalTime(settings.GetString(Inbox::KEY_INSTALL_TIME));
+    ASSERT_TRUE(firstRun);
+    EXPECT_NEAR(double(*firstRun), double(clock.UnixMillis() / 1000), 10);
 }
 
 TEST(InboxLoss, OnlyLossesReportedAfterTheLastClaimCount)
