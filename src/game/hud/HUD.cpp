@@ -12,9 +12,9 @@
 #include "game/data/RunnerModel.h"
 #include "game/data/RunnerStatsModel.h"
 #include "platform/Log.h"
+#include "screens/inbox/Inbox.h"
 #include "screens/leaderboard/LeaderboardMgr.h"
 #include "screens/quests/QuestUI.h"
-#include "screens/inbox/Inbox.h"
 #include "screens/shop/NomletShop.h"
 
 namespace zb {
