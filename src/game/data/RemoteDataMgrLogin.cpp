@@ -7,8 +7,8 @@
 #include "net/AwsNetworkRequest.h"
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
-#include "screens/quests/QuestUI.h"
 #include "screens/inbox/Inbox.h"
+#include "screens/quests/QuestUI.h"
 
 namespace zb {
 namespace {

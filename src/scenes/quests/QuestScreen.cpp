@@ -42,7 +42,8 @@ void RewardBadge(SceneObject& card, QuestItemScrollReceiver& cell)
         icon.slot = label->OwnerRef();
     }
     auto amount = theme::Label(card, "RewardAmount", "", 28, palette::kCocoa);
-    amount->Owner().GetComponent<RectTransform>()->Place({0, 0}, {88, 26}, {150, 36});
+    amount->Owner().GetComponent<RectTransform>()->Place({0, 0}, {28, 10}, {120, 36});
+    amount->Owner().GetComponent<RectTransform>()->SetPivot({0, 0});
     cell._rewardQuantityText = amount;
 }
 
