@@ -124,7 +124,7 @@ void DragHome(test::GameDriver& game, int slot, const std::string& to)
 /// each home, the coins and the gems) to "left.txt".
 void PlayFirstRun(const std::filesystem::path& folder)
 {
-    test::GameDriver game({.dataDir = folder});
+    test::GameDriver game({.dataDir = folder, .guidance = true});
     game.Step();
     EXPECT_TRUE(game.Find("Story")) << "an empty folder is a first run";
     ASSERT_TRUE(game.RunUntilReplied(Ready));
@@ -300,8 +300,7 @@ TEST(PlayThrough, AForcedUpdateKeepsTheGameBehindItsDialog)
     const auto assets = test::ServerAssetsWith(
         folder.path(),
         {{"game_config.json", "\"force_update_enabled\": false", "\"force_update_enabled\": true"},
-         {"game_config.json", "\"force_update_min_version\": \"0.1.0\"",
-          "\"force_update_min_version\": \"99.0.0\""}});
+         {"game_config.json", "\"force_update_min_version\": \"0.1.0\"", "\"force_update_min_version\": \"99.0.0\""}});
     test::GameDriver game({.dataDir = folder.StoryTold().path(), .serverAssets = assets});
     ASSERT_TRUE(game.RunUntilReplied([] { return GenericDialog::IsShowing(); }));
     game.RunFor(30);

@@ -84,6 +84,10 @@ GameDriver::GameDriver(Options options)
     RegisterScenes(*_engine);
     _engine->Boot(options.firstScene);
     InstallSavedGameData(_dataDir, _dataDir / "pictures", _settings.get());
+    // Before its first frame the guidance has started nothing, so it goes without a trace.
+    if (!options.guidance)
+        if (const Ref<TutorialMgr> tutorial = TutorialMgr::_inst())
+            Destroy(tutorial->OwnerRef());
 }
 
 GameDriver::~GameDriver()

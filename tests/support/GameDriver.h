@@ -39,7 +39,10 @@ public:
         /// The server's data ("server/" and "data/"); empty: the shipped files.
         std::filesystem::path serverAssets{};
         std::optional<LocalNetOptions> localNetwork{}; ///< starts the local network link as the app does
-        server::BattleScript battles{};                ///< what the server's battle routes answer
+        /// Keeps the tutorial's guidance of the first scene; without it the table is the player's
+        /// from the start, as after a finished first run (tests of other screens need no guide).
+        bool guidance = false;
+        server::BattleScript battles{}; ///< what the server's battle routes answer
     };
     explicit GameDriver(Options options);
     GameDriver() : GameDriver(Options{}) {}

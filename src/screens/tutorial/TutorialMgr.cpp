@@ -104,7 +104,7 @@ CoroutineHandle TutorialMgr::Run(Routine routine)
 
 void TutorialMgr::Start()
 {
-    if (s_inst.Weak().lock().get() == this)
+    if (s_inst.Weak().lock().get() == this && !IsDestroyPending())
         Run(DoStart());
 }
 

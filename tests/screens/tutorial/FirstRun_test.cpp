@@ -89,7 +89,7 @@ void CloseRewardAndReadOn(test::GameDriver& game)
 TEST(FirstRun, AQuickBuyMashedThroughTheFirstRunStillFinishesIt)
 {
     const test::TempFolder folder;
-    test::GameDriver game({.dataDir = folder.StoryTold().path()});
+    test::GameDriver game({.dataDir = folder.StoryTold().path(), .guidance = true});
     StartFirstRun(game);
     // Faster than the guidance can follow: a tap whenever the button can be reached.
     int taps = 0;
@@ -122,7 +122,7 @@ TEST(FirstRun, AQuickBuyMashedThroughTheFirstRunStillFinishesIt)
 /// 3 once merged.
 void PlayUpTo(const std::filesystem::path& folder, int step)
 {
-    test::GameDriver game({.dataDir = folder});
+    test::GameDriver game({.dataDir = folder, .guidance = true});
     StartFirstRun(game);
     for (int bought = 0; bought < std::min(step, 2); ++bought) {
         ASSERT_TRUE(game.Tap("QuickBuyButton"));
@@ -138,7 +138,7 @@ void PlayUpTo(const std::filesystem::path& folder, int step)
 /// Starts the game again on the folder that a quit left.
 void ComeBack(const std::filesystem::path& folder, int step)
 {
-    test::GameDriver again({.dataDir = folder});
+    test::GameDriver again({.dataDir = folder, .guidance = true});
     ASSERT_TRUE(again.RunUntilReplied(Ready));
     again.RunFor(2);
     if (step == 0) {
