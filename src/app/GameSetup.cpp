@@ -27,6 +27,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/http/HttpClient.h"
 #include "sandbox/analytics/FileAnalytics.h"
+#include "sandbox/video/SandboxVideo.h"
 #include "scenes/debug/PerformanceOverlay.h"
 #include "scenes/home/FieldScene.h"
 #include "scenes/play/PlayScene.h"
@@ -51,8 +52,10 @@ void ConnectWorldPointer(EventSystem& events)
 GameServices::GameServices(const std::filesystem::path& dataFolder, KeyValueSettings* settings,
                            const std::string& serverUrl)
     : _engineAnalytics(std::make_unique<sandbox::FileEngineAnalytics>(dataFolder / "analytics.jsonl")),
-      _cloudAnalytics(std::make_unique<sandbox::FileCloudAnalytics>(dataFolder / "cloud_analytics.jsonl"))
+      _cloudAnalytics(std::make_unique<sandbox::FileCloudAnalytics>(dataFolder / "cloud_analytics.jsonl")),
+      _video(std::make_unique<sandbox::SandboxVideo>())
 {
+    RewardedVideo::Install(_video.get());
     DeviceID::Configure(dataFolder);
     DeploymentSettings deployment = DeploymentSettings::LoadShipped();
     deployment.network._prodBaseUrl = serverUrl;
@@ -73,6 +76,7 @@ GameServices::GameServices(const std::filesystem::path& dataFolder, KeyValueSett
 
 GameServices::~GameServices()
 {
+    RewardedVideo::Install(nullptr);
     TrovixSyncNamespaces::StaticCleanup();
     AnalyticsNamespace::StaticCleanup();
     AnalyticsTest::Configure(nullptr, {});

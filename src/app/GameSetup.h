@@ -16,12 +16,13 @@ class KeyValueSettings;
 namespace sandbox {
 class FileEngineAnalytics;
 class FileCloudAnalytics;
+class SandboxVideo;
 } // namespace sandbox
 
 /// The services of one run that stand on the data folder: the device id, the deployment settings
 /// with the game server's base URL, and the analytics stand-ins, whose files are "analytics.jsonl"
 /// (the engine's service) and "cloud_analytics.jsonl"; the analytics namespace joins the namespace
-/// list. Undone when destroyed.
+/// list; the rewarded videos' stand-in. Undone when destroyed.
 class GameServices {
 public:
     /// `serverUrl` becomes the production base URL; `settings` (not owned) are the engine's.
@@ -30,9 +31,13 @@ public:
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
 
+    /// The rewarded videos' stand-in, for tests to script.
+    sandbox::SandboxVideo& Video() { return *_video; }
+
 private:
     std::unique_ptr<sandbox::FileEngineAnalytics> _engineAnalytics;
     std::unique_ptr<sandbox::FileCloudAnalytics> _cloudAnalytics;
+    std::unique_ptr<sandbox::SandboxVideo> _video;
 };
 
 /// The saved data of a run over its folders (the pictures folder holds the permanent storage's

@@ -23,6 +23,9 @@ class KeyValueSettings;
 namespace zb::server {
 class GameServer;
 }
+namespace zb::sandbox {
+class SandboxVideo;
+}
 
 namespace zb::test {
 
@@ -48,6 +51,8 @@ public:
     /// Everything the game writes lands here: the device id, the analytics files, the server's database.
     const std::filesystem::path& dataDir() const { return _dataDir; }
     KeyValueSettings& settings() { return *_settings; }
+    /// The rewarded videos' stand-in, to script readiness and outcomes.
+    sandbox::SandboxVideo& video();
     std::string ServerUrl() const;
     /// Stops the local server: requests then fail as on a dead connection.
     void StopServer();
@@ -61,6 +66,9 @@ public:
     /// Steps until `done` holds or `realSeconds` of the machine's time pass: for what waits on the
     /// server, whose replies take real time however fast the frames go.
     bool RunUntilReplied(const std::function<bool()>& done, double realSeconds = 60);
+    /// As RunUntilReplied, but game time passes no faster than real time, so that the requests'
+    /// time-outs, which the game's clock measures, do not run out while a busy machine serves them.
+    bool RunUntilServed(const std::function<bool()>& done, double realSeconds = 60);
 
     /// The active object of that name, or null.
     Ref<SceneObject> Find(const std::string& name) const;

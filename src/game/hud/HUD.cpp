@@ -11,8 +11,14 @@
 #include "game/data/RemoteDataMgr.h"
 #include "game/data/RunnerModel.h"
 #include "game/data/RunnerStatsModel.h"
+#include "game/home/MainUICtrl.h"
+#include "game/home/UFOCtrl.h"
 #include "platform/Log.h"
 #include "screens/shop/NomletShop.h"
+#include "screens/speedboost/SpeedBoostUI.h"
+#include "screens/tickets/TicketShop.h"
+#include "screens/ufo/UFOBonusUI.h"
+#include "ui_services/localization/Localizer.h"
 
 namespace zb {
 namespace {
@@ -107,6 +113,35 @@ void HUD::Update()
         if (_coinsText)
             _coinsText->SetText(LongStaticExtensions::ToFormatString(player.sc_bank));
     }
+    UpdateBoosts(player);
+}
+
+void HUD::UpdateBoosts(const PlayerModel& player)
+{
+    bool rateChanged = false;
+    if (auto offer = SpeedBoostUI::Inst()) {
+        if (player.InSpeedBoostInEffect()) {
+            if (_speedBoostTextUI && _speedBoostTextUI->GetText() != offer->_speedBoostRemaingTimeStr)
+                _speedBoostTextUI->SetText(offer->_speedBoostRemaingTimeStr);
+            _lastFrameSpeedBoost = true;
+        } else if (_lastFrameSpeedBoost) {
+            _lastFrameSpeedBoost = false;
+            rateChanged = true;
+            if (_speedBoostTextUI)
+                _speedBoostTextUI->SetText(Localizer::Get("SPEED_X2"));
+        }
+    }
+    if (UFOBonusUI::_inst()) {
+        if (player.IsUFOBonusInEffect()) {
+            _lastFrameUFOBoost = true;
+        } else if (_lastFrameUFOBoost) {
+            _lastFrameUFOBoost = false;
+            rateChanged = true;
+        }
+    }
+    if (rateChanged)
+        if (auto field = MainUICtrl::_inst())
+            field->UpdateRate();
 }
 
 void HUD::UpdateFeatureStates()
@@ -123,6 +158,8 @@ void HUD::UpdateFeatureStates()
     SetActive(_ticketHUD, battles);
     SetVisible(_speedBoostBtn, highest >= config.speed_boost_unlock_level);
     SetActive(_questBtnObj, data->IsQuestSystemUnlocked());
+    if (auto ufo = UFOCtrl::_inst())
+        ufo->_pauseUFO = highest < config.ufo_unlock_level;
 }
 
 void HUD::ShowHUD()
@@ -146,6 +183,18 @@ void HUD::BuyNomlet()
 {
     if (auto shop = NomletShop::Inst())
         shop->Show();
+}
+
+void HUD::OnBuyTickets()
+{
+    if (auto shop = TicketShop::Inst())
+        shop->Show();
+}
+
+void HUD::OnSpeedBoostButtonClicked()
+{
+    if (auto offer = SpeedBoostUI::Inst())
+        offer->Show();
 }
 
 } // namespace zb

@@ -2,11 +2,16 @@
 
 #include "engine/scene/SceneObject.h"
 #include "net/analytics/AnalyticsMgr.h"
+#include "purchases/ads/AdMgr.h"
 #include "scenes/home/FieldScene.h"
 #include "scenes/hud/HomeHud.h"
+#include "scenes/offline/OfflineBonusScreen.h"
 #include "scenes/rewards/RewardDialogs.h"
 #include "scenes/shop/NomletShopScreen.h"
+#include "scenes/speedboost/SpeedBoostScreen.h"
 #include "scenes/startup/StartUpScreen.h"
+#include "scenes/tickets/TicketShopScreen.h"
+#include "scenes/ufo/UfoScreens.h"
 
 namespace zb {
 
@@ -14,8 +19,14 @@ void BuildPlayScene()
 {
     BuildFieldScene();
     SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
+    SceneObject::Create("AdMgr")->AddComponent<AdMgr>();
     BuildHomeHud();
+    BuildUfoFlyer();
     BuildNomletShop();
+    BuildTicketShop();
+    BuildSpeedBoostOffer();
+    BuildUfoBonus();
+    BuildOfflineBonus();
     BuildRewardDialog();
     BuildMysteryBox();
     BuildStartUpScreen();

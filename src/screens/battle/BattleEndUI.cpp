@@ -10,6 +10,7 @@
 #include "game/runners/RunnerCtrl.h"
 #include "game/views/NomletUI.h"
 #include "platform/Log.h"
+#include "screens/tickets/TicketShop.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/dialogs/LoadingUI.h"
 
@@ -168,7 +169,14 @@ Routine BattleEndUI::DoNextBattle()
             "GD_TITLE_SORRY", "GD_MSG_NO_BATTLE_TICKETS", [pressed](int id) { *pressed = id; },
             GenericDialog::ButtonMode::TwoButton, true, "GD_BTN_CANCEL", "GD_BTN_OK", "GD_BTN_OK");
         co_yield dialog;
-        // The ticket shop that the confirmation opens is not part of this game yet.
+        if (*pressed == 1)
+            if (auto shop = TicketShop::Inst()) {
+                shop->Show();
+                co_yield WaitUntil([] {
+                    auto current = TicketShop::Inst();
+                    return !current || !current->IsShowing();
+                });
+            }
         ShowViewerGroups(true);
         CoroutineMgr::SetReturnValue(false);
         co_return;

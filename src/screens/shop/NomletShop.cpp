@@ -84,6 +84,7 @@ void NomletShop::OnDestroy()
 void NomletShop::Start()
 {
     CoroutineMgr::StartCoroutine(DoLoadOfferTimes());
+    CoroutineMgr::StartCoroutine(DoFreeAdCountdown());
 }
 
 void NomletShop::Update()

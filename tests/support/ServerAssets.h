@@ -1,0 +1,29 @@
+#pragma once
+/// A copy of the local server's data in a folder of the test's, with some of the game
+/// configuration's values or the server's own settings changed: hand path() to
+/// GameDriver::Options::serverAssets.
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace zb::test {
+
+class ServerAssets {
+public:
+    /// Copies the shipped "server/" and "data/" below `folder`.
+    explicit ServerAssets(const std::filesystem::path& folder);
+
+    const std::filesystem::path& path() const { return _path; }
+    /// Sets keys of the game configuration ("server/game_config.json").
+    ServerAssets& Config(const nlohmann::json& values);
+    /// Sets keys of the server's settings ("server/server.json"); objects are merged.
+    ServerAssets& Server(const nlohmann::json& values);
+
+private:
+    ServerAssets& Patch(const std::string& file, const nlohmann::json& values);
+
+    std::filesystem::path _path;
+};
+
+} // namespace zb::test
