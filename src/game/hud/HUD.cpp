@@ -14,6 +14,7 @@
 #include "game/home/MainUICtrl.h"
 #include "game/home/UFOCtrl.h"
 #include "platform/Log.h"
+#include "screens/inbox/Inbox.h"
 #include "screens/shop/NomletShop.h"
 #include "screens/speedboost/SpeedBoostUI.h"
 #include "screens/tickets/TicketShop.h"
@@ -195,6 +196,12 @@ void HUD::OnSpeedBoostButtonClicked()
 {
     if (auto offer = SpeedBoostUI::Inst())
         offer->Show();
+}
+
+void HUD::OnOpenInbox()
+{
+    if (auto inbox = Inbox::Inst())
+        inbox->Show();
 }
 
 } // namespace zb

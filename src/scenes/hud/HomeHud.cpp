@@ -120,7 +120,14 @@ Ref<HUD> BuildHomeHud()
         if (hud)
             hud->OnBattleButtonClicked();
     });
-    auto speed = EdgeButton(hudRect->Owner(), "SpeedButton", "⚡", "SPEED_X2", palette::kSunflower, {-22, -246});
+    auto inbox = EdgeButton(hudRect->Owner(), "InboxButton", "📬", "HUD_INBOX", palette::kSky, {-22, -250});
+    const theme::Badge unread = theme::CornerBadge(inbox->Owner(), "InboxBadge", "0");
+    hud->_inboxCounter = {unread.text, unread.object};
+    inbox->onClick.Connect([hud] {
+        if (hud)
+            hud->OnOpenInbox();
+    });
+    auto speed = EdgeButton(hudRect->Owner(), "SpeedButton", "⚡", "SPEED_X2", palette::kSunflower, {-146, -250});
     hud->_speedBoostBtn = speed;
     if (Transform* caption = speed->Owner().transform().Find("Caption/SpeedButtonCaption"))
         hud->_speedBoostTextUI = caption->Owner().GetComponent<Text>();

@@ -5,6 +5,7 @@
 #include "purchases/ads/AdMgr.h"
 #include "scenes/home/FieldScene.h"
 #include "scenes/hud/HomeHud.h"
+#include "scenes/inbox/InboxScreen.h"
 #include "scenes/offline/OfflineBonusScreen.h"
 #include "scenes/rewards/RewardDialogs.h"
 #include "scenes/shop/NomletShopScreen.h"
@@ -12,6 +13,7 @@
 #include "scenes/startup/StartUpScreen.h"
 #include "scenes/tickets/TicketShopScreen.h"
 #include "scenes/ufo/UfoScreens.h"
+#include "screens/daily/DailyReward.h"
 
 namespace zb {
 
@@ -23,10 +25,12 @@ void BuildPlayScene()
     BuildHomeHud();
     BuildUfoFlyer();
     BuildNomletShop();
+    BuildInbox();
     BuildTicketShop();
     BuildSpeedBoostOffer();
     BuildUfoBonus();
     BuildOfflineBonus();
+    SceneObject::Create("DailyReward")->AddComponent<DailyReward>();
     BuildRewardDialog();
     BuildMysteryBox();
     BuildStartUpScreen();

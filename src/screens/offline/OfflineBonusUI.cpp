@@ -13,6 +13,7 @@
 #include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
 #include "purchases/ads/AdMgr.h"
+#include "screens/inbox/Inbox.h"
 #include "screens/offers/OfferDialogs.h"
 #include "ui_services/localization/Localizer.h"
 
@@ -24,7 +25,8 @@ constexpr const char* kAskNotificationKey = "AskNotification";
 /// Coins lost to invasion reports since the game was last left: a negative sum, 0 for none.
 int64_t LossWhileAway()
 {
-    return 0; // INBOX: Inbox::TotalLossFromReportWhileAway once the inbox is in.
+    auto inbox = Inbox::Inst();
+    return inbox ? inbox->TotalLossFromReportWhileAway() : 0;
 }
 
 } // namespace
