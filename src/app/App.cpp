@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/render/Renderer.h"
+#include "framework/update/UpdateMgr.h"
 #include "localnet/LocalNetModules.h"
 #include "platform/Assets.h"
 #include "platform/DataFolders.h"
@@ -140,6 +141,8 @@ int RunGame(const Options& options)
     engine.Boot(0);
     InstallSavedGameData(folders.data, folders.pictures, &settings);
     RunLoop(engine, options);
+    // Routines that still wait (on a reply, a dialog) end with the game, and free what they hold.
+    UpdateMgr::StopAllCoroutines();
     UninstallSavedData();
     engine.Shutdown();
     settings.Save();

@@ -19,6 +19,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/update/UpdateMgr.h"
 #include "platform/AudioDevice.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlWindow.h"
@@ -86,6 +87,7 @@ GameDriver::GameDriver(Options options)
 
 GameDriver::~GameDriver()
 {
+    UpdateMgr::StopAllCoroutines(); // as the game does when it quits
     UninstallSavedData();
     _engine->Shutdown();
     _engine.reset();
