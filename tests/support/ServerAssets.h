@@ -19,10 +19,12 @@ public:
     ServerAssets& Config(const nlohmann::json& values);
     /// Sets keys of the server's settings ("server/server.json"); objects are merged.
     ServerAssets& Server(const nlohmann::json& values);
+    /// Changes any file below "server/" (such as "daily_rewards.json") by a JSON merge patch.
+    ServerAssets& Patch(const std::string& file, const nlohmann::json& values);
+    /// No daily reward is ever due.
+    ServerAssets& NoDailyRewards() { return Patch("server/daily_rewards.json", {{"days", nlohmann::json::array()}}); }
 
 private:
-    ServerAssets& Patch(const std::string& file, const nlohmann::json& values);
-
     std::filesystem::path _path;
 };
 

@@ -14,6 +14,7 @@
 #include "screens/inbox/Inbox.h"
 #include "screens/rewards/RewardUI.h"
 #include "support/GameDriver.h"
+#include "support/ServerAssets.h"
 #include "support/TempFolder.h"
 #include "ui_services/dialogs/LoadingUI.h"
 
@@ -79,7 +80,9 @@ std::shared_ptr<MessageModel> Report(const std::string& id, const std::string& r
 TEST(InboxPlay, RevengeForABattleReportStartsABattleAgainstItsSender)
 {
     const test::TempFolder folder;
-    test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path()});
+    // The daily reward's message would head the list.
+    const test::ServerAssets assets = test::ServerAssets(folder.path()).NoDailyRewards();
+    test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path(), .serverAssets = assets.path()});
     ASSERT_TRUE(game.RunUntil(Ready, 120));
     MainUICtrl::_inst()->_pauseFreeDrop = true;
     for (int i = 0; i < 3; ++i) {
@@ -115,7 +118,9 @@ TEST(InboxPlay, RevengeForABattleReportStartsABattleAgainstItsSender)
 TEST(InboxPlay, NewsReadOnceStayReadInTheNextScene)
 {
     const test::TempFolder folder;
-    test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path()});
+    // The daily reward's message would head the list.
+    const test::ServerAssets assets = test::ServerAssets(folder.path()).NoDailyRewards();
+    test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path(), .serverAssets = assets.path()});
     ASSERT_TRUE(game.RunUntil(Ready, 120));
     ASSERT_TRUE(game.RunUntilReplied([] { return Inbox::Inst()->NewAnnouncementCount() == 2; }));
     ASSERT_TRUE(game.Tap("InboxButton"));
@@ -149,7 +154,9 @@ TEST(InboxPlay, NewsReadOnceStayReadInTheNextScene)
 TEST(InboxPlay, AGoodCodeGivesItsRewardAndASpentOneIsRefused)
 {
     const test::TempFolder folder;
-    test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path()});
+    // The daily reward's message would head the list.
+    const test::ServerAssets assets = test::ServerAssets(folder.path()).NoDailyRewards();
+    test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path(), .serverAssets = assets.path()});
     ASSERT_TRUE(game.RunUntil(Ready, 120));
     MainUICtrl::_inst()->_pauseFreeDrop = true;
     const int64_t gems = RemoteDataMgr::_inst()->_player->gems;

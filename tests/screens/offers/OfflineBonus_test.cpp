@@ -75,7 +75,7 @@ TEST(OfflineBonus, AClaimThatFailsSaysSoAndCloses)
     ASSERT_TRUE(game.Tap("OfflineCollect"));
     ASSERT_TRUE(game.RunUntilServed([] { return GenericDialog::IsShowing(); }));
     game.Step();
-    EXPECT_TRUE(game.ShowsText("Something went wrong. Please try again."));
+    EXPECT_TRUE(game.ShowsText("Something went wrong. Please try again later."));
     EXPECT_TRUE(OfflineBonusUI::_inst()->IsActive()) << "the notice comes first";
     ASSERT_TRUE(game.Tap("DialogButton"));
     game.RunFor(0.5);

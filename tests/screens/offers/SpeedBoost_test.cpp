@@ -101,7 +101,7 @@ TEST(SpeedBoost, TooFewGemsLeadToTheGemStoreAndAFailureSaysSo)
     ASSERT_TRUE(game.Tap("SpeedGemButton"));
     ASSERT_TRUE(game.RunUntilServed([] { return GenericDialog::IsShowing(); }));
     game.Step();
-    EXPECT_TRUE(game.ShowsText("Something went wrong. Please try again."));
+    EXPECT_TRUE(game.ShowsText("Something went wrong. Please try again later."));
     EXPECT_FALSE(test::Player().InSpeedBoostInEffect());
 }
 
