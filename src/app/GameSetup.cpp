@@ -26,9 +26,14 @@
 #include "net/analytics/AnalyticsTest.h"
 #include "platform/AudioDevice.h"
 #include "platform/http/HttpClient.h"
+#include "platform/store/StorePackage.h"
+#include "purchases/TrovixIAPManager.h"
+#include "purchases/TrovixIAPSyncNamespace.h"
 #include "sandbox/analytics/FileAnalytics.h"
+#include "sandbox/store/SandboxStore.h"
 #include "sandbox/video/SandboxVideo.h"
 #include "scenes/debug/PerformanceOverlay.h"
+#include "scenes/gemstore/GemStoreScreen.h"
 #include "scenes/home/FieldScene.h"
 #include "scenes/play/PlayScene.h"
 
@@ -72,11 +77,23 @@ GameServices::GameServices(const std::filesystem::path& dataFolder, KeyValueSett
     AnalyticsMgr::Configure(std::move(analytics));
     AnalyticsTest::Configure(_cloudAnalytics.get(), deployment.analyticsTest);
     AnalyticsNamespace::Register();
+    sandbox::SandboxStore::Options store;
+    store.file = dataFolder / "store_purchases.json";
+    store.receiptKey = deployment.sandboxStoreKey;
+    for (const auto& row : NewIAP::IAPProductsDB::ShippedRows())
+        store.catalogue.push_back({row.productId, row.title, row.cents});
+    _store = std::make_unique<sandbox::SandboxStore>(std::move(store));
+    _store->SetPresenter([](const sandbox::SandboxStore::SheetRequest& request, std::function<void(bool)> answer) {
+        ShowStoreSheet(request.productTitle, request.price, std::move(answer));
+    });
+    InstallStorePackage(_store.get());
 }
 
 GameServices::~GameServices()
 {
     RewardedVideo::Install(nullptr);
+    NewIAP::TrovixIAPManager::Shutdown();
+    InstallStorePackage(nullptr);
     TrovixSyncNamespaces::StaticCleanup();
     AnalyticsNamespace::StaticCleanup();
     AnalyticsTest::Configure(nullptr, {});
@@ -89,6 +106,7 @@ void InstallSavedGameData(const std::filesystem::path& dataFolder, const std::fi
                           KeyValueSettings* settings)
 {
     InstallSavedData({dataFolder, picturesFolder, settings, DeploymentSettings::LoadShipped().storeKey});
+    NewIAP::TrovixIAPSyncNamespace::Register(); // its records stand on the store's types
 }
 
 void CheckFonts()
@@ -109,6 +127,7 @@ void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> au
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     ConnectWorldPointer(engine.AddSystem(std::make_unique<EventSystem>()));
     engine.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
+    engine.AddSystem(std::make_unique<sandbox::StorePump>());
     engine.AddSystem(std::make_unique<Renderer>(window));
     engine.SetWindow(window);
     engine.SetRendering(window != nullptr);

@@ -17,12 +17,15 @@ namespace sandbox {
 class FileEngineAnalytics;
 class FileCloudAnalytics;
 class SandboxVideo;
+class SandboxStore;
 } // namespace sandbox
 
 /// The services of one run that stand on the data folder: the device id, the deployment settings
 /// with the game server's base URL, and the analytics stand-ins, whose files are "analytics.jsonl"
 /// (the engine's service) and "cloud_analytics.jsonl"; the analytics namespace joins the namespace
-/// list; the rewarded videos' stand-in. Undone when destroyed.
+/// list; the rewarded videos' stand-in; the sandbox store (its unconfirmed purchases in
+/// "store_purchases.json") serves the purchase layer, whose namespace joins the list too. Undone
+/// when destroyed, the purchase layer's memory of the run included.
 class GameServices {
 public:
     /// `serverUrl` becomes the production base URL; `settings` (not owned) are the engine's.
@@ -38,11 +41,16 @@ private:
     std::unique_ptr<sandbox::FileEngineAnalytics> _engineAnalytics;
     std::unique_ptr<sandbox::FileCloudAnalytics> _cloudAnalytics;
     std::unique_ptr<sandbox::SandboxVideo> _video;
+    std::unique_ptr<sandbox::SandboxStore> _store;
+
+public:
+    sandbox::SandboxStore& store() { return *_store; }
 };
 
 /// The saved data of a run over its folders (the pictures folder holds the permanent storage's
 /// hidden file), with the scrambling key of the deployment settings; after the engine has booted.
-/// UninstallSavedData() (datastore/SavedData.h) undoes it.
+/// The purchase layer's namespace joins the namespace list. UninstallSavedData()
+/// (datastore/SavedData.h) undoes it.
 void InstallSavedGameData(const std::filesystem::path& dataFolder, const std::filesystem::path& picturesFolder,
                           KeyValueSettings* settings);
 /// Every font must be there before the first text is drawn; a missing one throws FontError naming it.

@@ -36,6 +36,8 @@ struct DeploymentSettings {
     std::string geoLookupUrl;
     /// The object store's built-in scrambling key, the same for every installation.
     std::string storeKey = GamePrefs::kDefaultKey;
+    /// The key that the desktop's sandbox store signs receipts with and the local server checks.
+    std::string sandboxStoreKey;
 
     template <class V>
     static void Describe(V& v)
@@ -45,6 +47,7 @@ struct DeploymentSettings {
         v("analyticsTest", &DeploymentSettings::analyticsTest);
         v("geoLookupUrl", &DeploymentSettings::geoLookupUrl);
         v("storeKey", &DeploymentSettings::storeKey);
+        v("sandboxStoreKey", &DeploymentSettings::sandboxStoreKey);
     }
 
     /// Reads settings from JSON text; throws std::runtime_error naming `name` and the fault.

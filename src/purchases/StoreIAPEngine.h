@@ -34,12 +34,23 @@ public:
 
     /// The reply of the receipt check.
     struct ReceiptInfo {
+        static constexpr const char* kTypeName = "StoreIAPEngine+ReceiptInfo";
         std::string productId;
         std::string transactionId;
         bool cancelled = false;
         bool valid = false;
         bool alreadyRewarded = false;
         std::string error;
+        template <class V>
+        static void Describe(V& v)
+        {
+            v("productId", &ReceiptInfo::productId);
+            v("transactionId", &ReceiptInfo::transactionId);
+            v("cancelled", &ReceiptInfo::cancelled);
+            v("valid", &ReceiptInfo::valid);
+            v("alreadyRewarded", &ReceiptInfo::alreadyRewarded);
+            v("error", &ReceiptInfo::error);
+        }
     };
 
     /// Over a store package (not owned; null: the installed one).

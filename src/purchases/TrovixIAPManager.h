@@ -26,6 +26,24 @@ class IAPProductsDB {
 public:
     std::vector<ProductDefinitionPtr> productDefinitions;
 
+    /// One row of the shipped catalogue file.
+    struct ProductRow {
+        static constexpr const char* kTypeName = "ProductRow";
+        std::string productId, handler, title;
+        int cents = 0;
+        template <class V>
+        static void Describe(V& v)
+        {
+            v("productId", &ProductRow::productId);
+            v("handler", &ProductRow::handler);
+            v("title", &ProductRow::title);
+            v("cents", &ProductRow::cents);
+        }
+    };
+    static inline const std::string kProductsFile = "data/iap_products.json";
+    /// The rows of the shipped catalogue; throws when the file is missing or malformed.
+    static std::vector<ProductRow> ShippedRows();
+
     /// One store definition per distinct non-empty id, in order of first appearance; a later
     /// definition of the same id takes the earlier one's place.
     static std::vector<StoreProductDefinition> ConvertToStoreFormat(const IAPProductsDB* db);
@@ -99,8 +117,8 @@ public:
     /// Forgets the waiting callbacks, the product listeners, the open error dialogs, the restarted
     /// handles and the resync wait; for a reload of the scene.
     static void StaticCleanUp();
-    /// Restarts the award wait of every purchase of this run that is verified and waits to be awarded
-    /// (a reload stopped the routines that waited).
+    /// Restarts the award wait of every purchase of this run that is verified and waits to be awarded,
+    /// and the receipt check of every one still verifying (a reload stopped the routines that waited).
     static void RestartAwardWaits();
 
     static StoreIAPEngine& iap();
@@ -112,8 +130,9 @@ public:
     /// The error dialog of a failed purchase (the sixth internal handler).
     static void OnIAPError(const PurchaseHandlePtr& purchase);
 
-    /// For tests: a new engine over the installed store package and nothing registered.
-    static void ResetForTests();
+    /// Forgets everything of this run, handles included: the end of the process for the purchase
+    /// layer, so that a next run in the same process starts as a new one would.
+    static void Shutdown();
 };
 
 } // namespace zb::NewIAP

@@ -23,6 +23,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlWindow.h"
+#include "sandbox/store/SandboxStore.h"
 #include "server/GameServer.h"
 
 namespace zb::test {
@@ -106,6 +107,11 @@ GameDriver::~GameDriver()
 sandbox::SandboxVideo& GameDriver::video()
 {
     return _services->Video();
+}
+
+sandbox::SandboxStore& GameDriver::store()
+{
+    return _services->store();
 }
 
 std::string GameDriver::ServerUrl() const

@@ -25,6 +25,7 @@ class GameServer;
 }
 namespace zb::sandbox {
 class SandboxVideo;
+class SandboxStore;
 }
 
 namespace zb::test {
@@ -53,6 +54,8 @@ public:
     KeyValueSettings& settings() { return *_settings; }
     /// The rewarded videos' stand-in, to script readiness and outcomes.
     sandbox::SandboxVideo& video();
+    /// The desktop store of this run, for scripting its answers.
+    sandbox::SandboxStore& store();
     std::string ServerUrl() const;
     /// Stops the local server: requests then fail as on a dead connection.
     void StopServer();

@@ -14,6 +14,7 @@
 #include "game/home/MainUICtrl.h"
 #include "game/home/UFOCtrl.h"
 #include "platform/Log.h"
+#include "screens/gemstore/PurchasingMgr.h"
 #include "screens/inbox/Inbox.h"
 #include "screens/shop/NomletShop.h"
 #include "screens/speedboost/SpeedBoostUI.h"
@@ -178,6 +179,12 @@ void HUD::ShowHUD()
 void HUD::ShowShopFreeBarner(bool show)
 {
     SetActive(_shopFreeGO, show);
+}
+
+void HUD::OnBuyGems()
+{
+    if (auto store = PurchasingMgr::_inst())
+        store->ShowStore();
 }
 
 void HUD::BuyNomlet()

@@ -61,6 +61,8 @@ public:
     void OnBuyTickets();
     /// Opens the speed boost offer.
     void OnSpeedBoostButtonClicked();
+    /// Opens the gem store.
+    void OnBuyGems();
     /// Opens the inbox.
     void OnOpenInbox();
 

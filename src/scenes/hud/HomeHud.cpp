@@ -99,6 +99,15 @@ Ref<HUD> BuildHomeHud()
     hud->_gemText = gems.amount;
     hud->_ticketText = tickets.amount;
     hud->_ticketHUD = tickets.rect->OwnerRef();
+    // The gem pill opens the gem store: the whole pill and its plus badge.
+    auto gemPlus = theme::ColorButton(gems.rect->Owner(), "GemPlus", "+", palette::kMint);
+    gemPlus->Owner().GetComponent<RectTransform>()->Place({1, 0.5f}, {46, 0}, {48, 48});
+    auto gemPill = gems.rect->Owner().AddComponent<Button>();
+    for (const Ref<Button>& button : {gemPlus, gemPill})
+        button->onClick.Connect([hud] {
+            if (hud)
+                hud->OnBuyGems();
+        });
 
     Ref<Text> level;
     hud->_playerName = PlayerChip(hudRect->Owner(), level);

@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "net/analytics/AnalyticsMgr.h"
 #include "purchases/ads/AdMgr.h"
+#include "scenes/gemstore/GemStoreScreen.h"
 #include "scenes/home/FieldScene.h"
 #include "scenes/hud/HomeHud.h"
 #include "scenes/inbox/InboxScreen.h"
@@ -25,6 +26,7 @@ void BuildPlayScene()
     BuildHomeHud();
     BuildUfoFlyer();
     BuildNomletShop();
+    BuildGemStore();
     BuildInbox();
     BuildTicketShop();
     BuildSpeedBoostOffer();

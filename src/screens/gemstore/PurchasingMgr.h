@@ -40,6 +40,8 @@ public:
     enum class PurchaseResult { Processing = 0, Success = 1, Failure = 2 };
 
     struct IAPOffer {
+        static constexpr const char* kTypeName = "PurchasingMgr+IAPOffer";
+        static constexpr bool kStrict = true; ///< a reply with another key does not decode
         std::string product_id;
         std::string item;
         int64_t count = 0;
@@ -48,6 +50,18 @@ public:
         std::string name;
         std::string description;
         int slot = 0;
+        template <class V>
+        static void Describe(V& v)
+        {
+            v("product_id", &IAPOffer::product_id);
+            v("item", &IAPOffer::item);
+            v("count", &IAPOffer::count);
+            v("cents", &IAPOffer::cents);
+            v("bonus", &IAPOffer::bonus);
+            v("name", &IAPOffer::name);
+            v("description", &IAPOffer::description);
+            v("slot", &IAPOffer::slot);
+        }
     };
 
     Ref<Text> _freeGemCountText;
@@ -65,7 +79,6 @@ public:
     CoroutineHandle ShowStoreCoro();
     bool IsShowing() const;
     void CloseStore();
-    void OnFree();
     void OnClicked();
     void Buy(const std::string& productId);
     /// From an inbox message: recovers that transaction; `onEnd` runs when its award was shown.
@@ -75,9 +88,20 @@ public:
     void RefreshLocalMessages();
     void ShowPendingPurchase(bool ignoreSequence);
 
+    /// One inbox message of a purchase still pending.
+    struct PendingMessage {
+        std::string transactionId, subject, content;
+    };
+    /// The messages of the last refresh, in the purchase records' order.
+    const std::vector<PendingMessage>& LocalMessages() const { return _localMessages; }
+
     IAPStatus SystemStatus() const { return _iapSystemStatus; }
     bool IsProductListReady() const { return _isProductListReady; }
-    bool IsPurchaseRunning() const { return !_purchaseSequence.IsDone(); }
+    bool IsPurchaseRunning() const { return !_purchaseSequence.IsOver(); }
+    /// The step of a balance count-up that has `remaining` left to go.
+    static int64_t CountUpStep(int64_t remaining);
+    /// "$1.99" of 199 cents.
+    static std::string PriceText(int cents);
 
 protected:
     void Awake() override;
@@ -91,6 +115,8 @@ private:
     Routine DoPurchase(std::string productId);
     Routine DoShowPendingPurchase();
     Routine DoCountUp(Ref<Text> text, int64_t start, int64_t end);
+    Routine DoWatchRetry(std::string transactionId);
+    void EndRetry(const std::string& transactionId);
     void UpdateProductDB();
     void GemPackPurchaseHandler(const NewIAP::PurchaseHandlePtr& purchase);
     void GemPackErrorHandler(const NewIAP::PurchaseHandlePtr& purchase);
@@ -111,6 +137,8 @@ private:
     std::function<void()> _onEndOfRecovery;
     int64_t _currentBalance = 0;
     bool _isClicked = false;
+    std::vector<PendingMessage> _localMessages;
+    bool _retryOverlay = false; ///< the retry's loading overlay is shown
 };
 
 /// "1,234", "12K", "12M", "12B"; nothing in the game calls it.

@@ -1,6 +1,7 @@
 #include "screens/offers/OfferDialogs.h"
 
 #include "net/analytics/AnalyticsMgr.h"
+#include "screens/gemstore/PurchasingMgr.h"
 #include "ui_services/dialogs/GenericDialog.h"
 
 namespace zb {
@@ -18,7 +19,8 @@ CoroutineHandle ShowInsufficientGems(int verbose, const std::string& category, i
 
 void OpenGemStore()
 {
-    // GEMSTORE: PurchasingMgr::ShowStore once the purchase layer is in.
+    if (auto store = PurchasingMgr::_inst())
+        store->ShowStore();
 }
 
 std::string FailureText(const NetworkResponseBase& response)

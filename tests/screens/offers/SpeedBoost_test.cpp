@@ -3,6 +3,7 @@
 
 #include "game/hud/HUD.h"
 #include "sandbox/video/SandboxVideo.h"
+#include "screens/gemstore/PurchasingMgr.h"
 #include "screens/speedboost/SpeedBoostUI.h"
 
 namespace zb {
@@ -93,7 +94,10 @@ TEST(SpeedBoost, TooFewGemsLeadToTheGemStoreAndAFailureSaysSo)
     EXPECT_TRUE(game.ShowsText("You don't have enough gems."));
     ASSERT_TRUE(game.Tap("DialogButton"));
     game.Step();
+    EXPECT_TRUE(PurchasingMgr::_inst()->IsShowing()) << "the dialog leads to the gem store";
     EXPECT_EQ(test::Player().gems, 2);
+    PurchasingMgr::_inst()->CloseStore();
+    game.RunFor(1);
 
     // A request that does not reach the server grants nothing and says so.
     game.StopServer();
