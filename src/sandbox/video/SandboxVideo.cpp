@@ -189,18 +189,18 @@ void BuildCard(RewardedVideo::ResultCallback onResult, std::shared_ptr<SandboxVi
     card->_progress = fillImage;
 
     auto caption = CreateUiObject("Caption", screen->Owner());
-    caption->Place({0.5f, 0.5f}, {0, -400}, {640, 80});
+    caption->Place({0.5f, 0.5f}, {0, -380}, {640, 70});
     card->_caption = Words(caption->Owner(), "VideoCaption", "Watch to the end for your reward", 36, kCream);
 
     Ref<VideoCard> cardRef = card;
     auto skip = PillButton(screen->Owner(), "VideoSkip", "Skip", kTomato);
-    skip->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 130}, {320, 104});
+    skip->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 90}, {320, 104});
     skip->onClick.Connect([cardRef] {
         if (cardRef)
             cardRef->Report(ShowResult::Skipped);
     });
     auto close = PillButton(screen->Owner(), "VideoClose", "Close", kMint);
-    close->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 130}, {320, 104});
+    close->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 90}, {320, 104});
     close->onClick.Connect([cardRef] {
         if (cardRef)
             cardRef->Report(ShowResult::Finished);

@@ -39,15 +39,9 @@ Ref<SpeedBoostUI> BuildSpeedBoostOffer()
         ->Stretch(6, 2, 6, 2);
     ui->_descTextUI = offers::Body(*offer.panel, "SpeedDescription", "", 330, {560, 110}, 34);
 
-    auto ticker = CreateUiObject("SpeedTicker", offer.panel->Owner());
-    ticker->Place({0.5f, 1}, {0, -462}, {260, 60});
-    ticker->SetPivot({0.5f, 1});
-    theme::Disc(*ticker, palette::kCocoa.WithAlpha(0.85f));
-    auto clock = theme::Label(ticker->Owner(), "Clock", "⏱️", 34, palette::kWhite);
-    clock->Owner().GetComponent<RectTransform>()->Place({0, 0.5f}, {14, 0}, {50, 50});
-    clock->Owner().GetComponent<RectTransform>()->SetPivot({0, 0.5f});
-    ui->_tickerTextUI = theme::Label(ticker->Owner(), "SpeedTickerText", "", 36, palette::kCream);
-    ui->_tickerTextUI->Owner().GetComponent<RectTransform>()->Stretch(70, 4, 24, 4);
+    // The running boost's time, in tomato; empty while none runs.
+    ui->_tickerTextUI = theme::Label(offer.panel->Owner(), "SpeedTickerText", "", 52, palette::kTomato);
+    ui->_tickerTextUI->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -450}, {300, 70});
 
     auto free = Group(*offer.panel, "SpeedFreeTry");
     const offers::WideButton tryIt =

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kFlyerSortOrder = 105;  // over the HUD's layer, below every panel
 constexpr int kRainSortOrder = 55;    // over the table, under the HUD
-constexpr float kFlightHeight = -300; // below the HUD's top row
+constexpr float kFlightHeight = -470; // below the HUD's buttons, over the track's far side
 constexpr int kCoins = 16;
 constexpr Vec2 kButton{440, theme::kButtonHeight};
 
