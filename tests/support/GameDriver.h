@@ -26,7 +26,7 @@ class GameServer;
 namespace zb::sandbox {
 class SandboxVideo;
 class SandboxStore;
-}
+} // namespace zb::sandbox
 
 namespace zb::test {
 
