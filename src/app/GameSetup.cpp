@@ -38,6 +38,7 @@
 #include "sandbox/store/SandboxStore.h"
 #include "sandbox/userpool/SandboxMailSheet.h"
 #include "sandbox/userpool/SandboxUserPool.h"
+#include "sandbox/video/SandboxVideo.h"
 #include "scenes/debug/PerformanceOverlay.h"
 #include "scenes/gemstore/GemStoreScreen.h"
 #include "scenes/home/FieldScene.h"
@@ -86,11 +87,13 @@ GameServices::GameServices(const std::filesystem::path& dataFolder, KeyValueSett
     : _engineAnalytics(std::make_unique<sandbox::FileEngineAnalytics>(dataFolder / "analytics.jsonl")),
       _cloudAnalytics(std::make_unique<sandbox::FileCloudAnalytics>(dataFolder / "cloud_analytics.jsonl")),
       _http(MakeCurlHttpClient()),
+      _video(std::make_unique<sandbox::SandboxVideo>()),
       _pushMessaging(std::make_unique<sandbox::SandboxPushMessaging>()),
       _pushEndpoints(std::make_unique<sandbox::SandboxPushEndpoints>()),
       _launchData(std::make_unique<sandbox::SandboxLaunchData>()),
       _localNotifications(std::make_unique<sandbox::SandboxLocalNotifications>())
 {
+    RewardedVideo::Install(_video.get());
     DeviceID::Configure(dataFolder);
     DeploymentSettings deployment = DeploymentSettings::LoadShipped();
     deployment.network._prodBaseUrl = serverUrl;
@@ -137,6 +140,7 @@ GameServices::GameServices(const std::filesystem::path& dataFolder, KeyValueSett
 
 GameServices::~GameServices()
 {
+    RewardedVideo::Install(nullptr);
     NewIAP::TrovixIAPManager::Shutdown();
     InstallStorePackage(nullptr);
     PushNotificationMgr::StaticCleanup();

@@ -17,6 +17,7 @@ class HttpClient;
 namespace sandbox {
 class FileEngineAnalytics;
 class FileCloudAnalytics;
+class SandboxVideo;
 class SandboxStore;
 class SandboxUserPool;
 class SandboxPushMessaging;
@@ -36,10 +37,11 @@ inline constexpr int kSignInScene = 3;
 /// The services of one run that stand on the data folder: the device id, the deployment settings
 /// with the game server's base URL, and the analytics stand-ins, whose files are "analytics.jsonl"
 /// (the engine's service) and "cloud_analytics.jsonl"; the analytics namespace joins the namespace
-/// list; the sandbox store (its unconfirmed purchases in "store_purchases.json") serves the purchase
-/// layer, whose namespace joins the list too. Undone when destroyed, the purchase layer's memory of
-/// the run included. The stand-ins of the user pool and of the push pieces serve the run, with the sandbox social
-/// network (kept in "social_sandbox.json", its friends the local server's rivals) and the share sheet.
+/// list; the rewarded videos' stand-in; the sandbox store (its unconfirmed purchases in
+/// "store_purchases.json") serves the purchase layer, whose namespace joins the list too. Undone
+/// when destroyed, the purchase layer's memory of the run included. The stand-ins of the user pool, of the push
+/// pieces, of the social network (kept in "social_sandbox.json", its friends the local server's
+/// rivals) and of the share sheet serve the run.
 class GameServices {
 public:
     /// `serverUrl` becomes the production base URL; `settings` (not owned) are the engine's.
@@ -55,11 +57,14 @@ public:
     sandbox::SandboxLocalNotifications& LocalNotifications() { return *_localNotifications; }
     sandbox::SandboxSocialNetwork& Social() { return *_social; }
     sandbox::RecordingShareSheet& ShareSheet() { return *_shareSheet; }
+    /// The rewarded videos' stand-in, for tests to script.
+    sandbox::SandboxVideo& Video() { return *_video; }
 
 private:
     std::unique_ptr<sandbox::FileEngineAnalytics> _engineAnalytics;
     std::unique_ptr<sandbox::FileCloudAnalytics> _cloudAnalytics;
     std::shared_ptr<HttpClient> _http; ///< the game's requests go through it
+    std::unique_ptr<sandbox::SandboxVideo> _video;
     std::unique_ptr<sandbox::SandboxStore> _store;
 
     std::unique_ptr<sandbox::SandboxUserPool> _userPool;

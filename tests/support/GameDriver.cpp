@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/GameSetup.h"
@@ -108,6 +109,11 @@ GameDriver::~GameDriver()
         std::filesystem::remove_all(_dataDir, ignored);
 }
 
+sandbox::SandboxVideo& GameDriver::video()
+{
+    return _services->Video();
+}
+
 sandbox::SandboxStore& GameDriver::store()
 {
     return _services->store();
@@ -171,6 +177,21 @@ bool GameDriver::RunUntilReplied(const std::function<bool()>& done, double realS
         if (std::chrono::steady_clock::now() > end)
             return false;
         Step();
+    }
+    return true;
+}
+
+bool GameDriver::RunUntilServed(const std::function<bool()>& done, double realSeconds)
+{
+    using Seconds = std::chrono::duration<double>;
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    while (!done()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (Seconds(now - start).count() > realSeconds)
+            return false;
+        Step(std::clamp(Seconds(now - last).count(), 0.001, 1.0 / 30.0));
+        last = now;
     }
     return true;
 }

@@ -22,8 +22,9 @@ class GameServices;
 class KeyValueSettings;
 } // namespace zb
 namespace zb::sandbox {
+class SandboxVideo;
 class SandboxStore;
-}
+} // namespace zb::sandbox
 
 namespace zb::test {
 
@@ -53,6 +54,8 @@ public:
     /// Everything the game writes lands here: the device id, the analytics files, the server's database.
     const std::filesystem::path& dataDir() const { return _dataDir; }
     KeyValueSettings& settings() { return *_settings; }
+    /// The rewarded videos' stand-in, to script readiness and outcomes.
+    sandbox::SandboxVideo& video();
     /// The desktop store of this run, for scripting its answers.
     sandbox::SandboxStore& store();
     /// The run's services with their stand-ins (user pool, push pieces, the sandbox
@@ -71,6 +74,9 @@ public:
     /// Steps until `done` holds or `realSeconds` of the machine's time pass: for what waits on the
     /// server, whose replies take real time however fast the frames go.
     bool RunUntilReplied(const std::function<bool()>& done, double realSeconds = 60);
+    /// As RunUntilReplied, but game time passes no faster than real time, so that the requests'
+    /// time-outs, which the game's clock measures, do not run out while a busy machine serves them.
+    bool RunUntilServed(const std::function<bool()>& done, double realSeconds = 60);
 
     /// The active object of that name, or null.
     Ref<SceneObject> Find(const std::string& name) const;

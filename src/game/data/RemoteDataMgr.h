@@ -189,6 +189,7 @@ public:
     CoroutineHandle UpdateRunnerSlot(RunnerModelPtr model);
 
     // ---- Wallet, boosts, inventory, quests, battles, social, promo ----
+    /// Value: bool, true once the server banked the pot.
     CoroutineHandle ClaimEarnings(std::string location, std::string reason, bool offlineGems, bool offlineAds);
     Routine DoClaimEarnings(std::string location, std::string reason, bool offlineGems, bool offlineAds);
     CoroutineHandle RefreshPlayer();

@@ -74,6 +74,7 @@ Routine RemoteDataMgr::DoClaimEarnings(std::string location, std::string reason,
     LogBalanceChange("coins", _player->sc_bank - bankBefore, location, reason);
     const int64_t seconds = Clock::Current().UnixMillis() / 1000;
     KeyValueSettings::Current().SetString(LOCAL_LAST_SESSION_MARK, std::to_string(seconds));
+    CoroutineMgr::SetReturnValue(true);
 }
 
 CoroutineHandle RemoteDataMgr::RefreshPlayer()

@@ -11,6 +11,8 @@
 #include "game/data/RemoteDataMgr.h"
 #include "game/data/RunnerModel.h"
 #include "game/data/RunnerStatsModel.h"
+#include "game/home/MainUICtrl.h"
+#include "game/home/UFOCtrl.h"
 #include "platform/Log.h"
 #include "screens/gemstore/PurchasingMgr.h"
 #include "screens/inbox/Inbox.h"
@@ -19,6 +21,10 @@
 #include "screens/settings/SettingUI.h"
 #include "screens/shop/NomletShop.h"
 #include "screens/social/InviteUICtrl.h"
+#include "screens/speedboost/SpeedBoostUI.h"
+#include "screens/tickets/TicketShop.h"
+#include "screens/ufo/UFOBonusUI.h"
+#include "ui_services/localization/Localizer.h"
 
 namespace zb {
 namespace {
@@ -113,6 +119,35 @@ void HUD::Update()
         if (_coinsText)
             _coinsText->SetText(LongStaticExtensions::ToFormatString(player.sc_bank));
     }
+    UpdateBoosts(player);
+}
+
+void HUD::UpdateBoosts(const PlayerModel& player)
+{
+    bool rateChanged = false;
+    if (auto offer = SpeedBoostUI::Inst()) {
+        if (player.InSpeedBoostInEffect()) {
+            if (_speedBoostTextUI && _speedBoostTextUI->GetText() != offer->_speedBoostRemaingTimeStr)
+                _speedBoostTextUI->SetText(offer->_speedBoostRemaingTimeStr);
+            _lastFrameSpeedBoost = true;
+        } else if (_lastFrameSpeedBoost) {
+            _lastFrameSpeedBoost = false;
+            rateChanged = true;
+            if (_speedBoostTextUI)
+                _speedBoostTextUI->SetText(Localizer::Get("SPEED_X2"));
+        }
+    }
+    if (UFOBonusUI::_inst()) {
+        if (player.IsUFOBonusInEffect()) {
+            _lastFrameUFOBoost = true;
+        } else if (_lastFrameUFOBoost) {
+            _lastFrameUFOBoost = false;
+            rateChanged = true;
+        }
+    }
+    if (rateChanged)
+        if (auto field = MainUICtrl::_inst())
+            field->UpdateRate();
 }
 
 void HUD::UpdateFeatureStates()
@@ -129,6 +164,8 @@ void HUD::UpdateFeatureStates()
     SetActive(_ticketHUD, battles);
     SetVisible(_speedBoostBtn, highest >= config.speed_boost_unlock_level);
     SetActive(_questBtnObj, data->IsQuestSystemUnlocked());
+    if (auto ufo = UFOCtrl::_inst())
+        ufo->_pauseUFO = highest < config.ufo_unlock_level;
 }
 
 void HUD::ShowHUD()
@@ -182,6 +219,18 @@ void HUD::OnFree()
 {
     if (auto invite = InviteUICtrl::_inst())
         invite->Show(true);
+}
+
+void HUD::OnBuyTickets()
+{
+    if (auto shop = TicketShop::Inst())
+        shop->Show();
+}
+
+void HUD::OnSpeedBoostButtonClicked()
+{
+    if (auto offer = SpeedBoostUI::Inst())
+        offer->Show();
 }
 
 void HUD::OnOpenInbox()

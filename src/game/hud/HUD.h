@@ -15,6 +15,8 @@
 
 namespace zb {
 
+struct PlayerModel;
+
 class HUD : public Component {
 public:
     /// A badge: shown exactly when its value is above 0, with the value in decimal.
@@ -55,6 +57,10 @@ public:
     CoroutineHandle OnBattleButtonClicked(const std::string& opponentId, const std::string& fbId);
     /// Opens the runner shop.
     void BuyNomlet();
+    /// Opens the ticket shop.
+    void OnBuyTickets();
+    /// Opens the speed boost offer.
+    void OnSpeedBoostButtonClicked();
     /// Opens the gem store.
     void OnBuyGems();
     /// Opens the settings, where the name is changed.
@@ -77,6 +83,8 @@ protected:
 private:
     Routine DoOnBattleButtonClicked(std::string opponentId, std::string fbId);
     Routine DoSpendTicket();
+    /// The speed boost's ticker and the ends of the speed and UFO boosts, which change the rate.
+    void UpdateBoosts(const PlayerModel& player);
 
     static inline Ref<HUD> s_inst;
     CoroutineHandle _battleEntryCo; ///< the running battle entry: one at a time
@@ -84,6 +92,7 @@ private:
     std::optional<std::string> _name;
     int64_t _tickets = -1, _gems = -1, _coins = -1;
     bool _isShowing = true;
+    bool _lastFrameSpeedBoost = false, _lastFrameUFOBoost = false;
 };
 
 /// Cuts a name to at most 20 characters (counted as UTF-8 characters): 19 and "..." when longer.

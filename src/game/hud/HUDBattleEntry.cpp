@@ -1,6 +1,8 @@
 // The HUD's battle entry: runner and ticket checks, the ticket spend and the hand-over to the
 // battle view. One entry runs at a time, and none while the HUD is out: a second one would spend a
 // second ticket and seat the defenders twice.
+#include <memory>
+
 #include "engine/anim/Tween.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/routines/CoroutineMgr.h"
@@ -11,6 +13,7 @@
 #include "game/home/MainUICtrl.h"
 #include "game/hud/HUD.h"
 #include "net/analytics/AnalyticsMgr.h"
+#include "screens/tickets/TicketShop.h"
 #include "screens/tutorial/TutorialMgr.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/dialogs/LoadingUI.h"
@@ -62,11 +65,15 @@ Routine HUD::DoOnBattleButtonClicked(std::string opponentId, std::string fbId)
             co_return;
         if (data->_player->tickets <= 0) {
             AnalyticsMgr::LogGenericEvent(3, "battle", "insufficient_tickets");
-            auto dialog = GenericDialog::ShowDialogAsCoro("GD_TITLE_SORRY", "GD_MSG_NO_BATTLE_TICKETS", nullptr,
-                                                          GenericDialog::ButtonMode::TwoButton, true, "GD_BTN_CANCEL",
-                                                          "GD_BTN_OK", "GD_BTN_OK");
+            auto answer = std::make_shared<int>(-1);
+            auto dialog = GenericDialog::ShowDialogAsCoro(
+                "GD_TITLE_SORRY", "GD_MSG_NO_BATTLE_TICKETS", [answer](int id) { *answer = id; },
+                GenericDialog::ButtonMode::TwoButton, true, "GD_BTN_CANCEL", "GD_BTN_OK", "GD_BTN_OK");
             co_yield dialog;
-            // Only the ticket shop follows the confirmation, and it is not part of this game yet.
+            // A dialog replaced or closed unanswered counts as Cancel.
+            if (*answer == 1)
+                if (auto shop = TicketShop::Inst())
+                    shop->Show();
             CoroutineMgr::SetReturnValue(false);
             co_return;
         }

@@ -75,6 +75,19 @@ void AddSettingsButton(const Ref<HUD>& hud, SceneObject& chip)
     });
 }
 
+/// Makes a wallet pill a button with a small plus at its right end.
+Ref<Button> TappablePill(const theme::Pill& pill)
+{
+    auto area = theme::Rounded(*pill.rect, 32, palette::kWhite.WithAlpha(0));
+    auto plus = CreateUiObject("Plus", pill.rect->Owner());
+    plus->Place({1, 1}, {8, 8}, {34, 34});
+    theme::Disc(*plus, palette::kMint);
+    theme::Label(plus->Owner(), "PlusSign", "+", 30, palette::kWhite);
+    auto button = pill.rect->Owner().AddComponent<Button>();
+    button->SetTargetGraphic(area);
+    return button;
+}
+
 } // namespace
 
 Ref<HUD> BuildHomeHud()
@@ -145,8 +158,22 @@ Ref<HUD> BuildHomeHud()
         if (hud)
             hud->OnOpenInbox();
     });
+    auto speed = EdgeButton(hudRect->Owner(), "SpeedButton", "⚡", "SPEED_X2", palette::kSunflower, {-146, -250});
+    hud->_speedBoostBtn = speed;
+    if (Transform* caption = speed->Owner().transform().Find("Caption/SpeedButtonCaption"))
+        hud->_speedBoostTextUI = caption->Owner().GetComponent<Text>();
+    speed->onClick.Connect([hud] {
+        if (hud)
+            hud->OnSpeedBoostButtonClicked();
+    });
+    auto buyTickets = TappablePill(tickets);
+    buyTickets->onClick.Connect([hud] {
+        if (hud)
+            hud->OnBuyTickets();
+    });
 
     // Gates show these once the login says so.
+    speed->Owner().SetActive(false);
     shop->Owner().SetActive(false);
     battle->Owner().SetActive(false);
     tickets.rect->Owner().SetActive(false);

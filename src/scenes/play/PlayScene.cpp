@@ -3,18 +3,24 @@
 #include "engine/scene/SceneObject.h"
 #include "game/hud/HUD.h"
 #include "net/analytics/AnalyticsMgr.h"
+#include "purchases/ads/AdMgr.h"
 #include "scenes/gemstore/GemStoreScreen.h"
 #include "scenes/home/FieldScene.h"
 #include "scenes/hud/HomeHud.h"
 #include "scenes/inbox/InboxScreen.h"
 #include "scenes/leaderboard/LeaderboardScreen.h"
+#include "scenes/offline/OfflineBonusScreen.h"
 #include "scenes/quests/QuestScreen.h"
 #include "scenes/rewards/RewardDialogs.h"
 #include "scenes/settings/SettingsScreen.h"
 #include "scenes/shop/NomletShopScreen.h"
 #include "scenes/social/InviteScreen.h"
+#include "scenes/speedboost/SpeedBoostScreen.h"
 #include "scenes/startup/StartUpScreen.h"
+#include "scenes/tickets/TicketShopScreen.h"
 #include "scenes/tutorial/TutorialLayer.h"
+#include "scenes/ufo/UfoScreens.h"
+#include "screens/daily/DailyReward.h"
 #include "screens/notifications/LocalNotificationMgr.h"
 #include "screens/notifications/PushNotificationMgr.h"
 
@@ -24,13 +30,20 @@ void BuildPlayScene()
 {
     BuildFieldScene();
     SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
+    SceneObject::Create("AdMgr")->AddComponent<AdMgr>();
     auto hud = BuildHomeHud();
     const LeaderboardWidget leaderboardWidget = BuildMetaButtons(*hud);
+    BuildUfoFlyer();
     BuildNomletShop();
     BuildGemStore();
     BuildQuestScreen();
     BuildLeaderboardScreen(leaderboardWidget);
     BuildInbox();
+    BuildTicketShop();
+    BuildSpeedBoostOffer();
+    BuildUfoBonus();
+    BuildOfflineBonus();
+    SceneObject::Create("DailyReward")->AddComponent<DailyReward>();
     BuildRewardDialog();
     BuildMysteryBox();
     BuildSettingsScreen();

@@ -101,6 +101,10 @@ Ref<SceneObject> BuildRow(SceneObject& content)
         if (row)
             row->OnBuyWithGemsClicked();
     });
+    ad->onClick.Connect([row] {
+        if (row)
+            row->OnBuyWithAdClicked();
+    });
     return card->OwnerRef();
 }
 

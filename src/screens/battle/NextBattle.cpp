@@ -6,6 +6,7 @@
 #include "framework/routines/Routine.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/home/MainUICtrl.h"
+#include "screens/tickets/TicketShop.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/dialogs/LoadingUI.h"
 
@@ -26,7 +27,14 @@ Routine DoSpendTicket(std::function<void(bool show)> cover)
         co_yield GenericDialog::ShowDialogAsCoro(
             "GD_TITLE_SORRY", "GD_MSG_NO_BATTLE_TICKETS", [pressed](int id) { *pressed = id; },
             GenericDialog::ButtonMode::TwoButton, true, "GD_BTN_CANCEL", "GD_BTN_OK", "GD_BTN_OK");
-        // The confirmation's ticket shop is not part of this game yet; the screen stays as it was.
+        if (*pressed == 1)
+            if (auto shop = TicketShop::Inst()) {
+                shop->Show();
+                co_yield WaitUntil([] {
+                    auto current = TicketShop::Inst();
+                    return !current || !current->IsShowing();
+                });
+            }
         if (cover)
             cover(true);
         CoroutineMgr::SetReturnValue(false);

@@ -21,7 +21,9 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
+#include "screens/offline/OfflineBonusUI.h"
 #include "screens/shop/NomletShop.h"
+#include "screens/tickets/TicketShop.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/dialogs/LoadingUI.h"
 
@@ -448,9 +450,14 @@ void Inbox::OnRevenge(const MessageEntry::DataPtr& data)
         return;
     if (mgr->_player->tickets <= 0) {
         AnalyticsMgr::LogGenericEvent(3, "battle", "insufficient_tickets");
-        GenericDialog::ShowDialog("GD_TITLE_SORRY", "GD_MSG_NO_BATTLE_TICKETS", nullptr,
-                                  GenericDialog::ButtonMode::TwoButton, true, "GD_BTN_CANCEL", "GD_BTN_OK",
-                                  "GD_BTN_OK");
+        GenericDialog::ShowDialog(
+            "GD_TITLE_SORRY", "GD_MSG_NO_BATTLE_TICKETS",
+            [](int id) {
+                if (id == 1)
+                    if (auto shop = TicketShop::Inst())
+                        shop->Show();
+            },
+            GenericDialog::ButtonMode::TwoButton, true, "GD_BTN_CANCEL", "GD_BTN_OK", "GD_BTN_OK");
         return;
     }
     if (!mgr->HasEnoughCars()) {
@@ -515,6 +522,10 @@ Routine Inbox::DoAutoOpen()
     do
         co_yield nullptr;
     while (!_getAnnouncementCoroutine.IsOver() || !_getMessageCoroutine.IsOver());
+    co_yield WaitUntil([] {
+        auto offline = OfflineBonusUI::_inst();
+        return !offline || !offline->IsActive();
+    });
     if (_newMessageCount > 0) {
         if (_tabToggle)
             _tabToggle->SetIsOn(false);

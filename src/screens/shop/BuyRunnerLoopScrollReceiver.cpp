@@ -138,4 +138,11 @@ void BuyRunnerLoopScrollReceiver::OnBuyWithGemsClicked()
         shop->OnBuyButtonClicked(Level(), true);
 }
 
+void BuyRunnerLoopScrollReceiver::OnBuyWithAdClicked()
+{
+    PlayButtonSound();
+    if (auto shop = NomletShop::Inst())
+        shop->OnFreeVideoBuyClicked(Level());
+}
+
 } // namespace zb

@@ -34,6 +34,7 @@ public:
 
     void OnBuyWithCoinsClicked();
     void OnBuyWithGemsClicked();
+    void OnBuyWithAdClicked();
 
 protected:
     void Update() override { UpdateBuyButton(); }

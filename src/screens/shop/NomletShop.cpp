@@ -89,6 +89,7 @@ void NomletShop::Start()
     _lastInviteShow =
         ParseLocalTime(KeyValueSettings::Current().GetString(KEY_LAST_INVITE_SHOW)).value_or(NowSeconds());
     CoroutineMgr::StartCoroutine(DoLoadOfferTimes());
+    CoroutineMgr::StartCoroutine(DoFreeAdCountdown());
 }
 
 void NomletShop::Update()

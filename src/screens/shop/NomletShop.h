@@ -42,6 +42,8 @@ public:
     /// The free-gems button: the invite window over the hidden shop, which returns when it closes.
     void OnFreeGemClicked();
     CoroutineHandle OnBuyButtonClicked(int level, bool withGems);
+    /// One free runner of the level for a watched video.
+    CoroutineHandle OnFreeVideoBuyClicked(int level);
 
     /// A home is free and banked plus unclaimed coins cover the level's coin price.
     bool CanBuyNomlet(int level) const;
@@ -61,7 +63,7 @@ public:
     /// free drops experiment, else H minus the free-ad depth.
     int FreeAdLevel() const;
 
-    /// The free runner for a video is on offer (it needs rewarded videos, which this game lacks).
+    /// The free runner for a video is on offer: its cooldown since the last watch has passed.
     bool CanShowFreePlaneAds() const { return _canShowFreePlaneAds; }
     /// Local time of the next offer of each kind, in Unix seconds.
     int64_t NextFreeUpgradeTime() const { return _nextFreeUpgradeTime; }
@@ -81,6 +83,9 @@ private:
     Routine DoGemPurchase(int level, int home);
     Routine DoCoinPurchase(int level, int home);
     Routine DoUpgradeOffer(int level, int newLevel, int kind, int home);
+    /// Waits out the free runner's cooldown, then offers it.
+    Routine DoFreeAdCountdown();
+    Routine DoFreeVideoBuy(int level);
     float OpeningPosition() const;
 
     static inline Ref<NomletShop> s_inst;

@@ -2,6 +2,7 @@
 // when that covers the price), and a coin purchase may turn into a free-upgrade offer. Every path
 // that does not buy releases the reserved home.
 #include <memory>
+#include <optional>
 
 #include "engine/scene/SceneObject.h"
 #include "framework/routines/CoroutineMgr.h"
@@ -16,6 +17,8 @@
 #include "game/home/MainUICtrl.h"
 #include "game/home/RunnerConfig.h"
 #include "net/analytics/AnalyticsMgr.h"
+#include "platform/Clock.h"
+#include "purchases/ads/AdMgr.h"
 #include "screens/rewards/RewardUI.h"
 #include "screens/shop/NomletShop.h"
 #include "ui_services/dialogs/GenericDialog.h"
@@ -180,8 +183,20 @@ Routine NomletShop::DoUpgradeOffer(int level, int newLevel, int kind, int home)
         co_return;
     }
     if (pressed == RewardUI::PressedButton::Button2) {
-        // The rewarded video is not part of this game yet: no video plays, so nothing is bought.
-        Release(home);
+        auto outcome = std::make_shared<std::optional<ShowResult>>();
+        auto ads = AdMgr::Inst();
+        if (ads)
+            ads->ShowAd("nomlet_shop_upgrade", [outcome](ShowResult result, std::exception_ptr) { *outcome = result; });
+        else
+            *outcome = ShowResult::Failed;
+        co_yield WaitUntil([outcome] { return outcome->has_value(); });
+        data = RemoteDataMgr::_inst();
+        if (**outcome != ShowResult::Finished || !data) {
+            Release(home);
+            co_return;
+        }
+        co_yield data->BuyRunner(kLocation, level, newLevel, false, hide, home);
+        resetTimer();
         co_return;
     }
     if (data->_player->gems < skipGems) {
@@ -201,6 +216,65 @@ Routine NomletShop::DoUpgradeOffer(int level, int newLevel, int kind, int home)
     }
     co_yield data->BuyRunner(kLocation, level, newLevel, false, hide, home);
     resetTimer();
+}
+
+CoroutineHandle NomletShop::OnFreeVideoBuyClicked(int level)
+{
+    return CoroutineMgr::StartCoroutine(DoFreeVideoBuy(level));
+}
+
+Routine NomletShop::DoFreeAdCountdown()
+{
+    co_yield WaitUntil([] {
+        auto data = RemoteDataMgr::_inst();
+        return data && data->_player;
+    });
+    auto data = RemoteDataMgr::_inst();
+    const int64_t elapsed = (Clock::Current().UnixMillis() - data->_player->last_free_nomlet_ad_watch) / 1000;
+    const int64_t interval = CurrentConfig().free_ad_nomlet_interval;
+    if (elapsed < interval) {
+        co_yield float(interval - elapsed);
+        co_yield WaitUntil([] { return IsAdReady(); });
+    }
+    _canShowFreePlaneAds = true;
+}
+
+Routine NomletShop::DoFreeVideoBuy(int level)
+{
+    co_yield WaitUntil([] {
+        auto data = RemoteDataMgr::_inst();
+        return !data || !data->IsSpawning();
+    });
+    CoroutineMgr::RegisterCleanup(Cleanup([self = RefOf(*this)] {
+        if (auto data = RemoteDataMgr::_inst())
+            data->UnpauseFreeSpawning();
+        if (self)
+            self->ShowCanvas();
+    }));
+    HideCanvas();
+    if (auto data = RemoteDataMgr::_inst())
+        data->PauseFreeSpawning();
+    auto homes = HomeMgr::_inst();
+    const int home = homes ? homes->ReserveFreeHome() : -1;
+    if (home < 0) {
+        co_yield OneButton("GD_TITLE_SORRY", "GD_MSG_NO_TABLE_SPACES");
+        AnalyticsMgr::LogGenericEvent(2, "nomlet_shop_video", "table_full");
+        co_return;
+    }
+    auto ads = AdMgr::Inst();
+    auto video = ads ? ads->ShowAd("nomlet_shop_free", nullptr) : CoroutineHandle{};
+    co_yield video;
+    auto data = RemoteDataMgr::_inst();
+    if (video.IsNull() || video.ResultOr(ShowResult::Failed) != ShowResult::Finished || !data) {
+        Release(home);
+    } else {
+        co_yield data->GetFreePlane(level, "ads", home);
+        co_yield RewardUI::Show(level, RunnerModel::GetNomletName(level), 1, 0, 0, 0, "GD_TITLE_CONGRATULATIONS",
+                                "RW_MSG_NOMLET_WONDERFUL", false);
+        Close();
+    }
+    _canShowFreePlaneAds = false;
+    CoroutineMgr::StartCoroutine(DoFreeAdCountdown());
 }
 
 } // namespace zb

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "framework/FrameworkFixture.h"
 #include "framework/modules/Modules.h"
+#include "framework/update/UpdateMgr.h"
 #include "game/data/RemoteDataMgr.h"
 #include "net/LoopbackServer.h"
 #include "net/NetworkMgr.h"
@@ -108,6 +109,7 @@ protected:
     {
         if (_engine) {
             Settle();
+            UpdateMgr::StopAllCoroutines(); // as the game does when it quits
             _engine->Shutdown();
             _engine.reset();
         }

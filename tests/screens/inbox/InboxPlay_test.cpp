@@ -14,6 +14,7 @@
 #include "screens/inbox/Inbox.h"
 #include "screens/rewards/RewardUI.h"
 #include "support/GameDriver.h"
+#include "support/ServerAssets.h"
 #include "support/TempFolder.h"
 #include "ui_services/dialogs/LoadingUI.h"
 
@@ -85,8 +86,10 @@ std::shared_ptr<MessageModel> Report(const std::string& id, const std::string& r
 TEST(InboxPlay, RevengeForABattleReportStartsABattleAgainstItsSender)
 {
     const test::TempFolder folder;
-    test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path()});
-    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    // The daily reward's message would head the list.
+    const test::ServerAssets assets = test::ServerAssets(folder.path()).NoDailyRewards();
+    test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path(), .serverAssets = assets.path()});
+    ASSERT_TRUE(game.RunUntil(Ready, 120));
     MainUICtrl::_inst()->_pauseFreeDrop = true;
     for (int i = 0; i < 3; ++i) {
         auto gift = RemoteDataMgr::_inst()->GetFreePlane(1, "free_drop", -1);
@@ -122,8 +125,10 @@ TEST(InboxPlay, RevengeForABattleReportStartsABattleAgainstItsSender)
 TEST(InboxPlay, NewsReadOnceStayReadInTheNextScene)
 {
     const test::TempFolder folder;
-    test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path()});
-    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    // The daily reward's message would head the list.
+    const test::ServerAssets assets = test::ServerAssets(folder.path()).NoDailyRewards();
+    test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path(), .serverAssets = assets.path()});
+    ASSERT_TRUE(game.RunUntil(Ready, 120));
     ASSERT_TRUE(game.RunUntilReplied([] { return Inbox::Inst()->NewAnnouncementCount() == 2; }));
     ASSERT_TRUE(game.Tap("InboxButton"));
     ASSERT_TRUE(game.RunUntilReplied(InboxShown));
@@ -159,8 +164,10 @@ TEST(InboxPlay, NewsReadOnceStayReadInTheNextScene)
 TEST(InboxPlay, AGoodCodeGivesItsRewardAndASpentOneIsRefused)
 {
     const test::TempFolder folder;
-    test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path()});
-    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    // The daily reward's message would head the list.
+    const test::ServerAssets assets = test::ServerAssets(folder.path()).NoDailyRewards();
+    test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path(), .serverAssets = assets.path()});
+    ASSERT_TRUE(game.RunUntil(Ready, 120));
     MainUICtrl::_inst()->_pauseFreeDrop = true;
     const int64_t gems = RemoteDataMgr::_inst()->_player->gems;
     ASSERT_TRUE(game.Tap("InboxButton"));

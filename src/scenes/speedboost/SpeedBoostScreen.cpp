@@ -1,0 +1,83 @@
+#include "scenes/speedboost/SpeedBoostScreen.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/LayoutGroup.h"
+#include "scenes/art/Palette.h"
+#include "scenes/offers/OfferParts.h"
+#include "scenes/theme/Theme.h"
+
+namespace zb {
+namespace {
+
+constexpr Vec2 kButton{460, theme::kButtonHeight};
+
+Ref<RectTransform> Group(RectTransform& panel, const std::string& name)
+{
+    auto group = CreateUiObject(name, panel.Owner());
+    group->Place({0.5f, 0}, {0, 40}, {480, 240});
+    group->SetPivot({0.5f, 0});
+    auto layout = group->Owner().AddComponent<VerticalLayout>();
+    layout->SetSpacing(24);
+    layout->SetChildAlignment({0.5f, 0});
+    return group;
+}
+
+} // namespace
+
+Ref<SpeedBoostUI> BuildSpeedBoostOffer()
+{
+    const offers::OfferPanel offer = offers::Panel("SpeedBoost", "SPEEDBOOST_UI_TITLE", {640, 860});
+    auto ui = offer.root->Owner().AddComponent<SpeedBoostUI>();
+    ui->_canvasObj = offer.canvas->OwnerRef();
+    auto hero = offers::Hero(*offer.panel, "SpeedHero", "⚡", palette::kSunflower, 112, 190);
+    auto tag = CreateUiObject("Times", hero->Owner());
+    tag->Place({1, 0}, {14, 4}, {100, 60});
+    theme::Rounded(*tag, 30, palette::kTomato)->SetRaycastTarget(false);
+    theme::Label(tag->Owner(), "TimesText", "x2", 38, palette::kWhite)
+        ->Owner()
+        .GetComponent<RectTransform>()
+        ->Stretch(6, 2, 6, 2);
+    ui->_descTextUI = offers::Body(*offer.panel, "SpeedDescription", "", 330, {560, 110}, 34);
+
+    // The running boost's time, in tomato; empty while none runs.
+    ui->_tickerTextUI = theme::Label(offer.panel->Owner(), "SpeedTickerText", "", 52, palette::kTomato);
+    ui->_tickerTextUI->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -450}, {300, 70});
+
+    auto free = Group(*offer.panel, "SpeedFreeTry");
+    const offers::WideButton tryIt =
+        offers::Wide(free->Owner(), "SpeedFreeTryButton", "🎁", "SPEEDBOOST_UI_FREE_TRY", palette::kMint, kButton);
+    ui->_freeTryObj = free->OwnerRef();
+
+    auto paid = Group(*offer.panel, "SpeedPaid");
+    const offers::WideButton gems =
+        offers::Wide(paid->Owner(), "SpeedGemButton", "", "OFFER_USE_GEMS", palette::kSky, kButton);
+    const offers::WideButton video =
+        offers::Wide(paid->Owner(), "SpeedVideoButton", "▶️", "SPEEDBOOST_UI_WATCH_VIDEO", palette::kPlum, kButton);
+    ui->_gemPriceTextUI = offers::PriceChip(gems, "💎");
+    ui->_gemButton = gems.button;
+    ui->_adButton = video.button;
+    ui->_adButtonObj = video.button->OwnerRef();
+    ui->_verticalLayoutObj = paid->OwnerRef();
+
+    auto close = offers::CloseCross(*offer.panel, "SpeedBoostClose");
+    Ref<SpeedBoostUI> ref = ui;
+    tryIt.button->onClick.Connect([ref] {
+        if (ref)
+            ref->OnFreeTryClicked();
+    });
+    gems.button->onClick.Connect([ref] {
+        if (ref)
+            ref->OnGemButtonClicked();
+    });
+    video.button->onClick.Connect([ref] {
+        if (ref)
+            ref->OnAdsButtonClicked();
+    });
+    close->onClick.Connect([ref] {
+        if (ref)
+            ref->Hide();
+    });
+    return ui;
+}
+
+} // namespace zb

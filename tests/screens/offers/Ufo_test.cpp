@@ -1,0 +1,132 @@
+// The UFO over the home table and the bonus its tap offers: its timetable, the unlock level, the
+// golden box and the coin multiplier.
+#include "screens/offers/OfferPlay.h"
+
+#include "game/home/UFOCtrl.h"
+#include "sandbox/video/SandboxVideo.h"
+#include "screens/ufo/UFOBonusUI.h"
+
+namespace zb {
+namespace {
+
+using test::OfferGame;
+
+bool Shown()
+{
+    return UFOCtrl::_inst()->_state == UFOCtrl::State::Show;
+}
+
+TEST(UfoFlyer, ShowsForItsStayThenHidesForTheIntervalAndFlies)
+{
+    const test::TempFolder folder;
+    OfferGame play(folder, test::OpenServer(folder));
+    test::GameDriver& game = play.game;
+    ASSERT_TRUE(game.RunUntil(Shown, 12));
+    game.RunFor(0.5);
+    const double shownAt = game.clock().SteadySeconds() - 0.5;
+    ASSERT_TRUE(game.Find("UFO"));
+    const float x = game.Find("UFO")->transform().LocalPosition().x;
+    game.RunFor(1);
+    EXPECT_NE(game.Find("UFO")->transform().LocalPosition().x, x) << "it flies";
+    ASSERT_TRUE(game.RunUntil([] { return !Shown(); }, 31));
+    EXPECT_NEAR(game.clock().SteadySeconds() - shownAt, 30, 0.1) << "it stays 30 seconds";
+    game.Step();
+    EXPECT_FALSE(game.Find("UFO"));
+    game.RunFor(29.5);
+    EXPECT_FALSE(Shown());
+    game.RunFor(1);
+    EXPECT_TRUE(Shown()) << "30 seconds later";
+}
+
+TEST(UfoFlyer, WaitsForTheUnlockLevel)
+{
+    const test::TempFolder folder;
+    OfferGame play(folder, test::OpenServer(folder, {{"ufo_unlock_level", 7}}));
+    test::GameDriver& game = play.game;
+    game.RunFor(45);
+    EXPECT_FALSE(Shown());
+    test::Player().max_unlocked_plane = 7; // as a merge would
+    game.Step();
+    game.Step();
+    EXPECT_TRUE(Shown());
+}
+
+/// Waits for the UFO and taps it.
+void TapUfo(test::GameDriver& game)
+{
+    ASSERT_TRUE(game.RunUntil(Shown, 15));
+    game.RunFor(0.3);
+    ASSERT_TRUE(game.Tap("UFO"));
+    game.Step();
+    EXPECT_FALSE(Shown());
+}
+
+TEST(UfoBonus, TheGoldenBoxGrantsItsRunnersOnceForGems)
+{
+    const test::TempFolder folder;
+    OfferGame play(folder, test::OpenServer(folder, {{"ufo_golden_box_percentage", 100}}), true);
+    test::GameDriver& game = play.game;
+    TapUfo(game);
+    EXPECT_TRUE(game.Find("UfoGoldenBox"));
+    EXPECT_TRUE(game.Find("GoldenBoxGems"));
+    EXPECT_TRUE(game.Find("GoldenBoxVideo"));
+    EXPECT_FALSE(game.Find("GoldenBoxFree"));
+    game.Picture("ufo-golden-box.png");
+    const int64_t gems = test::Player().gems;
+    const size_t runners = RemoteDataMgr::_inst()->_runners.size();
+    ASSERT_TRUE(game.Tap("GoldenBoxGems"));
+    UFOBonusUI::_inst()->OnGoldenBoxGemButtonClicked(); // a second press while the first runs
+    ASSERT_TRUE(game.RunUntilServed([] { return !UFOBonusUI::_inst()->IsBusy(); }));
+    game.RunFor(3);
+    EXPECT_EQ(test::Player().gems, gems - 3) << "gems are spent once";
+    EXPECT_EQ(RemoteDataMgr::_inst()->_runners.size(), runners + 4);
+    EXPECT_FALSE(UFOBonusUI::_inst()->IsShowing());
+
+    // The guidance forces a golden box with its free button alone, once.
+    UFOBonusUI::_inst()->_force4Nomlet = true;
+    UFOBonusUI::_inst()->Show();
+    game.Step();
+    EXPECT_TRUE(game.Find("GoldenBoxFree"));
+    EXPECT_FALSE(game.Find("GoldenBoxGems"));
+    EXPECT_FALSE(game.Find("GoldenBoxVideo"));
+    ASSERT_TRUE(game.Tap("GoldenBoxClose"));
+    UFOBonusUI::_inst()->Show();
+    game.Step();
+    EXPECT_FALSE(game.Find("GoldenBoxFree"));
+}
+
+TEST(UfoBonus, TheCoinMultiplierRunsAfterAWatchedVideoWithItsCoinRain)
+{
+    const test::TempFolder folder;
+    OfferGame play(folder, test::OpenServer(folder, {{"ufo_golden_box_percentage", 0}}), true);
+    test::GameDriver& game = play.game;
+    TapUfo(game);
+    EXPECT_TRUE(game.Find("UfoCoinBoost"));
+    EXPECT_TRUE(game.ShowsText("For 60 seconds every lap pays x5 coins!"));
+    game.Picture("ufo-coin-boost.png");
+    ASSERT_TRUE(game.Tap("CoinBoostVideo"));
+    game.RunFor(1);
+    ASSERT_TRUE(game.Tap("VideoSkip"));
+    game.RunFor(0.5);
+    EXPECT_FALSE(UFOBonusUI::_inst()->IsShowing()) << "a skipped video closes the offer";
+    EXPECT_FALSE(test::Player().IsUFOBonusInEffect());
+
+    game.RunFor(sandbox::SandboxVideo::kDefaultLoadSeconds);
+    UFOBonusUI::_inst()->Show();
+    game.Step();
+    ASSERT_TRUE(game.Tap("CoinBoostVideo"));
+    game.RunFor(sandbox::SandboxVideo::kVideoSeconds + 0.2);
+    ASSERT_TRUE(game.Tap("VideoClose"));
+    ASSERT_TRUE(game.RunUntilServed([] { return test::Player().IsUFOBonusInEffect(); }));
+    game.RunFor(1);
+    EXPECT_FALSE(UFOBonusUI::_inst()->IsShowing());
+    EXPECT_TRUE(game.Find("UfoCoinRain"));
+    game.Picture("ufo-coin-rain.png");
+    for (int i = 0; i < 100 && test::Player().IsUFOBonusInEffect(); ++i)
+        game.Step(1.0);
+    game.Step();
+    EXPECT_FALSE(game.Find("UfoCoinRain"));
+}
+
+} // namespace
+} // namespace zb
