@@ -11,10 +11,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/data/RunnerModel.h"
 #include "game/data/RunnerStatsModel.h"
+#include "game/home/CoinSplash.h"
 #include "game/home/MainUICtrl.h"
 #include "game/hud/HUD.h"
 #include "game/startup/StartUpLoading.h"
@@ -263,6 +266,35 @@ TEST(PlayThrough, ARefusedPurchaseLeavesTheTableAndFreesTheHome)
     auto gift = Data()->GetFreePlane(1, "free_drop", -1);
     ASSERT_TRUE(game.RunUntilReplied([&] { return gift.IsDone(); }));
     EXPECT_EQ(Table()[size_t(freeHome)], 1);
+}
+
+TEST(PlayThrough, ABanksCoinsFlyToTheWalletsCoinWhichPulsesWhenTheyLand)
+{
+    const test::TempFolder folder;
+    test::GameDriver game({.dataDir = folder.StoryTold().path()});
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    HoldFreeDrops();
+    QuickBuy(game);
+    DragHome(game, 0, "TrackStart");
+    game.RunFor(10);
+    auto splash = MainUICtrl::_inst()->_coinSplash;
+    ASSERT_TRUE(splash);
+    ASSERT_TRUE(splash->_coinObj);
+    EXPECT_EQ(splash->_coinObj, game.Find("CoinsIcon"));
+    const Vec3 target = Camera::Main()->WorldToScreenPoint(splash->_targetPos);
+    const Vec2 icon = *game.ScreenPointOf("CoinsIcon");
+    const float iconSize = splash->_coinObj->GetComponent<RectTransform>()->ScreenRect().w;
+    EXPECT_LT(glm::distance(Vec2(target), icon), iconSize / 2) << "the coins land on the icon";
+
+    ASSERT_TRUE(game.Tap("CollectButton"));
+    float largest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        game.Step();
+        largest = std::max(largest, splash->_coinObj->transform().LocalScale().x);
+    }
+    EXPECT_GT(largest, 1.2f) << "the icon pulses";
+    game.RunFor(1);
+    EXPECT_FLOAT_EQ(splash->_coinObj->transform().LocalScale().x, 1);
 }
 
 /// A copy of the server's data with texts of its game configuration replaced.

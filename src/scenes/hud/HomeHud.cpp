@@ -63,7 +63,7 @@ Ref<Button> EdgeButton(SceneObject& parent, const std::string& name, const std::
 
 } // namespace
 
-Ref<HUD> BuildHomeHud()
+HomeHudParts BuildHomeHud()
 {
     auto root = theme::CanvasRoot("HomeHud", kHudSortOrder);
     auto hudRect = CreateUiObject("HUD", root->Owner());
@@ -111,7 +111,7 @@ Ref<HUD> BuildHomeHud()
     shop->Owner().SetActive(false);
     battle->Owner().SetActive(false);
     tickets.rect->Owner().SetActive(false);
-    return hud;
+    return {hud, coins.icon};
 }
 
 } // namespace zb

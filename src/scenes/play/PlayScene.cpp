@@ -1,6 +1,7 @@
 #include "scenes/play/PlayScene.h"
 
 #include "engine/scene/SceneObject.h"
+#include "game/home/CoinSplash.h"
 #include "net/analytics/AnalyticsMgr.h"
 #include "scenes/home/FieldScene.h"
 #include "scenes/hud/HomeHud.h"
@@ -12,9 +13,11 @@ namespace zb {
 
 void BuildPlayScene()
 {
-    BuildFieldScene();
+    const PlayField field = BuildFieldScene();
     SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
-    BuildHomeHud();
+    const HomeHudParts hud = BuildHomeHud();
+    if (field.coinSplash)
+        field.coinSplash->_coinObj = hud.coinIcon; // a claim's coins fly to the wallet's coin
     BuildNomletShop();
     BuildRewardDialog();
     BuildMysteryBox();
