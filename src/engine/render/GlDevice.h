@@ -47,11 +47,11 @@ public:
 
     /// The GL version string, for the log.
     std::string Describe() const;
-    /// Deletes what died since the last frame, and waits while more than `kFramesInFlight` frames
-    /// are queued: a driver that does not wait at the swap (off-screen, software) would otherwise keep
-    /// every queued frame's copies of buffers and textures alive at once.
+    /// Deletes what died since the last frame.
     void BeginFrame();
-    /// Marks the end of a frame's commands (after the swap).
+    /// Marks the end of a frame's commands (after the swap) and waits while more than
+    /// `kFramesInFlight` frames are queued: a driver that does not wait at the swap (off-screen,
+    /// software) would otherwise keep every queued frame's copies of buffers and textures alive.
     void EndFrame();
     /// Draws into `target` from now on, or into the window when null.
     void BindTarget(Texture* target);
