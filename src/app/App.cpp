@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <malloc.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/GameSetup.h"
@@ -16,9 +18,11 @@
 #include "engine/Engine.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/render/Renderer.h"
+#include "framework/update/UpdateMgr.h"
 #include "localnet/LocalNetModules.h"
 #include "platform/Assets.h"
 #include "platform/DataFolders.h"
+#include "platform/InstanceLock.h"
 #include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
 #include "platform/net/Socket.h"
@@ -28,6 +32,25 @@
 
 namespace zb {
 namespace {
+
+volatile sig_atomic_t g_terminated = 0;
+
+extern "C" void OnTerminate(int)
+{
+    g_terminated = 1;
+}
+
+/// SIGTERM and SIGINT end the game the way closing its window does: the frame loop stops and
+/// everything is saved on the way out.
+void QuitOnTermination()
+{
+    g_terminated = 0;
+    struct sigaction action{};
+    action.sa_handler = OnTerminate;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 
 bool IsSet(const char* name)
 {
@@ -54,6 +77,11 @@ void RunLoop(Engine& engine, const Options& options)
     Renderer* renderer = engine.FindSystem<Renderer>();
     auto next = std::chrono::steady_clock::now();
     for (long frame = 1;; ++frame) {
+        if (g_terminated) {
+            Log::Info("app", "asked to quit by a signal");
+            engine.RequestQuit();
+            break;
+        }
         const bool last = options.frames && frame >= *options.frames;
         if (last && !options.screenshot.empty())
             renderer->CaptureNextFrame(options.screenshot);
@@ -72,6 +100,12 @@ int RunGame(const Options& options)
     const DataFolders folders =
         options.dataDir.empty() ? DataFolders::FromEnvironment() : DataFolders::Under(options.dataDir);
     folders.Ensure();
+    const std::optional<InstanceLock> lock = InstanceLock::TryAcquire(folders.data);
+    if (!lock) {
+        std::fprintf(stderr, "zorbenna: another copy of the game is already running on the data folder %s\n",
+                     folders.data.c_str());
+        return 1;
+    }
     CheckFonts();
     Log::SetFile((folders.data / "zorbenna.log").string());
     KeyValueSettings settings(folders.data / "settings.json");
@@ -104,9 +138,11 @@ int RunGame(const Options& options)
     link.settings = &settings;
     InstallLocalNetwork(engine, link);
     RegisterScenes(engine, options.overlay);
-    engine.Boot(0);
+    engine.Boot(options.scene == "sign-in" ? kSignInScene : kPlayScene);
     InstallSavedGameData(folders.data, folders.pictures, &settings);
     RunLoop(engine, options);
+    // Routines that still wait (on a reply, a dialog) end with the game, and free what they hold.
+    UpdateMgr::StopAllCoroutines();
     UninstallSavedData();
     engine.Shutdown();
     settings.Save();
@@ -128,6 +164,7 @@ int RunApp(int argc, char** argv)
     }
     // Software frames take twice as long while glibc keeps trimming the heap.
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    QuitOnTermination();
     try {
         return RunGame(options);
     } catch (const std::exception& e) {

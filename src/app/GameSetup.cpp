@@ -19,6 +19,7 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/modules/Modules.h"
 #include "game/startup/InitializeApp.h"
+#include "game/startup/Reloader.h"
 #include "net/DeploymentSettings.h"
 #include "net/NetworkMgr.h"
 #include "net/analytics/AnalyticsMgr.h"
@@ -26,10 +27,22 @@
 #include "net/analytics/AnalyticsTest.h"
 #include "platform/AudioDevice.h"
 #include "platform/http/HttpClient.h"
+#include "platform/store/StorePackage.h"
+#include "purchases/TrovixIAPManager.h"
+#include "purchases/TrovixIAPSyncNamespace.h"
 #include "sandbox/analytics/FileAnalytics.h"
+#include "sandbox/store/SandboxStore.h"
+#include "platform/push/PushServices.h"
+#include "sandbox/analytics/FileAnalytics.h"
+#include "sandbox/notifications/SandboxPush.h"
+#include "sandbox/userpool/SandboxMailSheet.h"
+#include "sandbox/userpool/SandboxUserPool.h"
 #include "scenes/debug/PerformanceOverlay.h"
+#include "scenes/gemstore/GemStoreScreen.h"
 #include "scenes/home/FieldScene.h"
 #include "scenes/play/PlayScene.h"
+#include "scenes/signin/SignInScene.h"
+#include "screens/notifications/PushNotificationMgr.h"
 
 namespace zb {
 namespace {
@@ -51,12 +64,18 @@ void ConnectWorldPointer(EventSystem& events)
 GameServices::GameServices(const std::filesystem::path& dataFolder, KeyValueSettings* settings,
                            const std::string& serverUrl)
     : _engineAnalytics(std::make_unique<sandbox::FileEngineAnalytics>(dataFolder / "analytics.jsonl")),
-      _cloudAnalytics(std::make_unique<sandbox::FileCloudAnalytics>(dataFolder / "cloud_analytics.jsonl"))
+      _cloudAnalytics(std::make_unique<sandbox::FileCloudAnalytics>(dataFolder / "cloud_analytics.jsonl")),
+      _http(MakeCurlHttpClient()),
+      _pushMessaging(std::make_unique<sandbox::SandboxPushMessaging>()),
+      _pushEndpoints(std::make_unique<sandbox::SandboxPushEndpoints>()),
+      _launchData(std::make_unique<sandbox::SandboxLaunchData>()),
+      _localNotifications(std::make_unique<sandbox::SandboxLocalNotifications>())
 {
     DeviceID::Configure(dataFolder);
     DeploymentSettings deployment = DeploymentSettings::LoadShipped();
     deployment.network._prodBaseUrl = serverUrl;
     NetworkMgr::SetDefaultConfiguration(deployment.network);
+    NetworkMgr::UseHttpClient(_http);
     AnalyticsServices analytics;
     analytics.engine = _engineAnalytics.get();
     analytics.cloud = _cloudAnalytics.get();
@@ -69,15 +88,44 @@ GameServices::GameServices(const std::filesystem::path& dataFolder, KeyValueSett
     AnalyticsMgr::Configure(std::move(analytics));
     AnalyticsTest::Configure(_cloudAnalytics.get(), deployment.analyticsTest);
     AnalyticsNamespace::Register();
+    sandbox::SandboxStore::Options store;
+    store.file = dataFolder / "store_purchases.json";
+    store.receiptKey = deployment.sandboxStoreKey;
+    for (const auto& row : NewIAP::IAPProductsDB::ShippedRows())
+        store.catalogue.push_back({row.productId, row.title, row.cents});
+    _store = std::make_unique<sandbox::SandboxStore>(std::move(store));
+    _store->SetPresenter([](const sandbox::SandboxStore::SheetRequest& request, std::function<void(bool)> answer) {
+        ShowStoreSheet(request.productTitle, request.price, std::move(answer));
+    });
+    InstallStorePackage(_store.get());
+    _userPool =
+        std::make_unique<sandbox::SandboxUserPool>(deployment.userPool._userPoolId, deployment.userPool._appClientId);
+    sandbox::SandboxUserPool::Install(_userPool.get());
+    push::Services pushServices;
+    pushServices.messaging = _pushMessaging.get();
+    pushServices.endpoints = [endpoints = _pushEndpoints.get()](const std::string& identityPoolId) {
+        return endpoints->CreateClient(identityPoolId);
+    };
+    pushServices.bridge = _launchData.get();
+    pushServices.local = _localNotifications.get();
+    push::Install(std::move(pushServices));
 }
 
 GameServices::~GameServices()
 {
+    NewIAP::TrovixIAPManager::Shutdown();
+    InstallStorePackage(nullptr);
+    PushNotificationMgr::StaticCleanup();
+    push::Install({});
+    sandbox::SandboxUserPool::Install(nullptr);
     TrovixSyncNamespaces::StaticCleanup();
     AnalyticsNamespace::StaticCleanup();
     AnalyticsTest::Configure(nullptr, {});
     AnalyticsMgr::StaticCleanup();
     NetworkMgr::SetDefaultConfiguration({});
+    // Closing the kept-alive connections lets a local server stop at once.
+    NetworkMgr::UseHttpClient(nullptr);
+    _http->Shutdown();
     DeviceID::Configure({});
 }
 
@@ -85,6 +133,7 @@ void InstallSavedGameData(const std::filesystem::path& dataFolder, const std::fi
                           KeyValueSettings* settings)
 {
     InstallSavedData({dataFolder, picturesFolder, settings, DeploymentSettings::LoadShipped().storeKey});
+    NewIAP::TrovixIAPSyncNamespace::Register(); // its records stand on the store's types
 }
 
 void CheckFonts()
@@ -105,6 +154,7 @@ void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> au
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     ConnectWorldPointer(engine.AddSystem(std::make_unique<EventSystem>()));
     engine.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
+    engine.AddSystem(std::make_unique<sandbox::StorePump>());
     engine.AddSystem(std::make_unique<Renderer>(window));
     engine.SetWindow(window);
     engine.SetRendering(window != nullptr);
@@ -112,14 +162,22 @@ void InstallGame(Engine& engine, Window* window, std::unique_ptr<AudioDevice> au
 
 void RegisterScenes(Engine& engine, bool overlay)
 {
-    engine.GetScene().Register(0, "play", [overlay] {
+    engine.GetScene().Register(kPlayScene, "play", [overlay] {
         BuildPlayScene();
         if (overlay)
             BuildPerformanceOverlay();
     });
-    engine.GetScene().Register(1, "field", [] {
+    engine.GetScene().Register(kReloadScene, "reload", [] {
+        SceneObject::Create("Reloader")->AddComponent<Reloader>()->_sceneIndex = kPlayScene;
+    });
+    engine.GetScene().Register(kFieldScene, "field", [] {
         SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
         BuildFieldScene();
+    });
+    engine.GetScene().Register(kSignInScene, "sign-in", [] {
+        BuildSignInScene();
+        if (auto* pool = sandbox::SandboxUserPool::Installed())
+            sandbox::SandboxMailSheet::Build(pool);
     });
 }
 

@@ -35,6 +35,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
             "URL"))
         ->type_name("URL");
     app.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG")->type_name("FILE");
+    app.add_option("--scene", options.scene, "The first scene: the game, or the user pool's sign-in test panel")
+        ->check(CLI::IsMember({"play", "sign-in"}))
+        ->type_name("play|sign-in");
     app.add_flag("--lan", options.lan, "Let the local network link use this machine's network, not only loopback");
     try {
         app.parse(argc, argv);

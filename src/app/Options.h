@@ -10,9 +10,10 @@ struct Options {
     std::string language; ///< empty: the system's
     std::optional<long> frames;
     std::string screenshot;
-    std::string server;   ///< the game server's base URL; empty: a local server inside the game
-    bool overlay = false; ///< shows the performance overlay
-    bool lan = false;     ///< the local network link uses the machine's interfaces, not only loopback
+    std::string server;         ///< the game server's base URL; empty: a local server inside the game
+    bool overlay = false;       ///< shows the performance overlay
+    bool lan = false;           ///< the local network link uses the machine's interfaces, not only loopback
+    std::string scene = "play"; ///< the first scene: "play" (the game) or "sign-in" (the user pool's test panel)
 };
 
 /// Parses the command line. Prints help, the version or one line naming a bad option itself, and

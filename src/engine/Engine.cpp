@@ -105,9 +105,11 @@ void Engine::PumpWindow()
             RequestQuit();
             continue;
         case K::Minimized:
+            _minimized = true;
             SetPaused(true);
             continue;
         case K::Restored:
+            _minimized = false;
             SetPaused(false);
             continue;
         case K::Resized:
@@ -174,7 +176,7 @@ bool Engine::Step()
         ForSystems([](EngineSystem& s) { GuardedSystem("a system's late update", [&] { s.OnLateUpdate(); }); });
     }
     beforeRender.Emit();
-    if (_rendering)
+    if (_rendering && !_minimized) // a minimised window shows nothing, so nothing is drawn
         ForSystems([](EngineSystem& s) { GuardedSystem("rendering", [&] { s.OnRender(); }); });
     _scene.EndFrame(t.time);
     _scene.SetInFrame(false);

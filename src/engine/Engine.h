@@ -85,6 +85,7 @@ private:
     bool _rendering = false;
     bool _quitRequested = false;
     bool _paused = false;
+    bool _minimized = false;
     bool _shutDown = false;
     int _swapInterval = -1; ///< last handed to the window
 };

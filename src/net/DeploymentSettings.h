@@ -25,6 +25,25 @@ struct AWSSettings {
     }
 };
 
+/// The cloud user pool of the sign-in test panel. The region is the part of the pool id before "_".
+struct UserPoolSettings {
+    static constexpr const char* kTypeName = "UserPoolSettings";
+    static constexpr bool kStrict = true;
+    std::string _appClientId = "5k3ndq8rx0vbt2mz7wa9fhc4lp"; ///< 26 lower-case letters and digits
+    std::string _userPoolId = "ap-southeast-1_Zb7Qp2Kx9";
+    std::string _userPoolName = "Zb7Qp2Kx9";
+
+    template <class V>
+    static void Describe(V& v)
+    {
+        v("_appClientId", &UserPoolSettings::_appClientId);
+        v("_userPoolId", &UserPoolSettings::_userPoolId);
+        v("_userPoolName", &UserPoolSettings::_userPoolName);
+    }
+
+    std::string Region() const { return _userPoolId.substr(0, _userPoolId.find('_')); }
+};
+
 struct DeploymentSettings {
     static constexpr const char* kTypeName = "DeploymentSettings";
     static constexpr bool kStrict = true; // a misspelt key must not pass unnoticed
@@ -36,6 +55,11 @@ struct DeploymentSettings {
     std::string geoLookupUrl;
     /// The object store's built-in scrambling key, the same for every installation.
     std::string storeKey = GamePrefs::kDefaultKey;
+    /// The key that the desktop's sandbox store signs receipts with and the local server checks.
+    std::string sandboxStoreKey;
+    UserPoolSettings userPool;
+    /// Where the settings screen's support mail goes before the game configuration names an address.
+    std::string supportEmail = "support@example.com";
 
     template <class V>
     static void Describe(V& v)
@@ -45,6 +69,9 @@ struct DeploymentSettings {
         v("analyticsTest", &DeploymentSettings::analyticsTest);
         v("geoLookupUrl", &DeploymentSettings::geoLookupUrl);
         v("storeKey", &DeploymentSettings::storeKey);
+        v("sandboxStoreKey", &DeploymentSettings::sandboxStoreKey);
+        v("userPool", &DeploymentSettings::userPool);
+        v("supportEmail", &DeploymentSettings::supportEmail);
     }
 
     /// Reads settings from JSON text; throws std::runtime_error naming `name` and the fault.

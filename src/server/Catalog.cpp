@@ -1,5 +1,7 @@
 #include "server/Catalog.h"
 
+#include <filesystem>
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -230,6 +232,9 @@ Catalog LoadCatalog(const std::string& serverDir, const std::string& statsFile)
         ReadShop(c, ReadFile(at + "offers.json"), ReadFile(at + "promos.json"));
         ReadRewards(c, ReadFile(at + "daily_rewards.json"), ReadFile(at + "leaderboard.json"));
         ReadWorld(c, ReadFile(at + "news.json"), ReadFile(at + "rivals.json"));
+        const std::string deployment = at + "../settings/deployment.json";
+        if (std::filesystem::exists(deployment))
+            c.receiptKey = TextAt(ReadFile(deployment), "sandboxStoreKey", "");
     } catch (const Json::exception& e) {
         throw std::runtime_error("malformed server data in " + serverDir + ": " + e.what());
     }

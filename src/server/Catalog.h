@@ -50,6 +50,9 @@ struct Catalog {
     std::vector<Promo> promos;
     std::vector<Rival> rivals;
     std::vector<std::string> experiments; ///< enrolled for every new player
+    /// The key that the sandbox store signs its receipts with (the deployment settings'
+    /// "sandboxStoreKey"); empty: no receipt is trusted.
+    std::string receiptKey;
 
     const Stats* Row(int level) const;
     const Quest* FindQuest(const std::string& id) const;

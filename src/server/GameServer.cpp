@@ -140,6 +140,8 @@ struct GameServer::Impl {
     {
         http.set_tcp_nodelay(true);
         http.set_keep_alive_max_count(100000);
+        // An idle connection is closed after a second, so that stopping waits no longer than that.
+        http.set_keep_alive_timeout(1);
         http.set_payload_max_length(kMaxBody);
         int threads = std::max(1, options.threads);
         http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };

@@ -25,6 +25,7 @@ bool Ready()
 /// Three runners of level 1 on the table, no free drops in between.
 void ThreeRunners(test::GameDriver& game)
 {
+    game.EndGuidance();
     MainUICtrl::_inst()->_pauseFreeDrop = true;
     for (int i = 0; i < 3; ++i) {
         auto gift = RemoteDataMgr::_inst()->GetFreePlane(1, "free_drop", -1);

@@ -1,7 +1,9 @@
-// The command line's server option: an http or https base URL, with its slash.
+// The command line: the server option (an http or https base URL, with its slash) and the first scene.
 #include <gtest/gtest.h>
 
 #include "app/Options.h"
+
+#include <tuple>
 
 namespace zb {
 namespace {
@@ -38,6 +40,18 @@ TEST(Options, TheServerIsAnHttpOrHttpsBaseUrl)
     Options none;
     EXPECT_EQ(Parse({}, none), std::nullopt);
     EXPECT_EQ(none.server, "");
+}
+
+TEST(Options, TheFirstSceneIsTheGameOrTheSignInPanel)
+{
+    for (const auto& [given, status, kept] :
+         {std::tuple<std::string, std::optional<int>, std::string>{"sign-in", std::nullopt, "sign-in"},
+          {"play", std::nullopt, "play"},
+          {"field", 2, "play"}}) {
+        Options options;
+        EXPECT_EQ(Parse({"--scene", given}, options), status) << given;
+        EXPECT_EQ(options.scene, kept) << given;
+    }
 }
 
 } // namespace

@@ -98,6 +98,15 @@ void QuickBuy(test::GameDriver& game)
     game.RunFor(3); // the drop lands
 }
 
+/// Taps the pot menu's quick buy and waits until the runner has landed.
+void TapQuickBuy(test::GameDriver& game)
+{
+    const size_t before = Data()->_runners.size();
+    ASSERT_TRUE(game.Tap("QuickBuyButton"));
+    ASSERT_TRUE(game.RunUntilReplied([&] { return Data()->_runners.size() == before + 1 && !Data()->IsSpawning(); }));
+    game.RunFor(3); // the drop lands
+}
+
 void CloseReward(test::GameDriver& game)
 {
     ASSERT_TRUE(game.RunUntilReplied([] { return !RewardUI::IsReady(); }));
@@ -121,24 +130,43 @@ void PlayFirstRun(const std::filesystem::path& folder)
     game.Step();
     EXPECT_TRUE(game.Find("Story")) << "an empty folder is a first run";
     ASSERT_TRUE(game.RunUntilReplied(Ready));
-    HoldFreeDrops();
     EXPECT_EQ(Table(), std::vector<int>(12, 0));
     const int64_t startCoins = Data()->_player->sc_bank;
     EXPECT_TRUE(game.ShowsText("10,000"));
 
-    QuickBuy(game);
-    QuickBuy(game);
+    // The first run's guidance leads, and the player does what its fingers show.
+    ASSERT_TRUE(game.RunUntil([&] { return bool(game.Find("TutorialBanner")); }, 10));
+    EXPECT_TRUE(MainUICtrl::_inst()->_pauseFreeDrop) << "the table is the guidance's while it leads";
+    EXPECT_FALSE(game.Find("Trash"));
+    game.RunFor(1.2);
+    ASSERT_TRUE(game.Tap("TutorialBanner"));
+    ASSERT_TRUE(game.Find("QuickBuyFinger"));
+    TapQuickBuy(game);
+    game.RunFor(1);
+    ASSERT_TRUE(game.Find("QuickBuyFinger")) << "a second runner is asked for";
+    TapQuickBuy(game);
     EXPECT_EQ(Table(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_LT(Data()->_player->sc_bank, startCoins);
 
+    game.RunFor(1);
+    EXPECT_TRUE(game.Find("HomeFinger")) << "the finger drags from home to home";
     DragHome(game, 0, Home(1)); // merge
     CloseReward(game);
+    game.RunFor(0.5);
+    if (!game.Find("HomeFinger")) // the banner says what a merge did, and waits for a tap
+        ASSERT_TRUE(game.Tap("TutorialBanner"));
     EXPECT_EQ(Table(), (std::vector<int>{0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Data()->_player->max_unlocked_plane, 2);
 
+    ASSERT_TRUE(game.RunUntil([&] { return bool(game.Find("HomeFinger")); }, 3)) << "the finger shows the track";
     DragHome(game, 1, "TrackStart"); // send out
     ASSERT_TRUE(RunnerIn(1));
     EXPECT_TRUE(RunnerIn(1)->is_running);
+    game.RunFor(6); // the table is the player's again, and the banner goes
+    EXPECT_FALSE(MainUICtrl::_inst()->_pauseFreeDrop);
+    EXPECT_TRUE(game.Find("Trash"));
+    EXPECT_FALSE(game.Find("TutorialBanner"));
+    HoldFreeDrops();
     game.RunFor(60); // laps fill the pot
     EXPECT_GT(MainUICtrl::_inst()->Pot(), 0);
     ASSERT_TRUE(game.Tap(Home(1))); // recall

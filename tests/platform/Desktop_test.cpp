@@ -4,6 +4,7 @@
 #include "platform/Clipboard.h"
 #include "platform/DataFolders.h"
 #include "platform/Files.h"
+#include "platform/InstanceLock.h"
 #include "platform/UrlOpener.h"
 
 namespace zb {
@@ -39,6 +40,18 @@ TEST_F(DataFoldersTest, AnUnusableFolderIsNamedInTheError)
     } catch (const DataFolderError& e) {
         EXPECT_NE(std::string(e.what()).find(blocked.string()), std::string::npos) << e.what();
     }
+}
+
+TEST_F(DataFoldersTest, OneHolderOfAFolderAtATime)
+{
+    std::optional<InstanceLock> first = InstanceLock::TryAcquire(_folder);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(InstanceLock::TryAcquire(_folder));
+    std::filesystem::create_directory(_folder / "other");
+    EXPECT_TRUE(InstanceLock::TryAcquire(_folder / "other")) << "another folder has a lock of its own";
+    first.reset();
+    EXPECT_TRUE(InstanceLock::TryAcquire(_folder)) << "the lock goes with its holder";
+    EXPECT_FALSE(InstanceLock::TryAcquire(_folder / "missing"));
 }
 
 TEST(UrlOpener, PassesOnlyAllowedLinksAsOneArgument)

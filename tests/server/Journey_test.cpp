@@ -83,7 +83,7 @@ TEST_F(Journey, FromFirstLoginToLeaderboardRewardSurvivesRestart)
     Json receipt = {{"provider", "GOOGLE"},
                     {"deviceId", me},
                     {"productId", "gems_tier_1"},
-                    {"receiptData", "sandbox-receipt"},
+                    {"receiptData", SignedReceipt("t-1", "gems_tier_1")},
                     {"transactionId", "t-1"}};
     Json verified = Ok(Post(me, "iap", "", receipt.dump()));
     EXPECT_EQ(verified["valid"], true);

@@ -98,7 +98,7 @@ TEST_F(Requests, RepeatedRequestsGrantAndChargeOnce)
     Json receipt = {{"provider", "GOOGLE"},
                     {"deviceId", "me"},
                     {"productId", "gems_tier_2"},
-                    {"receiptData", "rd"},
+                    {"receiptData", SignedReceipt("rd-1", "gems_tier_2")},
                     {"transactionId", nullptr}};
     Json ufo = Json::array({Json::parse(RunnerBody("u1", 1)), Json::parse(RunnerBody("u2", 1))});
     const std::vector<Repeated> cases = {
@@ -134,8 +134,9 @@ TEST_F(Requests, RepeatedRequestsGrantAndChargeOnce)
 TEST_F(Requests, RepeatsThatSayWhatHappened)
 {
     Prepare("me");
-    Json receipt = {
-        {"productId", "gems_tier_1"}, {"receiptData", R"({"orderId":"order-9"})"}, {"transactionId", nullptr}};
+    Json receipt = {{"productId", "gems_tier_1"},
+                    {"receiptData", SignedReceipt("order-9", "gems_tier_1")},
+                    {"transactionId", nullptr}};
     EXPECT_EQ(Ok(Post("me", "iap", "", receipt.dump()))["transactionId"], "order-9");
     Json second = Ok(Post("me", "iap", "", receipt.dump()));
     EXPECT_EQ(second["alreadyRewarded"], true);
@@ -148,6 +149,43 @@ TEST_F(Requests, RepeatsThatSayWhatHappened)
     EXPECT_TRUE(Ok(Get("me", "promo", "promo=NOMNOM")).contains("code"));
     EXPECT_FALSE(Ok(Get("me", "promo", "promo=NOMNOM")).contains("code"));
     EXPECT_FALSE(Ok(Get("me", "promo", "promo=WRONG")).contains("code"));
+}
+
+TEST_F(Requests, OnlySignedReceiptsThatFitThePurchaseGrantGems)
+{
+    struct Row {
+        const char* name;
+        std::string receipt;
+        const char* productId;
+        const char* transactionId;
+        const char* error; ///< "" for a grant
+    };
+    const Row rows[] = {
+        {"forged signature", SignedReceipt("f-1", "gems_tier_1", "not-the-key"), "gems_tier_1", "f-1",
+         "receipt signature does not match"},
+        {"unsigned", R"({"orderId":"f-2"})", "gems_tier_1", "f-2", "receipt is not signed"},
+        {"not JSON", "sandbox-receipt", "gems_tier_1", "f-3", "receipt is not signed"},
+        {"another product's receipt", SignedReceipt("f-4", "gems_tier_1"), "gems_tier_6", "f-4",
+         "product ID does not match the receipt"},
+        {"another transaction's receipt", SignedReceipt("f-5", "gems_tier_1"), "gems_tier_1", "f-6",
+         "transaction ID does not match the receipt"},
+        {"good", SignedReceipt("f-7", "gems_tier_1"), "gems_tier_1", "f-7", ""},
+    };
+    Prepare("me");
+    const int64_t start = PlayerOf("me")["gems"];
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Json body = {{"productId", r.productId}, {"receiptData", r.receipt}, {"transactionId", r.transactionId}};
+        Json reply = Ok(Post("me", "iap", "", body.dump()));
+        EXPECT_EQ(reply["valid"], std::string(r.error).empty());
+        EXPECT_EQ(reply["error"], r.error);
+        EXPECT_EQ(reply["alreadyRewarded"], false);
+    }
+    EXPECT_EQ(PlayerOf("me")["gems"], start + 40) << "only the good receipt granted";
+    Json again = {
+        {"productId", "gems_tier_1"}, {"receiptData", SignedReceipt("f-7", "gems_tier_1")}, {"transactionId", "f-7"}};
+    Prepare("other");
+    EXPECT_EQ(Ok(Post("other", "iap", "", again.dump()))["alreadyRewarded"], true) << "a transaction is granted once";
 }
 
 TEST_F(Requests, BeforeLoginTheOpenCallsUseNoFirstLoginState)

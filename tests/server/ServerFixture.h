@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Clock.h"
+#include "platform/Hmac.h"
 #include "server/GameServer.h"
 
 namespace zb::server::test {
@@ -41,6 +43,10 @@ protected:
 
     /// A runner body as the game posts it (its stats carry only the level here).
     static std::string RunnerBody(const std::string& id, int level, int slot = 0);
+    /// A receipt as the sandbox store signs it, with the shipped key unless another is given.
+    static std::string SignedReceipt(const std::string& orderId, const std::string& productId,
+                                     const std::string& key = ShippedReceiptKey());
+    static std::string ShippedReceiptKey();
     /// Builds a runner of `level` from free level-1 runners and merges; returns its id.
     std::string Grow(const std::string& user, int level);
     Json PlayerOf(const std::string& user) { return Ok(Get(user, "inventory/player")); }
@@ -112,6 +118,23 @@ inline Json ServerFixture::Ok(const Reply& reply)
 {
     EXPECT_EQ(reply.status, 200) << reply.text;
     return reply.status == 200 ? reply.json() : Json();
+}
+
+inline std::string ServerFixture::ShippedReceiptKey()
+{
+    std::ifstream in(std::string(ZB_SOURCE_ASSETS) + "/settings/deployment.json");
+    return nlohmann::json::parse(in).at("sandboxStoreKey").get<std::string>();
+}
+
+inline std::string ServerFixture::SignedReceipt(const std::string& orderId, const std::string& productId,
+                                                const std::string& key)
+{
+    const int64_t time = 1700000000000;
+    return nlohmann::json{{"orderId", orderId},
+                          {"productId", productId},
+                          {"purchaseTime", time},
+                          {"signature", HmacSha256Hex(key, orderId + "\n" + productId + "\n" + std::to_string(time))}}
+        .dump();
 }
 
 inline std::string ServerFixture::RunnerBody(const std::string& id, int level, int slot)

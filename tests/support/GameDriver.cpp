@@ -18,9 +18,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/update/UpdateMgr.h"
 #include "platform/AudioDevice.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlWindow.h"
+#include "sandbox/store/SandboxStore.h"
+#include "screens/tutorial/TutorialMgr.h"
 #include "server/GameServer.h"
 
 namespace zb::test {
@@ -85,6 +88,7 @@ GameDriver::GameDriver(Options options)
 
 GameDriver::~GameDriver()
 {
+    UpdateMgr::StopAllCoroutines(); // as the game does when it quits
     UninstallSavedData();
     _engine->Shutdown();
     _engine.reset();
@@ -98,6 +102,11 @@ GameDriver::~GameDriver()
     std::error_code ignored;
     if (_options.dataDir.empty())
         std::filesystem::remove_all(_dataDir, ignored);
+}
+
+sandbox::SandboxStore& GameDriver::store()
+{
+    return _services->store();
 }
 
 std::string GameDriver::ServerUrl() const
@@ -181,6 +190,16 @@ std::optional<Vec2> GameDriver::ScreenPointOf(const std::string& name) const
         world = object->transform().TransformPoint(collider->center);
     const Vec3 screen = camera->WorldToScreenPoint(world);
     return Vec2(screen.x, screen.y);
+}
+
+void GameDriver::EndGuidance()
+{
+    if (const Ref<TutorialMgr> tutorial = TutorialMgr::_inst()) {
+        tutorial->HideMessage();
+        tutorial->ReEnableEverything();
+        Destroy(tutorial->OwnerRef());
+    }
+    Step();
 }
 
 bool GameDriver::Tap(const std::string& name)

@@ -23,6 +23,9 @@ class KeyValueSettings;
 namespace zb::server {
 class GameServer;
 }
+namespace zb::sandbox {
+class SandboxStore;
+}
 
 namespace zb::test {
 
@@ -48,6 +51,10 @@ public:
     /// Everything the game writes lands here: the device id, the analytics files, the server's database.
     const std::filesystem::path& dataDir() const { return _dataDir; }
     KeyValueSettings& settings() { return *_settings; }
+    /// The desktop store of this run, for scripting its answers.
+    sandbox::SandboxStore& store();
+    /// The run's services with their stand-ins (user pool, push pieces).
+    GameServices& services() { return *_services; }
     std::string ServerUrl() const;
     /// Stops the local server: requests then fail as on a dead connection.
     void StopServer();
@@ -74,6 +81,9 @@ public:
     /// The texts of every visible text widget, in scene order.
     std::vector<std::string> Texts() const;
     bool ShowsText(const std::string& part) const;
+    /// Ends the tutorial's guidance and gives the table back, as a finished first run does: for
+    /// tests of other screens that start from a new player.
+    void EndGuidance();
     /// Draws the next frame into a PNG; needs Options::pictures.
     bool Picture(const std::filesystem::path& path);
 

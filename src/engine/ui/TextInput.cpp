@@ -53,6 +53,12 @@ void TextInput::SetMaxLength(int characters)
     _maxLength = characters;
 }
 
+void TextInput::SetMasked(bool masked)
+{
+    _masked = masked;
+    Show();
+}
+
 void TextInput::SetTextView(Ref<Text> text)
 {
     _view = std::move(text);
@@ -139,8 +145,13 @@ void TextInput::Update()
 
 void TextInput::Show()
 {
-    if (_view)
-        _view->SetText(_text);
+    if (_view) {
+        std::string shown;
+        if (_masked)
+            for (int i = CountCharacters(_text); i > 0; --i)
+                shown += "\u2022";
+        _view->SetText(_masked ? shown : _text);
+    }
     if (_placeholder)
         _placeholder->Owner().SetActive(_text.empty() && !_focused);
     if (_view && !_caret) {

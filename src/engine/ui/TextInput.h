@@ -23,6 +23,8 @@ public:
     /// Characters (not bytes); 0 for no limit.
     void SetMaxLength(int characters);
     int MaxLength() const { return _maxLength; }
+    /// A masked box shows a dot for each character (for passwords); GetText still gives the text.
+    void SetMasked(bool masked);
     /// The label that shows the text, and the one shown while it is empty.
     void SetTextView(Ref<Text> text);
     void SetPlaceholder(Ref<Text> placeholder);
@@ -47,6 +49,7 @@ private:
     std::string _text;
     int _maxLength = 0;
     bool _focused = false;
+    bool _masked = false;
 };
 
 } // namespace zb

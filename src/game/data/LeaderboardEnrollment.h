@@ -9,7 +9,8 @@ namespace zb {
 
 struct LeaderboardEnrollment {
     static constexpr const char* kTypeName = "LeaderboardMgr+LeaderboardEnrollment";
-    std::string id; ///< the claim key
+    static constexpr bool kStrict = true; ///< the leaderboard replies are decoded strictly
+    std::string id;                       ///< the claim key
     std::string player_id;
     std::string lb_event_id;
     int32_t lb_bucket_id = 0;

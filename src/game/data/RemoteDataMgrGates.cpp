@@ -7,6 +7,7 @@
 #include "game/data/RemoteDataMgr.h"
 #include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
+#include "screens/quests/QuestUI.h"
 
 namespace zb {
 namespace {
@@ -120,11 +121,13 @@ void RemoteDataMgr::IncrementQuestRecord(const std::string& key)
     int64_t& count = _questRecords[key];
     if (count < std::numeric_limits<int64_t>::max())
         ++count;
+    QuestUI::RefreshBadge();
 }
 
 void RemoteDataMgr::SetQuestClaimed(const std::string& key)
 {
     _questClaimRecords[key] = 1;
+    QuestUI::RefreshBadge();
 }
 
 DateTime RemoteDataMgr::LocalLastSession() const

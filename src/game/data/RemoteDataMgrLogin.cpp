@@ -7,6 +7,8 @@
 #include "net/AwsNetworkRequest.h"
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
+#include "screens/quests/QuestUI.h"
+#include "screens/inbox/Inbox.h"
 
 namespace zb {
 namespace {
@@ -69,8 +71,11 @@ void RemoteDataMgr::ApplyLoginResult(std::shared_ptr<LoginResultModel> result)
     if (result->firstTimeReferalInstall)
         CoroutineMgr::StartCoroutine(DoReferral());
     SortInventoryItems(result->items);
+    if (auto inbox = Inbox::Inst())
+        inbox->UpdateInboxMessages(result->messages);
     RecordEnrollments(result->experiments);
     UpdateHudFeatures();
+    QuestUI::RefreshBadge();
     PlaceOwnedRunners();
     ReplaceConfigRows(_stats);
 }

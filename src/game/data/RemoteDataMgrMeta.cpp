@@ -4,6 +4,8 @@
 #include "game/data/RemoteDataMgr.h"
 #include "net/AwsNetworkRequest.h"
 #include "platform/Log.h"
+#include "screens/leaderboard/LeaderboardMgr.h"
+#include "screens/quests/QuestUI.h"
 #include "screens/rewards/MysteryBoxUI.h"
 
 namespace zb {
@@ -45,6 +47,8 @@ Routine RemoteDataMgr::DoClaimQuestReward(std::string questId, bool silent)
         using Pressed = MysteryBoxUI::PressedButton;
         if (box.ResultOr(Pressed::Close) == Pressed::Button2) { // the battle button
             if (HasEnoughCars()) {
+                if (auto screen = QuestUI::Inst())
+                    screen->OnClose();
                 co_yield nullptr;
                 PressHudBattleButton();
             } else {
@@ -90,6 +94,10 @@ Routine RemoteDataMgr::DoFight(std::string opponent, std::vector<std::string> ro
     co_yield request;
     auto response = ResponseOf<CombatResultModel>(request);
     _fightResponse = response->result;
+    if (response->Success() && response->result && response->result->win) {
+        if (auto board = LeaderboardMgr::Inst())
+            board->ReportPoints(1);
+    }
     if (response->Success() && response->result && response->result->win && _player) {
         // Shown at once; the next reply that carries the player brings the server's balance.
         int64_t won = 0, bank = 0;

@@ -8,6 +8,7 @@
 #include "game/hud/HUD.h"
 #include "net/AwsNetworkRequest.h"
 #include "platform/Log.h"
+#include "screens/quests/QuestUI.h"
 #include "ui_services/localization/Localizer.h"
 
 namespace zb {
@@ -239,6 +240,7 @@ Routine RemoteDataMgr::DoMergeRunners(RunnerModelPtr runner1, RunnerModelPtr run
     const bool share = _player && _player->CanPostOnFacebook() && merged->stats->unlock_fb_bonus > 0;
     co_yield ShowReward(mergedLevel, "RW_TITLE_NOMLET_UNLOCKED", message, share);
     UpdateHudFeatures();
+    QuestUI::RefreshBadge();
     LogEvent(2, "progress", "nomlet_level", {}, {mergedLevel});
     auto battleQuest = GetQuestById(BATTLE_UNLOCK_QUEST_ID);
     if (IsQuestSystemUnlocked() && battleQuest && battleQuest->CompletionRatio() == 1.0f && !IsBattleUnlocked() &&

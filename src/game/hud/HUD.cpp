@@ -12,6 +12,11 @@
 #include "game/data/RunnerModel.h"
 #include "game/data/RunnerStatsModel.h"
 #include "platform/Log.h"
+#include "screens/gemstore/PurchasingMgr.h"
+#include "screens/leaderboard/LeaderboardMgr.h"
+#include "screens/quests/QuestUI.h"
+#include "screens/inbox/Inbox.h"
+#include "screens/settings/SettingUI.h"
 #include "screens/shop/NomletShop.h"
 
 namespace zb {
@@ -142,10 +147,40 @@ void HUD::ShowShopFreeBarner(bool show)
     SetActive(_shopFreeGO, show);
 }
 
+void HUD::OnBuyGems()
+{
+    if (auto store = PurchasingMgr::_inst())
+        store->ShowStore();
+}
+
 void HUD::BuyNomlet()
 {
     if (auto shop = NomletShop::Inst())
         shop->Show();
+}
+
+void HUD::OnEditName()
+{
+    if (auto settings = SettingUI::Inst())
+        settings->Show();
+}
+
+void HUD::OnOpenQuests()
+{
+    if (auto quests = QuestUI::Inst())
+        quests->Show();
+}
+
+void HUD::OnOpenLeaderboard()
+{
+    if (auto board = LeaderboardMgr::Inst())
+        board->OnShow();
+}
+
+void HUD::OnOpenInbox()
+{
+    if (auto inbox = Inbox::Inst())
+        inbox->Show();
 }
 
 } // namespace zb

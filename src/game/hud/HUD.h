@@ -55,6 +55,16 @@ public:
     CoroutineHandle OnBattleButtonClicked(const std::string& opponentId, const std::string& fbId);
     /// Opens the runner shop.
     void BuyNomlet();
+    /// Opens the gem store.
+    void OnBuyGems();
+    /// Opens the settings, where the name is changed.
+    void OnEditName();
+    /// Opens the quest screen.
+    void OnOpenQuests();
+    /// Opens the leaderboard while an event runs.
+    void OnOpenLeaderboard();
+    /// Opens the inbox.
+    void OnOpenInbox();
 
 protected:
     void Awake() override;

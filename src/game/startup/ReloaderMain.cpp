@@ -1,5 +1,8 @@
 #include "game/startup/ReloaderMain.h"
 
+#include "purchases/TrovixIAPManager.h"
+#include "purchases/TrovixIAPSyncNamespace.h"
+
 #include "engine/scene/Scene.h"
 #include "framework/update/UpdateMgr.h"
 #include "game/data/RemoteDataMgr.h"
@@ -10,6 +13,11 @@ namespace zb {
 void ReloaderMain::Reload()
 {
     UpdateMgr::StopAllCoroutines();
+    // The purchase layer outlives the scene: forget what belonged to the stopped routines and the
+    // old scene's dialogs, and take up again the waits of purchases that were under way.
+    NewIAP::TrovixIAPManager::StaticCleanUp();
+    NewIAP::TrovixIAPSyncNamespace::StaticCleanup();
+    NewIAP::TrovixIAPManager::RestartAwardWaits();
     Scene::Active().Load(0);
 }
 

@@ -19,9 +19,9 @@ Ref<Text> PlayerChip(SceneObject& parent, Ref<Text>& level)
     chip->SetPivot({0, 1});
     auto back = CreateUiObject("Back", chip->Owner());
     back->Stretch(30, 0, 0, 0);
-    theme::Rounded(*back, 32, palette::kCocoa.WithAlpha(0.78f))->SetRaycastTarget(false);
+    theme::Rounded(*back, 32, palette::kCocoa.WithAlpha(0.78f)); // takes the taps of the settings button
     auto name = theme::Label(chip->Owner(), "PlayerName", "", 32, palette::kCream);
-    name->Owner().GetComponent<RectTransform>()->Stretch(92, 4, 18, 4);
+    name->Owner().GetComponent<RectTransform>()->Stretch(92, 4, 54, 4);
     TextStyle style = name->Style();
     style.align = TextAlign::Left;
     name->SetStyle(style);
@@ -61,6 +61,20 @@ Ref<Button> EdgeButton(SceneObject& parent, const std::string& name, const std::
     return button;
 }
 
+/// The player's chip opens the settings (name, sound, support); a gear at its end says so.
+void AddSettingsButton(const Ref<HUD>& hud, SceneObject& chip)
+{
+    auto gear = CreateUiObject("SettingsGear", chip);
+    gear->Place({1, 0.5f}, {-2, 0}, {48, 48});
+    theme::Disc(*gear, palette::kCream);
+    theme::Label(gear->Owner(), "GearIcon", "⚙️", 30, palette::kCocoa);
+    auto button = chip.AddComponent<Button>();
+    button->onClick.Connect([hud] {
+        if (hud)
+            hud->OnEditName();
+    });
+}
+
 } // namespace
 
 HomeHudParts BuildHomeHud()
@@ -86,10 +100,20 @@ HomeHudParts BuildHomeHud()
     hud->_gemText = gems.amount;
     hud->_ticketText = tickets.amount;
     hud->_ticketHUD = tickets.rect->OwnerRef();
+    // The gem pill opens the gem store: the whole pill and its plus badge.
+    auto gemPlus = theme::ColorButton(gems.rect->Owner(), "GemPlus", "+", palette::kMint);
+    gemPlus->Owner().GetComponent<RectTransform>()->Place({1, 0.5f}, {46, 0}, {48, 48});
+    auto gemPill = gems.rect->Owner().AddComponent<Button>();
+    for (const Ref<Button>& button : {gemPlus, gemPill})
+        button->onClick.Connect([hud] {
+            if (hud)
+                hud->OnBuyGems();
+        });
 
     Ref<Text> level;
     hud->_playerName = PlayerChip(hudRect->Owner(), level);
     hud->_lvText = level;
+    AddSettingsButton(hud, *hud->_playerName->Owner().ParentObject());
 
     auto shop = EdgeButton(hudRect->Owner(), "ShopButton", "🛒", "HUD_SHOP", palette::kMint, {-22, -100});
     const theme::Badge free = theme::CornerBadge(shop->Owner(), "FreeBadge", "MISC_FREE");
@@ -107,6 +131,14 @@ HomeHudParts BuildHomeHud()
         if (hud)
             hud->OnBattleButtonClicked();
     });
+    auto inbox = EdgeButton(hudRect->Owner(), "InboxButton", "📬", "HUD_INBOX", palette::kSky, {-22, -250});
+    const theme::Badge unread = theme::CornerBadge(inbox->Owner(), "InboxBadge", "0");
+    hud->_inboxCounter = {unread.text, unread.object};
+    inbox->onClick.Connect([hud] {
+        if (hud)
+            hud->OnOpenInbox();
+    });
+
     // Gates show these once the login says so.
     shop->Owner().SetActive(false);
     battle->Owner().SetActive(false);

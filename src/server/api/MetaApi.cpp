@@ -1,3 +1,4 @@
+#include "platform/Hmac.h"
 #include "server/Refusal.h"
 #include "server/api/Handlers.h"
 #include "server/rules/Economy.h"
@@ -159,6 +160,36 @@ Json GetOffers(Call& call)
     return out;
 }
 
+/// Why a receipt is not to be trusted, or "" for a good one. The client reads an error that names
+/// an "ID" as a receipt that does not fit the purchase, anything else as a bad signature.
+std::string CheckReceipt(const Catalog& catalog, const std::string& receipt, const std::string& productId,
+                         const std::string& transaction)
+{
+    Json j;
+    try {
+        j = ParseJson(receipt, 4);
+    } catch (const Refusal&) {
+        return "receipt is not signed";
+    }
+    if (!j.is_object() || catalog.receiptKey.empty())
+        return "receipt is not signed";
+    const std::string orderId = TextAt(j, "orderId", "");
+    const std::string product = TextAt(j, "productId", "");
+    const std::string signature = TextAt(j, "signature", "");
+    if (!j.contains("purchaseTime") || !j["purchaseTime"].is_number_integer() || orderId.empty())
+        return "receipt is not signed";
+    const int64_t time = j["purchaseTime"].get<int64_t>();
+    const std::string expected =
+        HmacSha256Hex(catalog.receiptKey, orderId + "\n" + product + "\n" + std::to_string(time));
+    if (!ConstantTimeEquals(signature, expected))
+        return "receipt signature does not match";
+    if (product != productId)
+        return "product ID does not match the receipt";
+    if (transaction != orderId)
+        return "transaction ID does not match the receipt";
+    return "";
+}
+
 Json VerifyPurchase(Call& call)
 {
     const Json& body = call.Body();
@@ -176,9 +207,16 @@ Json VerifyPurchase(Call& call)
     const Offer* offer = call.catalog().FindOffer(productId);
     if (!offer) {
         reply["valid"] = false;
-        reply["error"] = "unknown product";
+        reply["error"] = "unknown product ID";
         return reply;
     }
+    std::string fault = CheckReceipt(call.catalog(), receipt, productId, transaction);
+    if (!fault.empty()) {
+        reply["valid"] = false;
+        reply["error"] = fault;
+        return reply;
+    }
+    // A transaction is granted once, whoever presents its receipt again.
     if (call.store().HasTransaction(transaction)) {
         reply["alreadyRewarded"] = true;
         return reply;

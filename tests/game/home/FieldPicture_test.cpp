@@ -2,6 +2,7 @@
 // their homes, two out on the track, the pot and the quick buy. Skipped without a GL context.
 #include <gtest/gtest.h>
 
+#include "app/GameSetup.h"
 #include "engine/render/Renderer.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/home/MainUICtrl.h"
@@ -14,7 +15,7 @@ namespace {
 
 TEST(FieldPicture, TheTableInPlay)
 {
-    test::GameDriver game(test::GameDriver::Options{.pictures = true, .firstScene = 1});
+    test::GameDriver game(test::GameDriver::Options{.pictures = true, .firstScene = kFieldScene});
     auto* renderer = game.engine().FindSystem<Renderer>();
     if (!renderer || !renderer->HasGl())
         GTEST_SKIP() << "no GL context";

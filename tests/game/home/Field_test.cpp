@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameSetup.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/home/HomeMgr.h"
 #include "game/home/MainUICtrl.h"
@@ -14,8 +15,6 @@
 
 namespace zb {
 namespace {
-
-constexpr int kFieldScene = 1;
 
 class FieldTest : public ::testing::Test {
 protected:

@@ -1,0 +1,204 @@
+#include "scenes/tutorial/TutorialLayer.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/SpriteFactory.h"
+#include "game/hud/HUD.h"
+#include "scenes/art/Palette.h"
+#include "scenes/theme/Theme.h"
+#include "screens/tutorial/TutorialMgr.h"
+
+namespace zb {
+namespace {
+
+constexpr int kTutorialSortOrder = 115; ///< over both HUDs, under the help and every screen that covers them
+constexpr int kRaisedSortOrder = 135;   ///< over the battle result
+constexpr float kFingerSize = 104;
+
+/// Bobs its object along its pointing direction, so that a finger looks like it taps.
+class FingerBob : public Component {
+public:
+    Vec2 direction{0, 1}; ///< where the finger points, in layout points
+    float amplitude = 14;
+    float speed = 6;
+
+protected:
+    void Update() override
+    {
+        if (auto rect = Owner().GetComponent<RectTransform>()) {
+            const float offset = amplitude * 0.5f * (1 + std::sin(Time::time() * speed));
+            rect->SetAnchoredPosition(_rest - direction * offset);
+        }
+    }
+    void Start() override
+    {
+        if (auto rect = Owner().GetComponent<RectTransform>())
+            _rest = rect->AnchoredPosition();
+    }
+
+private:
+    Vec2 _rest{0};
+};
+
+/// Shows the home finger on the screen where the camera sees its world object, and only while that
+/// object is active.
+class WorldFinger : public Component {
+public:
+    Ref<SceneObject> target;
+    Ref<SceneObject> finger; ///< a child of this object, in the guidance canvas
+
+protected:
+    void LateUpdate() override
+    {
+        const bool shown = target && target->ActiveSelf();
+        if (finger && finger->ActiveSelf() != shown)
+            finger->SetActive(shown);
+        const Ref<Camera> camera = Camera::Main();
+        auto rect = Owner().GetComponent<RectTransform>();
+        if (!shown || !camera || !rect)
+            return;
+        const Vec3 screen = camera->WorldToScreenPoint(target->transform().Position());
+        const Vec2 layout = Vec2(screen) / camera->TargetSize() * Canvas::kReferenceSize;
+        rect->SetAnchoredPosition(layout);
+    }
+};
+
+/// A pointing finger: the hand and a soft shadow disc under its tip, pointing along `direction`.
+Ref<SceneObject> Finger(SceneObject& parent, const std::string& name, Vec2 at, Vec2 direction)
+{
+    auto rect = CreateUiObject(name, parent);
+    rect->Place({0.5f, 0.5f}, at, {kFingerSize, kFingerSize});
+    const float angle = std::atan2(-direction.x, direction.y) * 180 / 3.14159265f;
+    rect->transform().SetLocalEulerAngles({0, 0, angle});
+    auto hand = theme::Label(rect->Owner(), name + "Hand", "👆", kFingerSize * 0.8f, palette::kWhite);
+    hand->SetRaycastTarget(false);
+    auto bob = rect->Owner().AddComponent<FingerBob>();
+    bob->direction = direction;
+    rect->Owner().SetActive(false);
+    return rect->OwnerRef();
+}
+
+/// The object of this name anywhere in the scene, active or not.
+Ref<SceneObject> FindAnywhere(const std::string& name)
+{
+    std::function<Ref<SceneObject>(SceneObject&)> visit = [&](SceneObject& object) -> Ref<SceneObject> {
+        if (object.Name() == name)
+            return RefOf(object);
+        for (const auto& child : object.Children())
+            if (auto found = visit(*child))
+                return found;
+        return {};
+    };
+    for (const auto& root : Scene::Active().Roots())
+        if (auto found = visit(*root))
+            return found;
+    return {};
+}
+
+template <class T>
+Ref<T> ComponentOf(const std::string& name)
+{
+    const Ref<SceneObject> object = FindAnywhere(name);
+    return object ? object->GetComponent<T>() : Ref<T>{};
+}
+
+/// The ten messages of the first run and the chest, then the named ones. Positions are the banner's
+/// offsets from the middle of the screen, chosen so that it never covers what the finger shows.
+std::vector<TutorialMgr::Entry> Entries()
+{
+    constexpr Vec3 kMiddle{0, 0, 0}; ///< over the middle homes, which a first run leaves empty
+    constexpr Vec3 kLow{0, -480, 0}; ///< over the quick buy and the chest, under the start line
+    return {
+        {"welcome", "TUT_WELCOME", kMiddle, 0.5f, false},
+        {"buyFirst", "TUT_BUY_FIRST", kMiddle, 0.5f, true},
+        {"boughtFirst", "TUT_BOUGHT_FIRST", kMiddle, 0.5f, true},
+        {"buySecond", "TUT_BUY_SECOND", kMiddle, 0.5f, true},
+        {"merge", "TUT_MERGE", kLow, 0.5f, true},
+        {"merged", "TUT_MERGED", kLow, 0.5f, true},
+        {"toTrack", "TUT_TO_TRACK", kLow, 0.5f, true},
+        {"earning", "TUT_EARNING", kMiddle, 0.5f, true},
+        {"chest", "TUT_CHEST", kMiddle, 0.5f, true},
+        {"banked", "TUT_BANKED", kMiddle, 0.5f, true},
+        {"clickToRecall", "TUT_CLICK_TO_RECALL", kMiddle, 0.5f, true},
+        {"freeTapSpeed", "TUT_FREE_TAP_SPEED", kMiddle, 0.5f, true},
+        {"battle1", "TUT_BATTLE_1", kMiddle, 0.5f, false},
+        {"battle2", "TUT_BATTLE_2", kMiddle, 0.5f, true},
+        {"battle3", "TUT_BATTLE_3", kMiddle, 0.5f, true},
+        {"battle4", "TUT_BATTLE_4", kMiddle, 0.5f, true},
+        {"battleEnd", "TUT_BATTLE_END", kLow, 0.5f, false},
+    };
+}
+
+Ref<SceneObject> Banner(SceneObject& canvas, Ref<Text>& text)
+{
+    auto banner = CreateUiObject("TutorialBanner", canvas);
+    banner->Place({0.5f, 0.5f}, {0, 0}, {640, 176});
+    auto shadow = CreateUiObject("Shadow", banner->Owner());
+    shadow->Stretch(-4, -10, -4, 2);
+    theme::Rounded(*shadow, 40, palette::kCocoa.WithAlpha(0.35f))->SetRaycastTarget(false);
+    auto rim = CreateUiObject("Rim", banner->Owner());
+    rim->Stretch();
+    theme::Rounded(*rim, 38, palette::kSunflower)->SetRaycastTarget(false);
+    auto face = CreateUiObject("Face", banner->Owner());
+    face->Stretch(8, 8, 8, 8);
+    theme::Rounded(*face, 32, palette::kCream); // a tap on the banner goes on, like a tap anywhere
+    auto guide = CreateUiObject("Guide", banner->Owner());
+    guide->Place({0, 0.5f}, {-18, 0}, {116, 116});
+    guide->SetPivot({0, 0.5f});
+    theme::Disc(*guide, palette::kSunflower);
+    theme::Label(guide->Owner(), "GuideFace", "🐹", 72, palette::kWhite)->SetRaycastTarget(false);
+    text = theme::Label(face->Owner(), "TutorialMessage", "", 34, palette::kCocoa);
+    text->SetRaycastTarget(false);
+    text->Owner().GetComponent<RectTransform>()->Stretch(112, 10, 20, 10);
+    banner->Owner().SetActive(false);
+    return banner->OwnerRef();
+}
+
+} // namespace
+
+Ref<TutorialMgr> BuildTutorialLayer()
+{
+    auto root = theme::CanvasRoot("TutorialCanvas", kTutorialSortOrder);
+    auto tutorial = root->Owner().AddComponent<TutorialMgr>();
+    tutorial->_canvas = root->Owner().GetComponent<Canvas>();
+    tutorial->_raisedSortOrder = kRaisedSortOrder;
+    tutorial->_entries = Entries();
+    tutorial->_bannerObj = Banner(root->Owner(), tutorial->_messageTextUI);
+
+    // The home UI that the lock reaches.
+    tutorial->_trashButtonObj = FindAnywhere("Trash");
+    tutorial->_instantBuyButon = ComponentOf<Button>("QuickBuyButton");
+    tutorial->_chestButton = ComponentOf<Button>("CollectButton");
+    if (const Ref<HUD> hud = HUD::Inst())
+        tutorial->_nomletShopButton = hud->_shopBtn;
+    tutorial->_combatHudObj = FindAnywhere("CombatHUD"); // the battle HUD's panel, shown with it
+
+    // Fingers on the buttons are their children, so they stand where the buttons stand.
+    if (const Ref<SceneObject> quickBuy = FindAnywhere("QuickBuyButton"))
+        tutorial->_quickBuyFinger = Finger(*quickBuy, "QuickBuyFinger", {0, 130}, {0, -1});
+    if (const Ref<SceneObject> chest = FindAnywhere("CollectButton"))
+        tutorial->_chestFinger = Finger(*chest, "ChestFinger", {0, 150}, {0, -1});
+
+    // The home finger moves in the world, from home to home and to the start line.
+    auto homeFinger = SceneObject::Create("HomeDecoFinger");
+    homeFinger->SetActive(false);
+    tutorial->_homeDecoFinger = homeFinger;
+    tutorial->_homeDecoStartingLine = FindAnywhere("TrackStart");
+    auto follower = CreateUiObject("HomeDecoFingerUI", root->Owner());
+    follower->Place({0, 0}, {0, 0}, {kFingerSize, kFingerSize});
+    auto world = follower->Owner().AddComponent<WorldFinger>();
+    world->target = homeFinger;
+    world->finger = Finger(follower->Owner(), "HomeFinger", {0, -70}, {0, 1});
+    tutorial->_homeFingerMoveTime = 0.9f;
+    tutorial->_homeFingerTrackMoveTime = 1.5f;
+    return tutorial;
+}
+
+} // namespace zb

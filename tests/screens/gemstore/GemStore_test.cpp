@@ -1,0 +1,290 @@
+// The gem store played with taps against the sandbox store and the local server: a purchase and a
+// cancel, the dialogs of each store failure, and a purchase interrupted at each step, after which a
+// restart leaves the gems granted exactly once and nothing pending.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
+#include "game/data/PlayerModel.h"
+#include "game/data/RemoteDataMgr.h"
+#include "game/startup/ReloaderMain.h"
+#include "game/startup/StartUpLoading.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/LocalFileSystem.h"
+#include "purchases/TrovixIAPManager.h"
+#include "purchases/TrovixIAPSyncNamespace.h"
+#include "sandbox/store/SandboxStore.h"
+#include "screens/gemstore/PurchasingMgr.h"
+#include "support/GameDriver.h"
+#include "support/TempFolder.h"
+#include "ui_services/dialogs/GenericDialog.h"
+#include "ui_services/dialogs/LoadingUI.h"
+
+namespace zb {
+namespace {
+
+using Script = sandbox::SandboxStore::Script;
+using namespace NewIAP;
+constexpr int64_t kPackGems = 110; // "Buy1" sells gems_tier_2: 100 and a bonus of 10
+
+bool Ready()
+{
+    auto data = RemoteDataMgr::_inst();
+    auto startUp = StartUpLoading::Inst();
+    auto store = PurchasingMgr::_inst();
+    return data && data->IsLoginDone() && !(startUp && startUp->IsActive()) && store &&
+           store->SystemStatus() == PurchasingMgr::IAPStatus::Ready && store->IsProductListReady();
+}
+
+int64_t Gems()
+{
+    auto data = RemoteDataMgr::_inst();
+    return data && data->_player ? data->_player->gems : -1;
+}
+
+bool Settled()
+{
+    auto store = PurchasingMgr::_inst();
+    return store && !store->IsPurchaseRunning() && !LoadingUI::IsShowing();
+}
+
+void OpenStore(test::GameDriver& game)
+{
+    ASSERT_TRUE(game.Tap("GemPlus"));
+    ASSERT_TRUE(game.RunUntilReplied([] { return PurchasingMgr::_inst()->IsShowing() && !LoadingUI::IsShowing(); }));
+}
+
+/// The gems that the server holds for this player now.
+int64_t ServerGems(test::GameDriver& game)
+{
+    auto refresh = RemoteDataMgr::_inst()->RefreshPlayer();
+    EXPECT_TRUE(game.RunUntilReplied([&] { return refresh.IsOver(); }));
+    return Gems();
+}
+
+TEST(GemStore, BuyAPackAndCancelAnother)
+{
+    const test::TempFolder folder;
+    test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path()});
+    game.Step();
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    const int64_t start = Gems();
+    OpenStore(game);
+    EXPECT_TRUE(game.ShowsText("$1.99"));
+    EXPECT_TRUE(game.ShowsText("x 110"));
+    EXPECT_TRUE(game.Picture("gemstore.png"));
+
+    ASSERT_TRUE(game.Tap("Buy1"));
+    ASSERT_TRUE(game.RunUntil([&] { return bool(game.Find("StoreSheet")); }));
+    game.Step();
+    EXPECT_TRUE(game.ShowsText("Pouch of Gems"));
+    EXPECT_TRUE(game.ShowsText("This is a test store: no money is charged."));
+    EXPECT_TRUE(game.Picture("storesheet.png"));
+    ASSERT_TRUE(game.Tap("SheetBuy"));
+    ASSERT_TRUE(game.RunUntilReplied([&] { return game.Find("GemAward") && !LoadingUI::IsShowing(); }));
+    game.RunFor(1);
+    EXPECT_TRUE(game.Picture("gemaward.png"));
+    ASSERT_TRUE(game.Tap("AwardOk"));
+    ASSERT_TRUE(game.RunUntilReplied(Settled));
+    EXPECT_EQ(Gems(), start + kPackGems);
+    EXPECT_TRUE(game.store().Unconfirmed().empty());
+
+    ASSERT_TRUE(game.Tap("Buy0"));
+    ASSERT_TRUE(game.RunUntil([&] { return bool(game.Find("StoreSheet")); }));
+    ASSERT_TRUE(game.Tap("SheetCancel"));
+    ASSERT_TRUE(game.RunUntilReplied(Settled));
+    game.RunFor(1);
+    EXPECT_FALSE(GenericDialog::IsShowing()) << "a cancel shows no dialog";
+    EXPECT_FALSE(game.Find("GemAward"));
+    EXPECT_EQ(ServerGems(game), start + kPackGems);
+}
+
+TEST(GemStore, EachStoreFailureHasItsDialog)
+{
+    struct Row {
+        int reason;        ///< -1: no network
+        const char* title; ///< null: no dialog
+        const char* message;
+        bool retry;
+    };
+    const Row rows[] = {
+        {0, "Purchases Unavailable", "Purchases are turned off on this device.", false},
+        {1, "Purchases Unavailable", "Purchases are not available right now.", true},
+        {2, "Purchase Cancelled", "Handful of Gems cannot be bought right now.", false},
+        {3, "Purchase Problem", "could not confirm your purchase of Handful of Gems", false},
+        {4, nullptr, nullptr, false},
+        {5, "Purchase Cancelled", "The payment for Handful of Gems was declined.", true},
+        {6, "Purchase Problem", "You have already received Handful of Gems.", false},
+        {7, "Purchase Cancelled", "Please check your Google account", true},
+        {9, "Purchase Cancelled", "Something went wrong buying Handful of Gems.", true},
+        {-1, "Purchases Unavailable", "You need an internet connection to buy gems.", true},
+    };
+    const test::TempFolder folder;
+    test::GameDriver game({.dataDir = folder.StoryTold().path()});
+    game.Step();
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    const int64_t start = Gems();
+    OpenStore(game);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reason);
+        game.store().SetNetworkReachable(row.reason >= 0);
+        if (row.reason >= 0)
+            game.store().ScriptNext({.answer = Script::Answer::Fail, .failureReason = row.reason});
+        ASSERT_TRUE(game.Tap("Buy0"));
+        game.RunFor(1);
+        if (!row.title) {
+            EXPECT_FALSE(GenericDialog::IsShowing());
+            continue;
+        }
+        ASSERT_TRUE(GenericDialog::IsShowing());
+        EXPECT_TRUE(game.ShowsText(row.title));
+        EXPECT_TRUE(game.ShowsText(row.message));
+        EXPECT_EQ(bool(game.Find("DialogButtonConfirm")), row.retry);
+        ASSERT_TRUE(game.Tap(row.retry ? "DialogButtonCancel" : "DialogButton"));
+        ASSERT_TRUE(game.RunUntilReplied(Settled));
+        EXPECT_EQ(TrovixIAPManager::showingErrorDialog(), 0);
+    }
+    game.store().SetNetworkReachable(true);
+    EXPECT_EQ(ServerGems(game), start);
+}
+
+/// A disk that fails every write while it is failing.
+class FailingDisk final : public FileSystem {
+public:
+    bool failing = false;
+    bool Exists(const std::string& p) override { return _disk.Exists(p); }
+    std::vector<uint8_t> ReadAll(const std::string& p) override { return _disk.ReadAll(p); }
+    void WriteAll(const std::string& p, std::span<const uint8_t> bytes) override
+    {
+        if (failing)
+            throw FileError("No space left on device");
+        _disk.WriteAll(p, bytes);
+    }
+    void Sync(const std::string& p) override { _disk.Sync(p); }
+    void Rename(const std::string& from, const std::string& to) override
+    {
+        if (failing)
+            throw FileError("No space left on device");
+        _disk.Rename(from, to);
+    }
+    void Remove(const std::string& p) override { _disk.Remove(p); }
+    void SyncFolder(const std::string& f) override { _disk.SyncFolder(f); }
+    void CreateFolders(const std::string& f) override { _disk.CreateFolders(f); }
+    bool FolderExists(const std::string& f) override { return _disk.FolderExists(f); }
+
+private:
+    LocalFileSystem _disk;
+};
+
+enum class Interruption { Kill, Reload, DropReply, FailDisk, DeliverTwice };
+
+/// Runs until the store has delivered the purchase, which it keeps until the game confirms it.
+void BuyUntilDelivered(test::GameDriver& game, Script script)
+{
+    game.store().ScriptNext(script);
+    ASSERT_TRUE(game.Tap("Buy1"));
+    ASSERT_TRUE(game.RunUntil([&] { return !game.store().Unconfirmed().empty(); }, 5));
+}
+
+/// A run of the game ends its process (the framework's managers are process-wide), so each run
+/// gets a process of its own; its failures show as it runs and its exit status says whether there
+/// were any.
+bool InAProcessOfItsOwn(const std::function<void()>& run)
+{
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        run();
+        std::fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void Interrupt(Interruption step, const std::filesystem::path& data)
+{
+    FailingDisk disk;
+    test::GameDriver game({.dataDir = data});
+    game.Step();
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    std::ofstream(data / "gems_before.txt") << Gems();
+    OpenStore(game);
+    switch (step) {
+    case Interruption::Kill:
+        BuyUntilDelivered(game, {});
+        // The receipt check is under way: the process dies without a word to anyone.
+        std::fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    case Interruption::Reload:
+        BuyUntilDelivered(game, {});
+        ReloaderMain::Reload();
+        game.Step();
+        ASSERT_TRUE(game.RunUntilReplied(Ready));
+        game.RunFor(6); // the award wait goes on after the reload
+        break;
+    case Interruption::DropReply:
+        game.StopServer();
+        BuyUntilDelivered(game, {});
+        ASSERT_TRUE(game.RunUntilReplied([] {
+            auto& all = PurchaseHandleRegistry::allPurchaseHandles();
+            return !all.empty() && all.back()->Status() == VerificationStuck;
+        }));
+        EXPECT_EQ(game.store().Unconfirmed().size(), 1u) << "an unchecked purchase stays with the store";
+        game.RestartServer();
+        break;
+    case Interruption::FailDisk:
+        FileSystem::Install(&disk);
+        disk.failing = true;
+        BuyUntilDelivered(game, {});
+        game.RunFor(8);
+        disk.failing = false;
+        FileSystem::Install(nullptr);
+        break;
+    case Interruption::DeliverTwice:
+        BuyUntilDelivered(game, {.deliverTwice = true});
+        ASSERT_TRUE(game.RunUntilReplied([&] { return game.store().Unconfirmed().empty(); }));
+        break;
+    }
+}
+
+void CheckAfterRestart(const std::filesystem::path& data)
+{
+    int64_t before = -1;
+    std::ifstream(data / "gems_before.txt") >> before;
+    ASSERT_GE(before, 0);
+    test::GameDriver game({.dataDir = data});
+    game.Step();
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    ASSERT_TRUE(game.RunUntilReplied([&] { return game.store().Unconfirmed().empty() && Settled(); }));
+    game.RunFor(6);
+    EXPECT_EQ(ServerGems(game), before + kPackGems) << "granted exactly once";
+    EXPECT_TRUE(game.store().Unconfirmed().empty());
+    EXPECT_TRUE(TrovixIAPSyncNamespace::Inst()->GetPurchases(TransactionFilter::Pending).empty());
+    PurchasingMgr::_inst()->RefreshLocalMessages();
+    EXPECT_TRUE(PurchasingMgr::_inst()->LocalMessages().empty()) << "no retry message is left";
+}
+
+TEST(GemStore, AnInterruptedPurchaseIsGrantedExactlyOnce)
+{
+    const std::pair<Interruption, const char*> steps[] = {{Interruption::Kill, "kill"},
+                                                          {Interruption::Reload, "reload"},
+                                                          {Interruption::DropReply, "drop the reply"},
+                                                          {Interruption::FailDisk, "fail the disk"},
+                                                          {Interruption::DeliverTwice, "deliver twice"}};
+    for (const auto& [step, name] : steps) {
+        SCOPED_TRACE(name);
+        const test::TempFolder folder;
+        const std::filesystem::path data = folder.StoryTold().path();
+        ASSERT_TRUE(InAProcessOfItsOwn([&] { Interrupt(step, data); }));
+        EXPECT_TRUE(InAProcessOfItsOwn([&] { CheckAfterRestart(data); }));
+    }
+}
+
+} // namespace
+} // namespace zb

@@ -1,0 +1,182 @@
+// The first run's guidance played by taps and drags against the local server: a player who mashes
+// quick buy still finishes it, and one who quits at any step comes back to a table that plays.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/ui/Button.h"
+#include "game/data/RemoteDataMgr.h"
+#include "game/data/RunnerModel.h"
+#include "game/home/MainUICtrl.h"
+#include "game/startup/StartUpLoading.h"
+#include "screens/rewards/RewardUI.h"
+#include "screens/tutorial/TutorialMgr.h"
+#include "support/GameDriver.h"
+#include "support/TempFolder.h"
+#include "ui_services/dialogs/GenericDialog.h"
+
+namespace zb {
+namespace {
+
+Ref<RemoteDataMgr> Data()
+{
+    return RemoteDataMgr::_inst();
+}
+
+bool Ready()
+{
+    auto data = Data();
+    auto startUp = StartUpLoading::Inst();
+    return data && data->IsLoginDone() && !(startUp && startUp->IsActive());
+}
+
+/// The homes that hold a runner of `level`, in slot order.
+std::vector<int> HomesOf(int level)
+{
+    std::vector<int> slots;
+    for (const RunnerModelPtr& runner : Data()->_runners)
+        if (runner && runner->Level() == level && !runner->is_running)
+            slots.push_back(runner->slot);
+    std::sort(slots.begin(), slots.end());
+    return slots;
+}
+
+std::string Home(int slot)
+{
+    return "Home " + std::to_string(slot);
+}
+
+/// A table that plays: nothing locked, free drops running, the bin there.
+void ExpectPlayableTable(test::GameDriver& game)
+{
+    EXPECT_FALSE(MainUICtrl::_inst()->_pauseFreeDrop);
+    EXPECT_TRUE(game.Find("Trash"));
+    auto quickBuy = game.Find("QuickBuyButton");
+    ASSERT_TRUE(quickBuy);
+    EXPECT_TRUE(quickBuy->GetComponent<Button>()->Interactable());
+}
+
+void StartFirstRun(test::GameDriver& game)
+{
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    ASSERT_TRUE(game.RunUntil([&] { return bool(game.Find("TutorialBanner")); }, 10));
+    game.RunFor(1.2);
+    ASSERT_TRUE(game.Tap("TutorialBanner"));
+}
+
+void WaitForRunners(test::GameDriver& game, size_t count)
+{
+    ASSERT_TRUE(game.RunUntilReplied([&] { return Data()->_runners.size() >= count && !Data()->IsSpawning(); }));
+    game.RunFor(3);
+}
+
+/// Closes the merge's reward; the banner then says what a merge did and waits for a tap, unless
+/// the reward's tap was already taken for it.
+void CloseRewardAndReadOn(test::GameDriver& game)
+{
+    ASSERT_TRUE(game.RunUntilReplied([] { return !RewardUI::IsReady(); }));
+    game.Step();
+    ASSERT_TRUE(game.Tap("RewardOkButton"));
+    game.RunFor(1);
+    if (!game.Find("HomeFinger"))
+        ASSERT_TRUE(game.Tap("TutorialBanner"));
+}
+
+TEST(FirstRun, AQuickBuyMashedThroughTheFirstRunStillFinishesIt)
+{
+    const test::TempFolder folder;
+    test::GameDriver game({.dataDir = folder.StoryTold().path()});
+    StartFirstRun(game);
+    // Faster than the guidance can follow: a tap whenever the button can be reached.
+    int taps = 0;
+    for (int frame = 0; frame < 120; ++frame)
+        if (game.Tap("QuickBuyButton"))
+            ++taps;
+        else if (GenericDialog::IsShowing()) // a purchase at a price gone stale is refused
+            game.Tap("DialogButton");
+        else
+            game.Step();
+    EXPECT_GE(taps, 3);
+    WaitForRunners(game, 2);
+    if (GenericDialog::IsShowing())
+        ASSERT_TRUE(game.Tap("DialogButton"));
+    // The button stops taking taps once two homes hold runners; what was bought stands.
+    ASSERT_GE(HomesOf(1).size(), 2u);
+    const std::vector<int> ones = HomesOf(1);
+    ASSERT_TRUE(game.Drag(Home(ones[0]), Home(ones[1])));
+    game.RunFor(1);
+    CloseRewardAndReadOn(game);
+    ASSERT_FALSE(HomesOf(2).empty()) << "merged, though more than one runner is left";
+    ASSERT_TRUE(game.RunUntil([&] { return bool(game.Find("HomeFinger")); }, 3));
+    ASSERT_TRUE(game.Drag(Home(HomesOf(2)[0]), "TrackStart"));
+    game.RunFor(6);
+    EXPECT_FALSE(game.Find("TutorialBanner"));
+    ExpectPlayableTable(game);
+}
+
+/// Plays the first run up to `step` and quits: 0 at the welcome, 1 with one runner, 2 with two,
+/// 3 once merged.
+void PlayUpTo(const std::filesystem::path& folder, int step)
+{
+    test::GameDriver game({.dataDir = folder});
+    StartFirstRun(game);
+    for (int bought = 0; bought < std::min(step, 2); ++bought) {
+        ASSERT_TRUE(game.Tap("QuickBuyButton"));
+        WaitForRunners(game, size_t(bought + 1));
+    }
+    if (step == 3) {
+        ASSERT_TRUE(game.Drag(Home(0), Home(1)));
+        game.RunFor(1);
+        CloseRewardAndReadOn(game);
+    }
+}
+
+/// Starts the game again on the folder that a quit left.
+void ComeBack(const std::filesystem::path& folder, int step)
+{
+    test::GameDriver again({.dataDir = folder});
+    ASSERT_TRUE(again.RunUntilReplied(Ready));
+    again.RunFor(2);
+    if (step == 0) {
+        // Nothing was bought: the first run begins again.
+        EXPECT_TRUE(again.RunUntil([&] { return bool(again.Find("TutorialBanner")); }, 10));
+        return;
+    }
+    EXPECT_FALSE(again.Find("TutorialBanner")) << "a player with runners is not led again";
+    ExpectPlayableTable(again);
+    again.RunFor(6);
+    EXPECT_TRUE(again.Find("HomeFinger")) << "the track reminder points the way on";
+}
+
+/// Runs `play` in a process of its own, as a quit ends the process; says whether it passed.
+template <class F>
+bool InAProcessOfItsOwn(F play)
+{
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        play();
+        std::fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(FirstRun, QuittingAtAnyStepLeavesATableThatPlays)
+{
+    for (int step = 0; step <= 3; ++step) {
+        SCOPED_TRACE("quit at step " + std::to_string(step));
+        const test::TempFolder folder;
+        folder.StoryTold();
+        ASSERT_TRUE(InAProcessOfItsOwn([&] { PlayUpTo(folder.path(), step); }));
+        EXPECT_TRUE(InAProcessOfItsOwn([&] { ComeBack(folder.path(), step); }));
+    }
+}
+
+} // namespace
+} // namespace zb
