@@ -11,10 +11,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/data/RunnerModel.h"
 #include "game/data/RunnerStatsModel.h"
+#include "game/home/CoinSplash.h"
 #include "game/home/MainUICtrl.h"
 #include "game/hud/HUD.h"
 #include "game/startup/StartUpLoading.h"
@@ -292,6 +295,60 @@ TEST(PlayThrough, ARefusedPurchaseLeavesTheTableAndFreesTheHome)
     auto gift = Data()->GetFreePlane(1, "free_drop", -1);
     ASSERT_TRUE(game.RunUntilReplied([&] { return gift.IsDone(); }));
     EXPECT_EQ(Table()[size_t(freeHome)], 1);
+}
+
+TEST(PlayThrough, ABanksCoinsFlyToTheWalletsCoinWhichPulsesWhenTheyLand)
+{
+    const test::TempFolder folder;
+    test::GameDriver game({.dataDir = folder.StoryTold().path()});
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    HoldFreeDrops();
+    QuickBuy(game);
+    DragHome(game, 0, "TrackStart");
+    game.RunFor(10);
+    auto splash = MainUICtrl::_inst()->_coinSplash;
+    ASSERT_TRUE(splash);
+    ASSERT_TRUE(splash->_coinObj);
+    EXPECT_EQ(splash->_coinObj, game.Find("CoinsIcon"));
+    const Vec3 target = Camera::Main()->WorldToScreenPoint(splash->_targetPos);
+    const Vec2 icon = *game.ScreenPointOf("CoinsIcon");
+    const float iconSize = splash->_coinObj->GetComponent<RectTransform>()->ScreenRect().w;
+    EXPECT_LT(glm::distance(Vec2(target), icon), iconSize / 2) << "the coins land on the icon";
+
+    ASSERT_TRUE(game.Tap("CollectButton"));
+    float largest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        game.Step();
+        largest = std::max(largest, splash->_coinObj->transform().LocalScale().x);
+    }
+    EXPECT_GT(largest, 1.2f) << "the icon pulses";
+    game.RunFor(1);
+    EXPECT_FLOAT_EQ(splash->_coinObj->transform().LocalScale().x, 1);
+}
+
+/// A copy of the server's data with texts of its game configuration replaced.
+std::filesystem::path ServerAssetsWith(const std::filesystem::path& folder,
+                                       const std::vector<std::pair<std::string, std::string>>& edits)
+{
+    const std::filesystem::path shipped = std::filesystem::path(ZB_SOURCE_ASSETS);
+    const auto copy = folder / "server-assets";
+    std::filesystem::create_directories(copy);
+    std::filesystem::copy(shipped / "server", copy / "server", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(shipped / "data", copy / "data", std::filesystem::copy_options::recursive);
+    const auto config = copy / "server" / "game_config.json";
+    std::ifstream in(config);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string body = text.str();
+    for (const auto& [from, to] : edits) {
+        const size_t at = body.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            body.replace(at, from.size(), to);
+    }
+    in.close();
+    std::ofstream(config) << body;
+    return copy;
 }
 
 TEST(PlayThrough, AForcedUpdateKeepsTheGameBehindItsDialog)

@@ -1,10 +1,13 @@
 #include "support/ServerAssets.h"
 
-<<<<<<< HEAD
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+
+#ifndef ZB_SOURCE_ASSETS
+#define ZB_SOURCE_ASSETS "assets"
+#endif
 
 namespace zb::test {
 
@@ -29,14 +32,7 @@ std::filesystem::path ServerAssetsWith(const std::filesystem::path& folder, cons
         std::ofstream(file, std::ios::trunc) << body;
     }
     return copy;
-=======
-#include <fstream>
-
-#ifndef ZB_SOURCE_ASSETS
-#define ZB_SOURCE_ASSETS "assets"
-#endif
-
-namespace zb::test {
+}
 
 ServerAssets::ServerAssets(const std::filesystem::path& folder) : _path(folder / "server-assets")
 {
@@ -67,7 +63,6 @@ ServerAssets& ServerAssets::Patch(const std::string& file, const nlohmann::json&
     document.merge_patch(values);
     std::ofstream(target) << document.dump(1);
     return *this;
->>>>>>> offers
 }
 
 } // namespace zb::test

@@ -1,11 +1,15 @@
 #pragma once
-<<<<<<< HEAD
 /// A copy of the shipped server data ("server/" and "data/") in a test's folder, with some texts of
 /// its files replaced, for GameDriver::Options::serverAssets. A replacement that finds nothing fails
 /// the test, so an edit cannot go stale unnoticed.
+/// Or, as a class: a copy of the local server's data in a folder of the test's, with some of the game
+/// configuration's values or the server's own settings changed: hand path() to
+/// GameDriver::Options::serverAssets.
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace zb::test {
 
@@ -15,17 +19,6 @@ struct AssetEdit {
 };
 
 std::filesystem::path ServerAssetsWith(const std::filesystem::path& folder, const std::vector<AssetEdit>& edits);
-
-=======
-/// A copy of the local server's data in a folder of the test's, with some of the game
-/// configuration's values or the server's own settings changed: hand path() to
-/// GameDriver::Options::serverAssets.
-#include <filesystem>
-#include <string>
-
-#include <nlohmann/json.hpp>
-
-namespace zb::test {
 
 class ServerAssets {
 public:
@@ -46,5 +39,4 @@ private:
     std::filesystem::path _path;
 };
 
->>>>>>> offers
 } // namespace zb::test

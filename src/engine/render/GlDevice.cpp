@@ -385,6 +385,9 @@ GlDevice::GlDevice()
 
 GlDevice::~GlDevice()
 {
+    for (void* fence : _frameFences)
+        if (fence)
+            glDeleteSync(static_cast<GLsync>(fence));
     BeginFrame();
     _white.reset();
     BeginFrame();
@@ -404,6 +407,19 @@ std::string GlDevice::Describe() const
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
     return text(GL_VERSION) + " on " + text(GL_RENDERER);
+}
+
+void GlDevice::EndFrame()
+{
+    if (_frameFences.front()) {
+        // The oldest queued frame must finish before another is queued.
+        auto oldest = static_cast<GLsync>(_frameFences.front());
+        constexpr GLuint64 kSecond = 1'000'000'000;
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+        glDeleteSync(oldest);
+    }
+    std::rotate(_frameFences.begin(), _frameFences.begin() + 1, _frameFences.end());
+    _frameFences.back() = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void GlDevice::BeginFrame()

@@ -3,6 +3,7 @@
 /// current context when constructed and is used on that context's thread only. It draws meshes with
 /// materials, UI draw lists, clears, switches between the window and render textures, and reads the
 /// window's pixels back.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,6 +49,10 @@ public:
     std::string Describe() const;
     /// Deletes what died since the last frame.
     void BeginFrame();
+    /// Marks the end of a frame's commands (after the swap) and waits while more than
+    /// `kFramesInFlight` frames are queued: a driver that does not wait at the swap (off-screen,
+    /// software) would otherwise keep every queued frame's copies of buffers and textures alive.
+    void EndFrame();
     /// Draws into `target` from now on, or into the window when null.
     void BindTarget(Texture* target);
     /// The viewport and scissor, in pixels from the bottom left.
@@ -79,6 +84,8 @@ private:
     uint32_t _drawCalls = 0, _triangles = 0;
     std::shared_ptr<Texture> _white;
     uint32_t _boneTexture = 0;
+    static constexpr size_t kFramesInFlight = 1;
+    std::array<void*, kFramesInFlight> _frameFences{}; ///< GLsync of the frames still queued, oldest first
     int _boneTextureCapacity = 0;
 };
 

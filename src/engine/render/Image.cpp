@@ -14,6 +14,8 @@ Image::Image(int width, int height, Color fill)
     : _width(std::max(0, width)), _height(std::max(0, height)), _pixels(size_t(_width) * size_t(_height) * 4)
 {
     const uint32_t rgba = fill.Packed();
+    if (rgba == 0)
+        return; // the bytes come zeroed
     for (size_t i = 0; i < _pixels.size(); i += 4)
         std::memcpy(&_pixels[i], &rgba, 4);
 }

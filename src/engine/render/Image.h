@@ -1,13 +1,45 @@
 #pragma once
 /// Image: RGBA8 pixels in memory, rows from the top. Straight (not premultiplied) alpha.
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
 
 namespace zb {
+
+/// Takes memory with calloc, which hands out fresh pages from the system already zeroed, and leaves
+/// value-initialised bytes as they come: a large image that is mostly transparent (the UI atlas) then
+/// costs memory only where something was drawn. The pixels are sized once and never resized, so no
+/// recycled storage is ever taken for zeros.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&)
+    {}
+    T* allocate(size_t n)
+    {
+        if (void* p = std::calloc(n, sizeof(T)))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, size_t) { std::free(p); }
+    template <class U>
+    void construct(U*) noexcept
+    {} // zero already
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    bool operator==(const ZeroedAllocator&) const = default;
+};
 
 class Image {
 public:
@@ -42,7 +74,7 @@ public:
 
 private:
     int _width = 0, _height = 0;
-    std::vector<uint8_t> _pixels;
+    std::vector<uint8_t, ZeroedAllocator<uint8_t>> _pixels;
 };
 
 } // namespace zb

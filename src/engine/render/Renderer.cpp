@@ -114,6 +114,7 @@ void Renderer::OnRender()
     FinishCaptures();
     ProfileScope present(Profiler::Sampler(Profiler::PresentFrame));
     _window->SwapBuffers();
+    _device->EndFrame();
 }
 
 void Renderer::CollectItems(Camera& camera, const RenderView& view)

@@ -1,5 +1,7 @@
 #include "engine/scene/SceneObject.h"
 
+#include <deque>
+
 #include "engine/scene/Scene.h"
 
 namespace zb {
@@ -64,12 +66,55 @@ void SceneObject::Attach(const std::shared_ptr<Component>& component)
         _scene->OnComponentAttached(*component);
 }
 
+namespace {
+
+/// A copy of a list to walk while hooks may change the original. The copies live in buffers kept
+/// one a depth of the walk, so that switching an object on or off allocates nothing once they have
+/// grown. Main thread only.
+template <class T>
+class WalkCopy {
+public:
+    explicit WalkCopy(const std::vector<T>& source)
+    {
+        Levels& levels = Buffers();
+        if (levels.used == levels.buffers.size())
+            levels.buffers.emplace_back(); // a deque: the outer levels' buffers stay where they are
+        _copy = &levels.buffers[levels.used++];
+        _copy->assign(source.begin(), source.end());
+    }
+    ~WalkCopy()
+    {
+        _copy->clear();
+        --Buffers().used;
+    }
+    WalkCopy(const WalkCopy&) = delete;
+    WalkCopy& operator=(const WalkCopy&) = delete;
+
+    auto begin() const { return _copy->begin(); }
+    auto end() const { return _copy->end(); }
+
+private:
+    struct Levels {
+        std::deque<std::vector<T>> buffers;
+        size_t used = 0;
+    };
+    static Levels& Buffers()
+    {
+        static Levels levels;
+        return levels;
+    }
+
+    std::vector<T>* _copy;
+};
+
+} // namespace
+
 void SceneObject::PropagateActive(bool becameActive)
 {
     if (!_scene || IsDestroyed())
         return;
     // Copies: hooks may add components or children while we walk.
-    const auto components = _components;
+    const WalkCopy components(_components);
     for (const auto& c : components) {
         if (c->_destroyPending)
             continue;
@@ -80,7 +125,7 @@ void SceneObject::PropagateActive(bool becameActive)
         else if (c->_enabled)
             _scene->ActivateComponent(*c);
     }
-    const auto children = _children;
+    const WalkCopy children(_children);
     for (const auto& child : children)
         if (child->_activeSelf)
             child->PropagateActive(becameActive);

@@ -93,6 +93,12 @@ public:
         _priorities.clear();
         _list.clear();
     }
+    /// Room for `count` entries, so that adding up to that many allocates nothing.
+    virtual void Reserve(size_t count)
+    {
+        _priorities.reserve(count);
+        _list.reserve(count);
+    }
     virtual void InsertInternal(int index, T element, float priority)
     {
         _priorities.insert(_priorities.begin() + index, priority);
@@ -182,6 +188,13 @@ public:
         _overTimes.clear();
         _deferred.clear();
         _deferredTimes.clear();
+    }
+    void Reserve(size_t count) override
+    {
+        Base::Reserve(count);
+        _overTimes.reserve(count);
+        _deferred.reserve(count);
+        _deferredTimes.reserve(count);
     }
     void InsertInternal(int index, T element, float priority) override
     {

@@ -49,6 +49,10 @@ public:
 };
 using UpdateList = DeferrableOrderedTrackedPriorityList<UpdateCallback>;
 
+/// Registrations a pass list holds without growing: a scene's runners, routines and widgets come
+/// and go during play, and a list that grows mid-play allocates in an otherwise quiet frame.
+constexpr size_t kReservedEntries = 512;
+
 struct PassState {
     void* list = nullptr;
     int index = 0;
@@ -56,6 +60,8 @@ struct PassState {
 };
 
 struct Statics {
+    Statics();
+
     UpdateList _updateList{Now}, _lateUpdateList{Now}, _physicsUpdateList{Now}, _cameraUpdateList{Now};
     OrderedPriorityList<StartCallback> _startList;
     std::mutex invokeLock;
@@ -71,6 +77,12 @@ struct Statics {
     SignalToken beforeRenderToken = 0;
     float _delayAfterException = UpdateMgr::DefaultDelayAfterException;
 };
+
+Statics::Statics()
+{
+    for (UpdateList* list : {&_updateList, &_lateUpdateList, &_physicsUpdateList, &_cameraUpdateList})
+        list->Reserve(kReservedEntries);
+}
 
 Statics& S()
 {

@@ -97,6 +97,10 @@ void HomeMgr::SetRunnerAtSlot(const Ref<RunnerCtrl>& runner, int slot, bool prec
     }
     _homes[size_t(slot)]->SetNewRunner(runner, precacheGhost, defender);
     Reserve(slot, false);
+    // A runner that had to take another home keeps that home's slot, here and on the server; else
+    // two runners would claim one home at the next login.
+    if (!defender)
+        runner->UpdateSlot();
 }
 
 void HomeMgr::Update()

@@ -131,10 +131,12 @@ Mesh Plates()
     Mesh mesh;
     for (int slot = 0; slot < kHomeCount; ++slot) {
         const Vec3 at = HomePosition(slot);
-        mesh.Append(MeshBuilder::Cylinder(4.5f, 0.4f, Color::Hex(0xEADFCB), 32), At(at + Vec3(0, 0.2f, 0)));
-        mesh.Append(MeshBuilder::Torus(4.05f, 0.3f, kPlate, 32, 6), At(at + Vec3(0, 0.42f, 0)));
-        mesh.Append(MeshBuilder::Cylinder(3.75f, 0.06f, kPlate, 32), At(at + Vec3(0, 0.42f, 0)));
-        mesh.Append(MeshBuilder::Torus(3.0f, 0.06f, Color::Hex(0x8FD6E8), 32, 3), At(at + Vec3(0, 0.46f, 0)));
+        // Seen from above at some 60 pixels across: 24 sides read as round, and the well of the plate
+        // is a flat disc inside the rim (its sides would hide under the rim).
+        mesh.Append(MeshBuilder::Cylinder(4.5f, 0.4f, Color::Hex(0xEADFCB), 24), At(at + Vec3(0, 0.2f, 0)));
+        mesh.Append(MeshBuilder::Torus(4.05f, 0.3f, kPlate, 24, 5), At(at + Vec3(0, 0.42f, 0)));
+        mesh.Append(MeshBuilder::Disc(3.75f, kPlate, kPlate, 24), At(at + Vec3(0, 0.45f, 0)));
+        mesh.Append(MeshBuilder::Torus(3.0f, 0.06f, Color::Hex(0x8FD6E8), 24, 3), At(at + Vec3(0, 0.46f, 0)));
     }
     return mesh;
 }
@@ -332,7 +334,7 @@ Mesh Hems(Vec2 cloth)
     Mesh mesh;
     for (float z : {-cloth.y * 0.5f, cloth.y * 0.5f})
         for (float x = -cloth.x * 0.5f; x <= cloth.x * 0.5f; x += 2.0f)
-            mesh.Append(MeshBuilder::Cylinder(1.1f, 0.05f, palette::kCream, 12), At({x, 0.03f, z}));
+            mesh.Append(MeshBuilder::Disc(1.1f, palette::kCream, palette::kCream, 12), At({x, 0.05f, z}));
     return mesh;
 }
 

@@ -72,9 +72,11 @@ NomletIconSheet BuildNomletIcons()
     camera->targetTexture = texture;
     for (int level = 1; level <= kNomletLevels; ++level) {
         auto model = CreateNomletModel(level, &root->transform(), false);
-        const float fit = 1.3f / LookForLevel(level).Scale(); // every runner fills its cell alike
+        // Every runner fills its cell alike, and what stands tallest (a cherry, a straw, a crown) stays
+        // inside it: the cell above shows another runner's picture.
+        const float fit = 1.15f / LookForLevel(level).Scale();
         model->transform().SetLocalScale(Vec3(fit));
-        model->transform().SetPosition(kStudio + view * (CellCentre(level) + Vec3(0, -0.4f, 0)) - Vec3(0, 1.7f, 0));
+        model->transform().SetPosition(kStudio + view * (CellCentre(level) + Vec3(0, -0.8f, 0)) - Vec3(0, 1.5f, 0));
     }
     root->SetLayerRecursively(kIconStudioLayer);
     auto studio = root->AddComponent<IconStudio>();

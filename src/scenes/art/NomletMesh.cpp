@@ -27,11 +27,12 @@ Mesh PartMesh(const NomletPart& part)
 {
     const auto& s = part.size;
     const float a = Arg(s, 0, 1), b = Arg(s, 1, a), c = Arg(s, 2, a);
-    const int seg = part.segments > 0 ? part.segments : 18;
+    // A body is some 80 pixels tall on the table: 15 sides and 7 rings keep its outline round.
+    const int seg = part.segments > 0 ? part.segments : 15;
     if (part.shape == "sphere")
-        return MeshBuilder::Sphere(a, part.color, 9, seg);
+        return MeshBuilder::Sphere(a, part.color, 7, seg);
     if (part.shape == "ellipsoid")
-        return MeshBuilder::Ellipsoid({a, b, c}, part.color, 9, seg);
+        return MeshBuilder::Ellipsoid({a, b, c}, part.color, 7, seg);
     if (part.shape == "dome")
         return Dome({a, b, c}, part.color, 6, seg);
     if (part.shape == "box")
@@ -127,8 +128,8 @@ Face PlaceFace(const Mesh& parts, Vec3 center)
 
 void AddEyes(Mesh& body, const Face& face)
 {
-    const Mesh white = MeshBuilder::Sphere(kEyeRadius, palette::kWhite, 7, 12);
-    const Mesh pupil = MeshBuilder::Sphere(kEyeRadius * 0.56f, palette::kCocoa, 5, 10);
+    const Mesh white = MeshBuilder::Sphere(kEyeRadius, palette::kWhite, 6, 10);
+    const Mesh pupil = MeshBuilder::Sphere(kEyeRadius * 0.56f, palette::kCocoa, 4, 8);
     const Mesh shine = MeshBuilder::Sphere(kEyeRadius * 0.2f, palette::kWhite, 3, 5);
     for (const Vec3& eye : face.eyes) {
         body.Append(white, At(eye));
@@ -311,7 +312,7 @@ Mesh Lids(const Face& face, Vec3 lidsAt, Color color)
 void AddWheels(Mesh& kart, const NomletLook& look)
 {
     const bool gold = look.Has("gold");
-    const Mesh tyre = MeshBuilder::Cylinder(0.8f, 0.78f, palette::kCocoa, 12);
+    const Mesh tyre = MeshBuilder::Cylinder(0.8f, 0.78f, palette::kCocoa, 10);
     const Mesh hub = MeshBuilder::Cylinder(0.38f, 0.84f, gold ? kGold : look.trim, 8);
     for (float x : {-1.95f, 1.95f})
         for (float z : {-1.9f, 1.95f}) {

@@ -8,12 +8,13 @@
 
 namespace zb {
 
-void BuildFieldScene()
+PlayField BuildFieldScene()
 {
     BuildServiceScreens();
     SceneObject::Create("RemoteDataMgr")->AddComponent<RemoteDataMgr>();
     PlayField field = BuildPlayField();
     BuildBattleScreens(field);
+    return field;
 }
 
 } // namespace zb

@@ -9,6 +9,7 @@
 namespace zb {
 
 class BGMPlayer;
+class CoinSplash;
 class FinishLine;
 class HomeMgr;
 class MainUICtrl;
@@ -23,6 +24,7 @@ struct PlayField {
     Ref<HomeMgr> homes;
     Ref<RunnerConfigDB> runners;
     Ref<MainUICtrl> main;
+    Ref<CoinSplash> coinSplash;
     Ref<Menu3D> menu;
     Ref<FinishLine> finishLine;
     Ref<BGMPlayer> music;

@@ -220,6 +220,7 @@ void BuildCoinSplash(PlayField& field)
     coin->_particleSystem = particles;
     splash->SetActive(false);
     field.main->_coinSplash = coin;
+    field.coinSplash = coin;
 }
 
 } // namespace

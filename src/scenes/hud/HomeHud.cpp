@@ -90,7 +90,7 @@ Ref<Button> TappablePill(const theme::Pill& pill)
 
 } // namespace
 
-Ref<HUD> BuildHomeHud()
+HomeHudParts BuildHomeHud()
 {
     auto root = theme::CanvasRoot("HomeHud", kHudSortOrder);
     auto hudRect = CreateUiObject("HUD", root->Owner());
@@ -177,7 +177,7 @@ Ref<HUD> BuildHomeHud()
     shop->Owner().SetActive(false);
     battle->Owner().SetActive(false);
     tickets.rect->Owner().SetActive(false);
-    return hud;
+    return {hud, coins.icon};
 }
 
 } // namespace zb

@@ -6,8 +6,14 @@
 namespace zb {
 
 class HUD;
+class SceneObject;
+
+struct HomeHudParts {
+    Ref<HUD> hud;
+    Ref<SceneObject> coinIcon; ///< the coin of the wallet, where a claim's coins land
+};
 
 /// Builds the HUD's canvas, wired to a HUD component on its root.
-Ref<HUD> BuildHomeHud();
+HomeHudParts BuildHomeHud();
 
 } // namespace zb

@@ -1,6 +1,7 @@
 #include "scenes/play/PlayScene.h"
 
 #include "engine/scene/SceneObject.h"
+#include "game/home/CoinSplash.h"
 #include "game/hud/HUD.h"
 #include "net/analytics/AnalyticsMgr.h"
 #include "purchases/ads/AdMgr.h"
@@ -28,11 +29,13 @@ namespace zb {
 
 void BuildPlayScene()
 {
-    BuildFieldScene();
+    const PlayField field = BuildFieldScene();
     SceneObject::Create("AnalyticsMgr")->AddComponent<AnalyticsMgr>();
     SceneObject::Create("AdMgr")->AddComponent<AdMgr>();
-    auto hud = BuildHomeHud();
-    const LeaderboardWidget leaderboardWidget = BuildMetaButtons(*hud);
+    const HomeHudParts hud = BuildHomeHud();
+    if (field.coinSplash)
+        field.coinSplash->_coinObj = hud.coinIcon; // a claim's coins fly to the wallet's coin
+    const LeaderboardWidget leaderboardWidget = BuildMetaButtons(*hud.hud);
     BuildUfoFlyer();
     BuildNomletShop();
     BuildGemStore();

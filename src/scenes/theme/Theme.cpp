@@ -155,7 +155,7 @@ Pill WalletPill(SceneObject& parent, const std::string& name, const std::string&
     auto face = CreateUiObject("Face", rect->Owner());
     face->Stretch();
     Disc(*face, palette::kCream);
-    auto coin = CreateUiObject("Icon", rect->Owner());
+    auto coin = CreateUiObject(name + "Icon", rect->Owner());
     coin->Place({0, 0.5f}, {-14, 0}, {76, 76});
     Disc(*coin, Darker(color, 0.7f));
     auto coinFace = CreateUiObject("IconFace", coin->Owner());
@@ -167,7 +167,7 @@ Pill WalletPill(SceneObject& parent, const std::string& name, const std::string&
         ->Stretch(6, 6, 6, 6);
     auto amount = Label(rect->Owner(), name + "Text", "", 36, palette::kCocoa);
     amount->Owner().GetComponent<RectTransform>()->Stretch(66, 4, 18, 4);
-    return {rect, amount};
+    return {rect, amount, coin->OwnerRef()};
 }
 
 Ref<Button> RoundButton(SceneObject& parent, const std::string& name, const std::string& icon,

@@ -38,6 +38,7 @@ Color Darker(Color color, float factor);
 struct Pill {
     Ref<RectTransform> rect;
     Ref<Text> amount;
+    Ref<SceneObject> icon;
 };
 Pill WalletPill(SceneObject& parent, const std::string& name, const std::string& icon, Color color);
 

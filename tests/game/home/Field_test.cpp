@@ -163,5 +163,35 @@ TEST_F(FieldTest, AFreeRunnerDropsWithinHalfAMinute)
     EXPECT_EQ(LevelAt(0), 1);
 }
 
+TEST_F(FieldTest, AFreeRunnerMergesWithOneOfItsLevelBothWays)
+{
+    // A free runner dropped on a bought one and a bought one dropped on a free one, at once when the
+    // free one appears (it is still falling) and after it has landed.
+    struct Case {
+        bool dragTheFreeOne;
+        double wait;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 0}, Case{true, 0.2}, Case{false, 0.6}}) {
+        const std::string what = std::string(c.dragTheFreeOne ? "free onto bought" : "bought onto free") + " after " +
+                                 std::to_string(c.wait) + " s";
+        MainUICtrl::_inst()->_pauseFreeDrop = true;
+        Buy(1);
+        MainUICtrl::_inst()->_pauseFreeDrop = false;
+        const int bought = _rdm->_runners.back()->slot;
+        const size_t before = _rdm->_runners.size();
+        ASSERT_TRUE(Until([&] { return _rdm->_runners.size() == before + 1; })) << what;
+        MainUICtrl::_inst()->_pauseFreeDrop = true;
+        const int free = _rdm->_runners.back()->slot;
+        _game.RunFor(c.wait);
+        ASSERT_EQ(LevelAt(free), 1) << what;
+        ASSERT_TRUE(c.dragTheFreeOne ? _game.Drag(Name(free), Name(bought)) : _game.Drag(Name(bought), Name(free)));
+        const int target = c.dragTheFreeOne ? bought : free;
+        EXPECT_EQ(LevelAt(target), 2) << what;
+        EXPECT_FALSE(At(c.dragTheFreeOne ? free : bought)) << what;
+        ASSERT_TRUE(Until([&] { return _rdm->_runners.size() == before; })) << what;
+        _game.RunFor(0.5);
+    }
+}
+
 } // namespace
 } // namespace zb

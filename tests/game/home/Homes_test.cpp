@@ -129,6 +129,7 @@ TEST_F(HomesTest, AReservedSlotFoundOccupiedIsReportedAndFreed)
     auto second = Runner(1, 0);
     EXPECT_FALSE(_homes->_reserved[0]);
     EXPECT_EQ(second->_home, RefOf(Home(1)));
+    EXPECT_EQ(second->_model->slot, 1) << "the model follows the home it took";
 }
 
 TEST_F(HomesTest, SwapsMoveRunnersAndTheirSlots)
