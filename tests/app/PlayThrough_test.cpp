@@ -326,31 +326,6 @@ TEST(PlayThrough, ABanksCoinsFlyToTheWalletsCoinWhichPulsesWhenTheyLand)
     EXPECT_FLOAT_EQ(splash->_coinObj->transform().LocalScale().x, 1);
 }
 
-/// A copy of the server's data with texts of its game configuration replaced.
-std::filesystem::path ServerAssetsWith(const std::filesystem::path& folder,
-                                       const std::vector<std::pair<std::string, std::string>>& edits)
-{
-    const std::filesystem::path shipped = std::filesystem::path(ZB_SOURCE_ASSETS);
-    const auto copy = folder / "server-assets";
-    std::filesystem::create_directories(copy);
-    std::filesystem::copy(shipped / "server", copy / "server", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(shipped / "data", copy / "data", std::filesystem::copy_options::recursive);
-    const auto config = copy / "server" / "game_config.json";
-    std::ifstream in(config);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string body = text.str();
-    for (const auto& [from, to] : edits) {
-        const size_t at = body.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos)
-            body.replace(at, from.size(), to);
-    }
-    in.close();
-    std::ofstream(config) << body;
-    return copy;
-}
-
 TEST(PlayThrough, AForcedUpdateKeepsTheGameBehindItsDialog)
 {
     const test::TempFolder folder;

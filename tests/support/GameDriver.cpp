@@ -83,12 +83,15 @@ GameDriver::GameDriver(Options options)
         InstallLocalNetwork(*_engine, *options.localNetwork);
     _engine->SetRendering(false);
     RegisterScenes(*_engine);
+    // Each load of a scene makes the guidance anew; before its first frame it has started nothing,
+    // so it goes without a trace.
+    if (!options.guidance)
+        _engine->GetScene().loaded.Connect([](int) {
+            if (const Ref<TutorialMgr> tutorial = TutorialMgr::_inst())
+                Destroy(tutorial->OwnerRef());
+        });
     _engine->Boot(options.firstScene);
     InstallSavedGameData(_dataDir, _dataDir / "pictures", _settings.get());
-    // Before its first frame the guidance has started nothing, so it goes without a trace.
-    if (!options.guidance)
-        if (const Ref<TutorialMgr> tutorial = TutorialMgr::_inst())
-            Destroy(tutorial->OwnerRef());
 }
 
 GameDriver::~GameDriver()
