@@ -209,6 +209,8 @@ TEST_P(BattleOutcome, IsDecidedByTheRacesAndReportedToTheServer)
     Enter();
     EXPECT_EQ(Data()._player->tickets, _tickets - 1);
     EXPECT_EQ(MainUICtrl::_inst()->_defenders.size(), c.lineUp.size());
+    // The opponent's name as plain text, with no colour markup pasted around it.
+    EXPECT_EQ(CombatHUD::_inst()->_restaurantNameText->GetText(), Data()._opponent->name + "'s\nNomlet Restaurant");
     Race(c.drift);
     ASSERT_TRUE(ResultShown()) << ::testing::PrintToString(game().Texts());
     EXPECT_EQ(Won(), c.won);
