@@ -163,6 +163,19 @@ Ref<PurchasingMgr> BuildGemStore()
         store->_entries.push_back(BuildTile(grid->Owner(), i));
 
     Ref<PurchasingMgr> ref = store;
+    auto freeGems = theme::ColorButton(panel->Owner(), "GemStoreFreeGems", "", palette::kSunflower);
+    freeGems->Owner().GetComponent<RectTransform>()->Place({1, 1}, {-30, -98}, {170, 76});
+    auto freeCount = freeGems->Owner().GetComponentInChildren<Text>(true);
+    freeCount->SetFontSize(32);
+    freeCount->Owner().GetComponent<RectTransform>()->Stretch(64, 4, 12, 4);
+    auto freeIcon = theme::Label(freeCount->Owner().ParentObject()->GetComponent<RectTransform>()->Owner(), "Icon",
+                                 "🎁", 36, palette::kWhite);
+    freeIcon->Owner().GetComponent<RectTransform>()->Place({0, 0.5f}, {14, 0}, {48, 48});
+    store->_freeGemCountText = freeCount;
+    freeGems->onClick.Connect([ref] {
+        if (ref)
+            ref->OnFree();
+    });
     auto close = theme::RoundButton(panel->Owner(), "GemStoreClose", "✖️", "", palette::kTomato, 84);
     close->Owner().GetComponent<RectTransform>()->Place({1, 1}, {10, 24}, {84, 84});
     close->onClick.Connect([ref] {

@@ -21,7 +21,7 @@
 namespace zb {
 namespace {
 
-constexpr int kInviteSortOrder = 600; // over the shops that open it
+constexpr int kInviteSortOrder = 660; // over the shops and the gem store that open it
 constexpr float kRowHeight = 150;
 constexpr float kPanelWidth = 680, kPanelHeight = 1110;
 

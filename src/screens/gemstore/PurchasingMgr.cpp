@@ -21,6 +21,7 @@
 #include "purchases/TrovixIAPSyncNamespace.h"
 #include "screens/inbox/Inbox.h"
 #include "screens/inbox/MessageEntry.h"
+#include "screens/social/InviteUICtrl.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/dialogs/LoadingUI.h"
 #include "ui_services/localization/Localizer.h"
@@ -258,6 +259,12 @@ void PurchasingMgr::CloseStore()
 {
     if (_storeUI)
         _storeUI->SetActive(false);
+}
+
+void PurchasingMgr::OnFree()
+{
+    if (auto invite = InviteUICtrl::_inst())
+        invite->Show(false);
 }
 
 void PurchasingMgr::OnClicked()

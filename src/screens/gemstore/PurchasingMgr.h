@@ -79,6 +79,8 @@ public:
     CoroutineHandle ShowStoreCoro();
     bool IsShowing() const;
     void CloseStore();
+    /// The free-gems button: the invite window.
+    void OnFree();
     void OnClicked();
     void Buy(const std::string& productId);
     /// From an inbox message: recovers that transaction; `onEnd` runs when its award was shown.

@@ -11,6 +11,7 @@
 #include "net/NetworkMgr.h"
 #include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
+#include "screens/notifications/PushNotificationMgr.h"
 #include "screens/social/SocialReply.h"
 #include "ui_services/localization/Localizer.h"
 
@@ -158,6 +159,8 @@ Routine FacebookMgr::DoHandleLoggedIn()
     FacebookAccountModel record(*profile);
     record.player_id = data->_player->id;
     data->UpdateFacebookRecord(record);
+    if (!record.email.empty())
+        PushNotificationMgr::RegisterEmail(record.email);
 }
 
 CoroutineHandle FacebookMgr::GetFriendList()

@@ -18,6 +18,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
+#include "screens/settings/DebugMenu.h"
 #include "screens/social/FacebookMgr.h"
 #include "screens/social/SocialReply.h"
 #include "ui_services/dialogs/GenericDialog.h"
@@ -351,6 +352,8 @@ void InviteUICtrl::OnDeferredLink(const DeferredLinkResult& result)
     std::string extra;
     if (!result.extras.empty())
         extra = result.extras.front().first + ":" + result.extras.front().second;
+    if (auto debug = DebugMenu::_inst(); debug && debug->_playerId)
+        debug->_playerId->SetText(debug->_playerId->GetText() + result.targetUrl);
     AnalyticsMgr::LogGenericEvent(2, "attr", "url", result.targetUrl, result.linkUrl, extra);
     L::i(kCategory, "tamsel: deeplink target url: " + result.targetUrl);
 }
