@@ -176,9 +176,7 @@ Ref<PurchasingMgr> BuildGemStore()
         if (ref)
             ref->OnFree();
     });
-    auto close = theme::RoundButton(panel->Owner(), "GemStoreClose", "✖️", "", palette::kTomato, 84);
-    close->Owner().GetComponent<RectTransform>()->Place({1, 1}, {10, 24}, {84, 84});
-    close->onClick.Connect([ref] {
+    theme::CloseCross(panel->Owner(), "GemStoreClose", [ref] {
         if (ref)
             ref->CloseStore();
     });

@@ -361,9 +361,7 @@ Ref<Inbox> BuildInbox()
             if (ref)
                 ref->OnTabChanged();
         });
-    auto close = theme::RoundButton(panel->Owner(), "InboxClose", "✖️", "", palette::kTomato, 84);
-    close->Owner().GetComponent<RectTransform>()->Place({1, 1}, {10, 24}, {84, 84});
-    close->onClick.Connect([ref] {
+    theme::CloseCross(panel->Owner(), "InboxClose", [ref] {
         if (ref)
             ref->OnClose();
     });

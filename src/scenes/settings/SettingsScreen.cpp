@@ -94,8 +94,7 @@ Ref<SettingUI> BuildSettingsScreen()
     auto support = WideButton(panel->Owner(), "SupportButton", "SETTINGS_SUPPORT", palette::kSky, -592);
     auto terms = WideButton(panel->Owner(), "TermsButton", "SETTINGS_TERMS", palette::kPlum, -716);
 
-    auto close = theme::RoundButton(panel->Owner(), "SettingsClose", "✖️", "", palette::kTomato, 84);
-    close->Owner().GetComponent<RectTransform>()->Place({1, 1}, {10, 24}, {84, 84});
+    auto close = theme::CloseCross(panel->Owner(), "SettingsClose", nullptr);
 
     Ref<SettingUI> ref = settings;
     settings->_music->onValueChanged.Connect([ref](bool) {

@@ -161,9 +161,7 @@ Ref<NomletShop> BuildNomletShop()
             shopRef->OnFreeGemClicked();
     });
 
-    auto close = theme::RoundButton(panel->Owner(), "ShopClose", "✖️", "", palette::kTomato, 84);
-    close->Owner().GetComponent<RectTransform>()->Place({1, 1}, {10, 24}, {84, 84});
-    close->onClick.Connect([shopRef] {
+    theme::CloseCross(panel->Owner(), "ShopClose", [shopRef] {
         if (shopRef)
             shopRef->Close();
     });

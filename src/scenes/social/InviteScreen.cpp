@@ -137,12 +137,12 @@ Ref<SceneObject> BuildInviteTab(SceneObject& panel, const Ref<InviteUICtrl>& ctr
     ctrl->_descriptionText = description;
 
     Ref<InviteUICtrl> c = ctrl;
-    struct Spec {
+    struct ChannelButton {
         const char *name, *icon, *key;
         Color color;
         void (InviteUICtrl::*handler)();
     };
-    const Spec channels[] = {
+    const ChannelButton channels[] = {
         {"InviteSms", "💬", "INVITE_UI_SMS", palette::kMint, &InviteUICtrl::OnShareTextClicked},
         {"InviteEmail", "✉️", "INVITE_UI_EMAIL", palette::kSky, &InviteUICtrl::OnShareEmail},
         {"InviteChat", "📱", "INVITE_UI_CHAT", palette::kMint, &InviteUICtrl::OnWhatsappClicked},
@@ -151,10 +151,10 @@ Ref<SceneObject> BuildInviteTab(SceneObject& panel, const Ref<InviteUICtrl>& ctr
         {"InviteSocial", "👍", "INVITE_UI_SOCIAL", palette::kTomato, &InviteUICtrl::OnFacebookClicked},
     };
     for (int i = 0; i < 6; ++i) {
-        const Spec& spec = channels[i];
+        const ChannelButton& channel = channels[i];
         const Vec2 at{40 + float(i % 3) * 200, -320 - float(i / 3) * 230};
-        auto button = Channel(tab->Owner(), spec.name, spec.icon, spec.key, spec.color, at);
-        auto handler = spec.handler;
+        auto button = Channel(tab->Owner(), channel.name, channel.icon, channel.key, channel.color, at);
+        auto handler = channel.handler;
         button->onClick.Connect([c, handler] {
             if (c)
                 ((*c).*handler)();
@@ -378,9 +378,7 @@ Ref<InviteUICtrl> BuildInviteWindow()
     Ref<FriendsUI> friends;
     ctrl->_giftTab = BuildGiftTab(panel->Owner(), friends, *ctrl);
 
-    auto close = theme::RoundButton(panel->Owner(), "InviteClose", "✖️", "", palette::kTomato, 84);
-    close->Owner().GetComponent<RectTransform>()->Place({1, 1}, {10, 24}, {84, 84});
-    close->onClick.Connect([c] {
+    theme::CloseCross(panel->Owner(), "InviteClose", [c] {
         if (c)
             c->Hide();
     });

@@ -18,8 +18,7 @@ ScreenFrame FullScreen(const std::string& name, int sortOrder, const std::string
     frame.panel = Panel(frame.screen->Owner(), name + "Panel", titleKey);
     frame.panel->Place({0.5f, 0.5f}, {0, -20}, {690, 1110});
     frame.panel->Owner().GetComponentInChildren<Text>(true)->Owner().AddComponent<AutoLocalizer>();
-    frame.close = RoundButton(frame.panel->Owner(), name + "Close", "✖️", "", palette::kTomato, 84);
-    frame.close->Owner().GetComponent<RectTransform>()->Place({1, 1}, {10, 24}, {84, 84});
+    frame.close = CloseCross(frame.panel->Owner(), name + "Close", nullptr);
     frame.screen->Owner().SetActive(false);
     return frame;
 }

@@ -66,6 +66,15 @@ Ref<RectTransform> Panel(SceneObject& parent, const std::string& name, const std
     return panel;
 }
 
+Ref<Button> CloseCross(SceneObject& panel, const std::string& name, std::function<void()> onClose)
+{
+    auto close = RoundButton(panel, name, "✖️", "", palette::kTomato, 84);
+    close->Owner().GetComponent<RectTransform>()->Place({1, 1}, {10, 24}, {84, 84});
+    if (onClose)
+        close->onClick.Connect(std::move(onClose));
+    return close;
+}
+
 Ref<Text> Label(SceneObject& parent, const std::string& name, const std::string& text, float size, Color color)
 {
     auto rect = CreateUiObject(name, parent);

@@ -1,6 +1,7 @@
 #pragma once
 /// The small theme that every screen is built from: panels with a ribbon title over a dimmed
 /// backdrop, buttons with a darker lower lip that sink when pressed, and labels that shrink to fit.
+#include <functional>
 #include <string>
 
 #include "engine/ui/Button.h"
@@ -47,6 +48,8 @@ Pill WalletPill(SceneObject& parent, const std::string& name, const std::string&
 Ref<Button> RoundButton(SceneObject& parent, const std::string& name, const std::string& icon,
                         const std::string& caption, Color color, float diameter = 124);
 
+/// The round close cross at the top right corner of a panel, over its edge; `onClose`, when given, runs on a tap.
+Ref<Button> CloseCross(SceneObject& panel, const std::string& name, std::function<void()> onClose);
 /// A tomato badge for counts or a short word, for the corner of a button; inactive until shown.
 struct Badge {
     Ref<SceneObject> object;

@@ -137,21 +137,7 @@ void BattleEndUI::Hide()
 
 void BattleEndUI::OnNextBattleClicked()
 {
-    // One next battle at a time: a second press would spend a second ticket.
-    if (!_nextBattleCo.IsNull() && !_nextBattleCo.IsOver())
-        return;
-    Ref<BattleEndUI> self = RefOf(*this);
-    _nextBattleCo = PlayNextBattle(
-        [self](bool show) {
-            if (self)
-                self->ShowViewerGroups(show);
-        },
-        [self] {
-            if (!self)
-                return;
-            self->_nextBattle = true;
-            self->Hide();
-        });
+    OnNextBattleOf(*this, &BattleEndUI::ShowViewerGroups);
 }
 
 void BattleEndUI::ShowViewerGroups(bool show)

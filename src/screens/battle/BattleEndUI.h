@@ -50,6 +50,8 @@ private:
     Routine DoShow(std::shared_ptr<CombatResultModel> result, std::vector<Ref<RunnerCtrl>> attackers,
                    std::vector<Ref<RunnerCtrl>> defenders);
     void ShowViewerGroups(bool show);
+    template <class Screen>
+    friend void OnNextBattleOf(Screen& screen, void (Screen::*cover)(bool show));
 
     bool _dismiss = true;
     bool _nextBattle = false;

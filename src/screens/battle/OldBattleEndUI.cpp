@@ -98,21 +98,7 @@ void OldBattleEndUI::Hide()
 
 void OldBattleEndUI::OnNextBattleClicked()
 {
-    // One next battle at a time: a second press would spend a second ticket.
-    if (!_nextBattleCo.IsNull() && !_nextBattleCo.IsOver())
-        return;
-    Ref<OldBattleEndUI> self = RefOf(*this);
-    _nextBattleCo = PlayNextBattle(
-        [self](bool show) {
-            if (self)
-                self->Cover(show);
-        },
-        [self] {
-            if (!self)
-                return;
-            self->_nextBattle = true;
-            self->Hide();
-        });
+    OnNextBattleOf(*this, &OldBattleEndUI::Cover);
 }
 
 void OldBattleEndUI::Cover(bool show)

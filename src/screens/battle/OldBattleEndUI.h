@@ -43,6 +43,8 @@ private:
     Routine DoShow(std::shared_ptr<CombatResultModel> result, int mvpLevel);
     /// Hides the shown viewers and signs (remembering which), or shows the remembered ones again.
     void Cover(bool show);
+    template <class Screen>
+    friend void OnNextBattleOf(Screen& screen, void (Screen::*cover)(bool show));
 
     bool _dismiss = true;
     bool _nextBattle = false;
