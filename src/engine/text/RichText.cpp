@@ -2,23 +2,14 @@
 
 #include "engine/text/Utf8.h"
 
+#include <charconv>
+
 namespace zb {
 
 namespace {
 
 constexpr std::string_view kOpen = "<color=#";
 constexpr std::string_view kClose = "</color>";
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 /// Reads `<color=#...>` at the start of `s`: its length and colour, or 0 when it is not one.
 size_t ReadOpenTag(std::string_view s, Color& color)
@@ -31,10 +22,12 @@ size_t ReadOpenTag(std::string_view s, Color& color)
         return 0;
     float channels[4] = {1, 1, 1, 1};
     for (size_t k = 0; k < digits / 2; ++k) {
-        const int hi = HexDigit(s[kOpen.size() + 2 * k]), lo = HexDigit(s[kOpen.size() + 2 * k + 1]);
-        if (hi < 0 || lo < 0)
+        const char* first = s.data() + kOpen.size() + 2 * k;
+        unsigned value = 0;
+        const auto [last, error] = std::from_chars(first, first + 2, value, 16);
+        if (error != std::errc() || last != first + 2)
             return 0;
-        channels[k] = float(hi * 16 + lo) / 255.0f;
+        channels[k] = float(value) / 255.0f;
     }
     color = {channels[0], channels[1], channels[2], channels[3]};
     return end + 1;

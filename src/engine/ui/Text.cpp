@@ -1,5 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+
 namespace zb {
 
 void Text::SetText(std::string text)
@@ -53,6 +56,22 @@ void Text::Populate(UiPainter& painter)
         const Rect r{rect.x + glyph.rect.x, rect.y + glyph.rect.y, glyph.rect.w, glyph.rect.h};
         painter.Quad(r, glyph.region.uv, glyph.color * tint, glyph.region.texture);
     }
+}
+
+Ref<Text> CreateLabel(SceneObject& parent, const std::string& name, const std::string& text, float size, Color color)
+{
+    auto rect = CreateUiObject(name, parent);
+    rect->Stretch();
+    auto label = rect->Owner().AddComponent<Text>();
+    TextStyle style;
+    style.size = size;
+    style.color = color;
+    style.shrinkToFit = true;
+    style.minSize = size * 0.5f;
+    label->SetStyle(style);
+    label->SetText(text);
+    label->SetRaycastTarget(false);
+    return label;
 }
 
 } // namespace zb

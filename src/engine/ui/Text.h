@@ -37,4 +37,10 @@ private:
     uint64_t _layouts = 0;
 };
 
+class SceneObject;
+
+/// A label that fills a new child `name` of `parent`, shrinks to fit down to half its size and lets
+/// taps through.
+Ref<Text> CreateLabel(SceneObject& parent, const std::string& name, const std::string& text, float size, Color color);
+
 } // namespace zb

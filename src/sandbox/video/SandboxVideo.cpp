@@ -34,22 +34,6 @@ Ref<ImageView> Shape(RectTransform& rect, Sprite sprite, Color color)
     return image;
 }
 
-Ref<Text> Words(SceneObject& parent, const std::string& name, const std::string& text, float size, Color color)
-{
-    auto rect = CreateUiObject(name, parent);
-    rect->Stretch();
-    auto label = rect->Owner().AddComponent<Text>();
-    TextStyle style;
-    style.size = size;
-    style.color = color;
-    style.shrinkToFit = true;
-    style.minSize = size * 0.5f;
-    label->SetStyle(style);
-    label->SetText(text);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
 Ref<Button> PillButton(SceneObject& parent, const std::string& name, const std::string& text, Color color)
 {
     auto rect = CreateUiObject(name, parent);
@@ -60,7 +44,7 @@ Ref<Button> PillButton(SceneObject& parent, const std::string& name, const std::
     face->Stretch(0, 8, 0, 0);
     auto image = Shape(*face, SpriteFactory::Ui().RoundedRect(40), color);
     image->SetRaycastTarget(true);
-    Words(face->Owner(), "Label", text, 40, kCream)->Owner().GetComponent<RectTransform>()->Stretch(16, 4, 16, 4);
+    CreateLabel(face->Owner(), "Label", text, 40, kCream)->Owner().GetComponent<RectTransform>()->Stretch(16, 4, 16, 4);
     auto button = rect->Owner().AddComponent<Button>();
     button->SetTargetGraphic(image);
     button->SetContent(face, 8);
@@ -159,7 +143,7 @@ void BuildCard(RewardedVideo::ResultCallback onResult, std::shared_ptr<SandboxVi
     Shape(*ball, SpriteFactory::Ui().Circle(64), kSun);
     auto face = CreateUiObject("Face", ball->Owner());
     face->Stretch(20, 20, 20, 20);
-    Words(face->Owner(), "Eyes", "• •", 54, kCocoa);
+    CreateLabel(face->Owner(), "Eyes", "• •", 54, kCocoa);
     card->_ball = ball;
     card->_shadow = shadow;
 
@@ -169,13 +153,13 @@ void BuildCard(RewardedVideo::ResultCallback onResult, std::shared_ptr<SandboxVi
     auto notice = CreateUiObject("Notice", top->Owner());
     notice->Stretch(0, 0, 140, 0);
     Shape(*notice, SpriteFactory::Ui().RoundedRect(40), kCream.WithAlpha(0.12f));
-    auto words = Words(notice->Owner(), "VideoNotice", "Sample video · no real ad is shown", 32, kCream);
+    auto words = CreateLabel(notice->Owner(), "VideoNotice", "Sample video · no real ad is shown", 32, kCream);
     words->Owner().GetComponent<RectTransform>()->Stretch(24, 8, 24, 8);
     auto timer = CreateUiObject("Timer", top->Owner());
     timer->Place({1, 0.5f}, {0, 0}, {110, 110});
     timer->SetPivot({1, 0.5f});
     Shape(*timer, SpriteFactory::Ui().Circle(55), kCream);
-    card->_countdown = Words(timer->Owner(), "VideoCountdown", "5", 54, kCocoa);
+    card->_countdown = CreateLabel(timer->Owner(), "VideoCountdown", "5", 54, kCocoa);
 
     auto bar = CreateUiObject("Progress", screen->Owner());
     bar->Place({0.5f, 0.5f}, {0, -330}, {600, 28});
@@ -190,7 +174,7 @@ void BuildCard(RewardedVideo::ResultCallback onResult, std::shared_ptr<SandboxVi
 
     auto caption = CreateUiObject("Caption", screen->Owner());
     caption->Place({0.5f, 0.5f}, {0, -380}, {640, 70});
-    card->_caption = Words(caption->Owner(), "VideoCaption", "Watch to the end for your reward", 36, kCream);
+    card->_caption = CreateLabel(caption->Owner(), "VideoCaption", "Watch to the end for your reward", 36, kCream);
 
     Ref<VideoCard> cardRef = card;
     auto skip = PillButton(screen->Owner(), "VideoSkip", "Skip", kTomato);

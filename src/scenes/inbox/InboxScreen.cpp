@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/TextureView.h"
 #include "engine/ui/ToggleGroup.h"
 #include "scenes/art/Palette.h"
+#include "scenes/theme/ScreenFrame.h"
 #include "scenes/theme/Theme.h"
 #include "screens/inbox/Inbox.h"
 #include "ui_services/localization/AutoLocalizer.h"
@@ -215,21 +215,6 @@ Tab TabButton(SceneObject& parent, const std::string& name, const std::string& k
     return {toggle, theme::CornerBadge(rect->Owner(), name + "Badge", "0")};
 }
 
-/// A clipped, scrolling list over `rect`, each row made by `create` and shown by `bind`.
-Ref<RecyclingList> List(RectTransform& rect, RecyclingList::CreateRow create, RecyclingList::BindRow bind)
-{
-    rect.SetClipsChildren(true);
-    auto scroll = rect.Owner().AddComponent<ScrollView>();
-    auto content = CreateUiObject("Content", rect.Owner());
-    content->SetAnchors({0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetSizeDelta({0, 0});
-    scroll->SetContent(content);
-    auto list = rect.Owner().AddComponent<RecyclingList>();
-    list->Setup(scroll, std::move(create), std::move(bind));
-    return list;
-}
-
 /// A quiet line that shows through where the list has no rows.
 void EmptyHint(RectTransform& area, const std::string& key)
 {
@@ -238,23 +223,26 @@ void EmptyHint(RectTransform& area, const std::string& key)
     Localize(hint);
 }
 
-/// The list of one tab over `area`, with its hint for when it is empty; row `index` shows entry
-/// `index` of what `items` gives.
+/// The list of one tab over `area`, rows `rowHeight` high, with its hint for when it is empty; row
+/// `index` shows entry `index` of what `items` gives.
 template <class Cell>
 Ref<RecyclingList> TabList(RectTransform& area, const std::string& name, const std::string& emptyKey,
-                           RecyclingList::CreateRow create, Inbox& inbox,
+                           RecyclingList::CreateRow create, float rowHeight, Inbox& inbox,
                            const std::vector<typename Cell::DataPtr>& (Inbox::*items)() const)
 {
     EmptyHint(area, emptyKey);
     auto viewport = CreateUiObject(name, area.Owner());
     viewport->Stretch();
     Ref<Inbox> ref = RefOf(inbox);
-    return List(*viewport, std::move(create), [ref, items](SceneObject& row, int index) {
-        if (!ref || index < 0 || size_t(index) >= ((*ref).*items)().size())
-            return;
-        if (auto cell = row.GetComponent<Cell>())
-            cell->ScrollCellContent(((*ref).*items)()[size_t(index)]);
-    });
+    return theme::CardList(
+        *viewport, std::move(create),
+        [ref, items](SceneObject& row, int index) {
+            if (!ref || index < 0 || size_t(index) >= ((*ref).*items)().size())
+                return;
+            if (auto cell = row.GetComponent<Cell>())
+                cell->ScrollCellContent(((*ref).*items)()[size_t(index)]);
+        },
+        rowHeight);
 }
 
 void BuildMessagesTab(RectTransform& panel, Inbox& inbox)
@@ -262,9 +250,8 @@ void BuildMessagesTab(RectTransform& panel, Inbox& inbox)
     auto tab = CreateUiObject("MessagesTab", panel.Owner());
     tab->Stretch(14, 24, 14, 214);
     auto list = TabList<MessageEntry>(
-        *tab, "MessageList", "INBOX_NO_MESSAGES", [](SceneObject& parent) { return BuildMessageRow(parent); }, inbox,
-        &Inbox::MessageItems);
-    list->SetRowHeight(kMessageRowHeight);
+        *tab, "MessageList", "INBOX_NO_MESSAGES", [](SceneObject& parent) { return BuildMessageRow(parent); },
+        kMessageRowHeight, inbox, &Inbox::MessageItems);
     inbox._messageScrollView = list;
     inbox._messagesGO = tab->OwnerRef();
 }
@@ -313,8 +300,8 @@ void BuildNewsTab(RectTransform& panel, Inbox& inbox)
     auto area = CreateUiObject("NewsArea", tab->Owner());
     area->Stretch(0, 146, 0, 0);
     auto list = TabList<AnnouncementEntry>(
-        *area, "NewsList", "INBOX_NO_NEWS", [](SceneObject& parent) { return BuildNewsRow(parent); }, inbox,
-        &Inbox::AnnouncementItems);
+        *area, "NewsList", "INBOX_NO_NEWS", [](SceneObject& parent) { return BuildNewsRow(parent); }, kNewsRowHeight,
+        inbox, &Inbox::AnnouncementItems);
     Ref<Inbox> ref = RefOf(inbox);
     list->SetRowHeights([ref](int index) {
         const bool picture = ref && index >= 0 && size_t(index) < ref->AnnouncementItems().size() &&

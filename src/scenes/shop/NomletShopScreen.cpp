@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/SpriteFactory.h"
 #include "scenes/art/NomletIcons.h"
 #include "scenes/art/Palette.h"
+#include "scenes/theme/ScreenFrame.h"
 #include "scenes/theme/Theme.h"
 #include "screens/shop/BuyRunnerLoopScrollReceiver.h"
 #include "screens/shop/NomletShop.h"
@@ -136,25 +136,16 @@ Ref<NomletShop> BuildNomletShop()
 
     auto viewport = CreateUiObject("List", panel->Owner());
     viewport->Stretch(14, 24, 14, 168);
-    viewport->SetClipsChildren(true);
-    auto scroll = viewport->Owner().AddComponent<ScrollView>();
-    auto content = CreateUiObject("Content", viewport->Owner());
-    content->SetAnchors({0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetSizeDelta({0, 0});
-    scroll->SetContent(content);
-    auto list = viewport->Owner().AddComponent<RecyclingList>();
     Ref<NomletShop> shopRef = shop;
-    list->Setup(
-        scroll, [](SceneObject& parent) { return BuildRow(parent); },
+    shop->_scrollView = theme::CardList(
+        *viewport, [](SceneObject& parent) { return BuildRow(parent); },
         [shopRef](SceneObject& row, int index) {
             if (!shopRef || index < 0 || size_t(index) >= shopRef->_runners.size())
                 return;
             if (auto cell = row.GetComponent<BuyRunnerLoopScrollReceiver>())
                 cell->ScrollCellContent(shopRef->_runners[size_t(index)]);
-        });
-    list->SetRowHeight(kRowHeight);
-    shop->_scrollView = list;
+        },
+        kRowHeight);
 
     freeGems->onClick.Connect([shopRef] {
         if (shopRef)

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/TextureView.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "scenes/art/Palette.h"
+#include "scenes/theme/ScreenFrame.h"
 #include "scenes/theme/Theme.h"
 #include "screens/social/FacebookMgr.h"
 #include "screens/social/FriendItemScrollReceiver.h"
@@ -278,24 +278,15 @@ Ref<SceneObject> BuildGiftTab(SceneObject& panel, Ref<FriendsUI>& friendsOut, In
     // The list.
     auto viewport = CreateUiObject("FriendsList", tab->Owner());
     viewport->Stretch(14, 150, 14, 72);
-    viewport->SetClipsChildren(true);
-    auto scroll = viewport->Owner().AddComponent<ScrollView>();
-    auto content = CreateUiObject("Content", viewport->Owner());
-    content->SetAnchors({0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetSizeDelta({0, 0});
-    scroll->SetContent(content);
-    auto list = viewport->Owner().AddComponent<RecyclingList>();
-    list->Setup(
-        scroll, [](SceneObject& parent) { return BuildFriendRow(parent); },
+    friends->_scrollView = theme::CardList(
+        *viewport, [](SceneObject& parent) { return BuildFriendRow(parent); },
         [f](SceneObject& row, int index) {
             if (!f || index < 0 || size_t(index) >= f->Friends().size())
                 return;
             if (auto cell = row.GetComponent<FriendItemScrollReceiver>())
                 cell->ScrollCellContent(f->Friends()[size_t(index)]);
-        });
-    list->SetRowHeight(kRowHeight);
-    friends->_scrollView = list;
+        },
+        kRowHeight);
     friends->_scrollContent = viewport->OwnerRef();
 
     // Send and claim.

@@ -77,18 +77,7 @@ Ref<Button> CloseCross(SceneObject& panel, const std::string& name, std::functio
 
 Ref<Text> Label(SceneObject& parent, const std::string& name, const std::string& text, float size, Color color)
 {
-    auto rect = CreateUiObject(name, parent);
-    rect->Stretch();
-    auto label = rect->Owner().AddComponent<Text>();
-    TextStyle style;
-    style.size = size;
-    style.color = color;
-    style.shrinkToFit = true;
-    style.minSize = size * 0.5f;
-    label->SetStyle(style);
-    label->SetText(text);
-    label->SetRaycastTarget(false);
-    return label;
+    return CreateLabel(parent, name, text, size, color);
 }
 
 Ref<Text> LocalizedLabel(SceneObject& parent, const std::string& name, const std::string& key, float size, Color color,
