@@ -64,7 +64,7 @@ TEST_F(JobsTest, StatesWithoutBackgroundWork)
     Step();
     EXPECT_EQ(completed, 2);
     EXPECT_FALSE(mainOnly->IsDone()); // its dependency never ran
-    EXPECT_EQ(mainOnly->GetState(), Job::State::Done);
+    EXPECT_EQ(mainOnly->JobState(), Job::State::Done);
     JobMgr::Run(JobMgr::IO, {});
     EXPECT_TRUE(log.Contains("adding 0 jobs..."));
 }
@@ -133,7 +133,7 @@ TEST_F(JobsTest, CancelAllAndATimeOut)
     JobMgr::Cancel(JobMgrInstance::CancelAllTag);
     EXPECT_TRUE(running->_terminate);
     EXPECT_TRUE(queued->_terminate);
-    ASSERT_TRUE(test::PumpUntil(*this, [&] { return running->GetState() == Job::State::Done; }));
+    ASSERT_TRUE(test::PumpUntil(*this, [&] { return running->JobState() == Job::State::Done; }));
     EXPECT_FALSE(running->IsTimeouted());
     Steps(3);
     EXPECT_EQ(*started, 1);
