@@ -1,7 +1,9 @@
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -142,7 +144,11 @@ TEST_F(JobsTest, CancelAllAndATimeOut)
     JobPtr slow = Job::Create("slow", waitForTerminate, [](Job&) {});
     slow->_timeoutInMS = 1000;
     JobMgr::Run(JobMgr::GameLogic, {slow});
-    ASSERT_TRUE(test::PumpUntil(*this, [&] { return *started == 2; }));
+    // Only the worker is waited for, so the job's clock stands still until it has started.
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         *started < 2 && std::chrono::steady_clock::now() < until;)
+        std::this_thread::yield();
+    ASSERT_EQ(*started, 2);
     Step(0.5);
     EXPECT_FALSE(slow->IsTimeouted());
     Step(0.6); // more than a second of the job's clock since it started
