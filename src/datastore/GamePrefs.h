@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "datastore/StoreFiles.h"
 #include "framework/reflection/ValueTraits.h"
@@ -25,6 +26,13 @@ class GamePrefs {
 public:
     /// (success, error message) of a flush, reported after the write.
     using FlushHandler = std::function<void(bool, const std::string&)>;
+
+    /// A file key and its bytes, as a write of one file takes them.
+    struct FileArgs {
+        FileArgs(std::string key, std::vector<uint8_t> data) : key(std::move(key)), data(std::move(data)) {}
+        std::string key;
+        std::vector<uint8_t> data;
+    };
 
     struct Node {
         bool isDirty = false;

@@ -136,7 +136,7 @@ public:
     public:
         explicit SyntacticElementView(ElementList& list) : _list(&list) {}
 
-        SyntacticElement& Self() { return (*_list)[size_t(_selfIndex)]; }
+        SyntacticElement& _self() { return (*_list)[size_t(_selfIndex)]; }
         bool InRange(int offset) const;
         bool ElementExists(int offset) const;
         SyntacticElement::ElementType GetElementType(int offset) const;

@@ -1,6 +1,8 @@
 #include "interpreter/SharedNodeFunctions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
@@ -39,6 +41,50 @@ bool IsVoid(Type t)
 std::string Hex4(unsigned code)
 {
     return fmt::format("\\u{:04x}", code);
+}
+
+/// The float fields of a registered record by name; 0 for one it lacks.
+float FloatField(const Reflected& object, const TypeInfo& type, const char* name)
+{
+    for (const FieldInfo& field : type.fields)
+        if (field.name == name && field.get) {
+            const Value v = field.get(object);
+            return v.Is<float>() ? v.As<float>() : 0.0f;
+        }
+    return 0.0f;
+}
+
+/// The engine's vectors, rotations and colours, which reach scripts as records of the engine's
+/// unit, written as the expressions that make them; nothing for any other object.
+std::optional<std::string> EngineValueSource(const Reflected& object)
+{
+    const TypeInfo& type = object.GetTypeInfo();
+    if (!type.unit || type.unit->name != TypeRegistry::kEngineUnit)
+        return std::nullopt;
+    auto f = [&](const char* name) { return ToSourceString(Value(FloatField(object, type, name))); };
+    if (type.name == "Vector2")
+        return "new Vector2(" + f("x") + "," + f("y") + ")";
+    if (type.name == "Vector3")
+        return "new Vector3(" + f("x") + "," + f("y") + "," + f("z") + ")";
+    if (type.name == "Vector4")
+        return "new Vector4(" + f("x") + "," + f("y") + "," + f("z") + "," + f("w") + ")";
+    if (type.name == "Color") {
+        const float a = FloatField(object, type, "a");
+        return "new Color(" + f("r") + "," + f("g") + "," + f("b") + (a != 0 ? "," + f("a") : "") + ")";
+    }
+    if (type.name == "Quaternion") {
+        const double x = FloatField(object, type, "x"), y = FloatField(object, type, "y"),
+                     z = FloatField(object, type, "z"), w = FloatField(object, type, "w");
+        const double length = std::sqrt(x * x + y * y + z * z + w * w);
+        const double nw = length > 0 ? std::clamp(w / length, -1.0, 1.0) : 1.0;
+        const double angle = 2 * std::acos(nw) * 180 / 3.14159265358979323846;
+        const double s = std::sqrt(1 - nw * nw) * length;
+        const auto axis = [&](double c, double identity) { return s < 1e-6 ? identity : c / s; };
+        auto text = [](double v) { return ToSourceString(Value(float(v))); };
+        return "Quaternion.AngleAxis(" + text(angle) + ", new Vector3(" + text(axis(x, 1)) + "," + text(axis(y, 0)) +
+               "," + text(axis(z, 0)) + "))";
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -265,6 +311,9 @@ std::string ToSourceString(const Value& value)
                 return text + "\", " + ToSourceString(Value(std::shared_ptr<Reflected>(e->Inner()))) + ")";
             return text + "\")";
         }
+        if (value.Object())
+            if (auto engine = EngineValueSource(*value.Object()))
+                return *engine;
         return ValueText(value);
     }
     default:

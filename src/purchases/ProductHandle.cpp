@@ -11,6 +11,12 @@
 #include "purchases/TrovixIAPManager.h"
 
 namespace zb::NewIAP {
+
+std::string IAPProductDefinition::StoreSpecificProductId() const
+{
+    return AppSettings::GetIapPrefix() + productId;
+}
+
 namespace {
 
 constexpr const char* kLog = "iap";

@@ -29,6 +29,9 @@ struct IAPProductDefinition {
     bool hasHandler = false;
     bool hasAnalyticsAction = false;
 
+    /// The id under which the store knows the product: the store's prefix and `productId`.
+    std::string StoreSpecificProductId() const;
+
     void SetHandler(std::string name)
     {
         handler = std::move(name);

@@ -329,7 +329,7 @@ std::vector<StoreProductDefinition> IAPProductsDB::ConvertToStoreFormat(const IA
     for (const ProductDefinitionPtr& def : db->productDefinitions) {
         if (!def || def->productId.empty())
             continue;
-        StoreProductDefinition store{def->productId, AppSettings::GetIapPrefix() + def->productId,
+        StoreProductDefinition store{def->productId, def->StoreSpecificProductId(),
                                      def->isSubscription ? StoreProductType::Subscription
                                      : def->isUnlock     ? StoreProductType::NonConsumable
                                                          : StoreProductType::Consumable};

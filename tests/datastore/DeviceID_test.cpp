@@ -6,7 +6,12 @@
 
 #include <fstream>
 
+#include "datastore/DeviceInfo.h"
 #include "engine/core/Random.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "framework/FrameworkFixture.h"
+#include "platform/net/Socket.h"
 
 namespace zb {
 namespace {
@@ -68,6 +73,19 @@ TEST(DeviceID, OsNameAndVersion)
         EXPECT_EQ(DeviceID::OsVersionOf(c.description), c.version) << c.description;
     }
     EXPECT_EQ(DeviceID::PrimaryStoreAccount(), "none");
+}
+
+using DeviceInfoTest = test::FrameworkTest;
+
+TEST_F(DeviceInfoTest, ShowsModelSystemAndFamilyAndLogsTheNameToo)
+{
+    auto info = SceneObject::Create("DeviceInfo")->AddComponent<DeviceInfo>();
+    info->_deviceInfo = SceneObject::Create("Summary")->AddComponent<Text>();
+    Step();
+    const std::string shown = info->_deviceInfo->GetText();
+    EXPECT_EQ(shown, net::DeviceModel() + "||" + DeviceID::OsDescription() + "||Linux");
+    EXPECT_EQ(shown.find(net::DeviceName()), std::string::npos) << "the name is only logged";
+    EXPECT_TRUE(log.Contains(net::DeviceName()));
 }
 
 } // namespace

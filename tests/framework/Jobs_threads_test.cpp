@@ -1,7 +1,9 @@
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -64,7 +66,7 @@ TEST_F(JobsTest, StatesWithoutBackgroundWork)
     Step();
     EXPECT_EQ(completed, 2);
     EXPECT_FALSE(mainOnly->IsDone()); // its dependency never ran
-    EXPECT_EQ(mainOnly->GetState(), Job::State::Done);
+    EXPECT_EQ(mainOnly->JobState(), Job::State::Done);
     JobMgr::Run(JobMgr::IO, {});
     EXPECT_TRUE(log.Contains("adding 0 jobs..."));
 }
@@ -133,7 +135,7 @@ TEST_F(JobsTest, CancelAllAndATimeOut)
     JobMgr::Cancel(JobMgrInstance::CancelAllTag);
     EXPECT_TRUE(running->_terminate);
     EXPECT_TRUE(queued->_terminate);
-    ASSERT_TRUE(test::PumpUntil(*this, [&] { return running->GetState() == Job::State::Done; }));
+    ASSERT_TRUE(test::PumpUntil(*this, [&] { return running->JobState() == Job::State::Done; }));
     EXPECT_FALSE(running->IsTimeouted());
     Steps(3);
     EXPECT_EQ(*started, 1);
@@ -142,7 +144,11 @@ TEST_F(JobsTest, CancelAllAndATimeOut)
     JobPtr slow = Job::Create("slow", waitForTerminate, [](Job&) {});
     slow->_timeoutInMS = 1000;
     JobMgr::Run(JobMgr::GameLogic, {slow});
-    ASSERT_TRUE(test::PumpUntil(*this, [&] { return *started == 2; }));
+    // Only the worker is waited for, so the job's clock stands still until it has started.
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         *started < 2 && std::chrono::steady_clock::now() < until;)
+        std::this_thread::yield();
+    ASSERT_EQ(*started, 2);
     Step(0.5);
     EXPECT_FALSE(slow->IsTimeouted());
     Step(0.6); // more than a second of the job's clock since it started

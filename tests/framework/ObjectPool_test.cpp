@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+#include <vector>
+
 #include "FrameworkFixture.h"
+#include "framework/pools/MPoolUsageExample.h"
 #include "framework/pools/ObjectPool.h"
 #include "framework/pools/Template.h"
 
@@ -57,6 +62,31 @@ TEST_F(ObjectPoolTest, StrangersAreDestroyedAndLostInstancesReplaced)
     EXPECT_TRUE(again);
     EXPECT_FALSE(again == first);
     EXPECT_FALSE(ObjectPool::GetPool(Ref<SceneObject>()).Spawn());
+}
+
+/// The numbers that follow `word` in the log, in order.
+std::vector<int> Numbers(const std::string& log, const std::string& word)
+{
+    std::vector<int> out;
+    const std::regex pattern(word + "(\\d+)");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), pattern); it != std::sregex_iterator(); ++it)
+        out.push_back(std::stoi((*it)[1]));
+    return out;
+}
+
+TEST_F(ObjectPoolTest, TheUsageExampleTakesReturnsEnumeratesAndGrowsItsPool)
+{
+    SceneObject::Create("example")->AddComponent<MPoolUsageExample>();
+    Step();
+    const std::string text = log.Text();
+    EXPECT_EQ(Numbers(text, "Getting "), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    const std::vector<int> returned = Numbers(text, "Return");
+    ASSERT_EQ(returned.size(), 6u);
+    // The free chain hands back the last returned object first.
+    EXPECT_EQ(Numbers(text, "Get "), (std::vector<int>{returned[2], returned[1], returned[0]}));
+    EXPECT_EQ(Numbers(text, "Enumerating in use ").size(), 9u + 10u) << "12 - 3, then 12 + 1 - 3";
+    EXPECT_EQ(Numbers(text, "Enumerating ").size(), 3u + 14u) << "3, then 11 new ones and 3";
+    EXPECT_EQ(Numbers(text, "current capacity - "), std::vector<int>{12}) << "it grows once, from 12";
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST(Ease, RatesAndSmoothing)
 
 struct Slot : MPoolObject {};
 
-std::vector<int> Indices(const std::vector<Slot*>& slots, MPool<Slot>& pool)
+std::vector<int> Indices(MPool<Slot>::Enumerator slots, MPool<Slot>& pool)
 {
     std::vector<int> out;
     for (Slot* s : slots)
@@ -117,6 +117,7 @@ TEST(MPool, HandsOutSlotsAndGrowsWhenFull)
     pool.ReturnToPool(*s[1]);
     pool.ReturnToPool(*s[0]);
     EXPECT_EQ(Indices(pool.GetInUseEnumerator(), pool), std::vector<int>{2});
+    EXPECT_EQ(Indices(pool.GetAvailableEnumerator(), pool), (std::vector<int>{0, 1})) << "the last returned first";
     EXPECT_EQ(&pool.Get(), &pool[0]);
     EXPECT_EQ(&pool.Get(), &pool[1]);
     s[3] = &pool.Get();

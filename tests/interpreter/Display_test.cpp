@@ -8,6 +8,7 @@
 #include "interpreter/ScriptError.h"
 #include "interpreter/SharedNodeFunctions.h"
 #include "interpreter/StringSlice.h"
+#include "localnet/LinkValues.h"
 
 namespace zb::interpreter {
 namespace {
@@ -79,6 +80,42 @@ TEST(Display, ValuesPrintAsCSharpSource)
     EXPECT_EQ(TypeToDisplayString(TypeRegistry::Get().ArrayOf(t.intType)), "int[]");
     EXPECT_EQ(TypesToDisplayString({t.intType, t.stringType}), "int, string");
     EXPECT_EQ(Indent(std::string("a\nb\n")), "    a\n    b");
+}
+
+template <class Box>
+Value Boxed(Box box)
+{
+    return Value(std::shared_ptr<Reflected>(std::make_shared<Box>(box)));
+}
+
+TEST(Display, EngineValuesPrintAsTheExpressionsThatMakeThem)
+{
+    RegisterLinkTypes();
+    Vector2Value v2;
+    v2.x = 1, v2.y = 0.5f;
+    Vector3Value v3;
+    v3.x = 1, v3.y = 2, v3.z = -3;
+    Vector4Value v4;
+    v4.w = 1;
+    ColorValue red;
+    red.r = 1;
+    ColorValue opaque = red;
+    opaque.a = 1;
+    QuaternionValue identity;
+    identity.w = 1;
+    QuaternionValue halfTurn; // 180 degrees about y
+    halfTurn.y = 1;
+    const std::pair<Value, const char*> cases[] = {
+        {Boxed(v2), "new Vector2(1f,0.5f)"},
+        {Boxed(v3), "new Vector3(1f,2f,-3f)"},
+        {Boxed(v4), "new Vector4(0f,0f,0f,1f)"},
+        {Boxed(red), "new Color(1f,0f,0f)"}, // a transparent colour leaves its alpha out
+        {Boxed(opaque), "new Color(1f,0f,0f,1f)"},
+        {Boxed(identity), "Quaternion.AngleAxis(0f, new Vector3(1f,0f,0f))"},
+        {Boxed(halfTurn), "Quaternion.AngleAxis(180f, new Vector3(0f,1f,0f))"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(ToSourceString(value), text);
 }
 
 TEST(Display, CommonTypeOfTwoBranches)

@@ -4,7 +4,7 @@
 
 namespace zb {
 
-std::map<std::string, ResourcesTemplateLoader::AssetState>& ResourcesTemplateLoader::AssetStates()
+std::map<std::string, ResourcesTemplateLoader::AssetState>& ResourcesTemplateLoader::_assetStates()
 {
     static std::map<std::string, AssetState> states;
     return states;
@@ -12,7 +12,7 @@ std::map<std::string, ResourcesTemplateLoader::AssetState>& ResourcesTemplateLoa
 
 ResourcesTemplateLoader::AssetState& ResourcesTemplateLoader::GetOrCreateAssetState(const std::string& path)
 {
-    auto [it, inserted] = AssetStates().try_emplace(path);
+    auto [it, inserted] = _assetStates().try_emplace(path);
     if (inserted)
         it->second._key = path;
     return it->second;
@@ -38,14 +38,14 @@ std::shared_ptr<ResourceRequest> ResourcesTemplateLoader::LoadTemplate(const std
 
 void ResourcesTemplateLoader::OnLoadedTemplate(const std::string& path, ResourceRequest& request)
 {
-    auto it = AssetStates().find(path);
+    auto it = _assetStates().find(path);
     const auto* templ = std::any_cast<Ref<SceneObject>>(&request.asset);
-    if (it == AssetStates().end() || !templ || !*templ)
+    if (it == _assetStates().end() || !templ || !*templ)
         return;
     AssetState& state = it->second;
     state._loadingOp = nullptr;
     if (state._cancelLoad) {
-        AssetStates().erase(it);
+        _assetStates().erase(it);
         return;
     }
     state._instance = InstantiateTemplate(*templ, state._pendingParent);
@@ -54,14 +54,14 @@ void ResourcesTemplateLoader::OnLoadedTemplate(const std::string& path, Resource
 
 Ref<SceneObject> ResourcesTemplateLoader::GetTemplateIfAlreadyLoaded(const std::string& path)
 {
-    auto it = AssetStates().find(path);
-    return it == AssetStates().end() ? Ref<SceneObject>{} : it->second._instance;
+    auto it = _assetStates().find(path);
+    return it == _assetStates().end() ? Ref<SceneObject>{} : it->second._instance;
 }
 
 std::shared_ptr<ResourceRequest> ResourcesTemplateLoader::UnloadTemplate(const std::string& path)
 {
-    auto it = AssetStates().find(path);
-    if (it == AssetStates().end())
+    auto it = _assetStates().find(path);
+    if (it == _assetStates().end())
         return nullptr;
     AssetState& state = it->second;
     if (state._instance)
@@ -70,13 +70,13 @@ std::shared_ptr<ResourceRequest> ResourcesTemplateLoader::UnloadTemplate(const s
         state._cancelLoad = true;
         return state._loadingOp;
     }
-    AssetStates().erase(it);
+    _assetStates().erase(it);
     return nullptr;
 }
 
 void ResourcesTemplateLoader::Reset()
 {
-    AssetStates().clear();
+    _assetStates().clear();
 }
 
 Ref<SceneObject> InstantiateTemplate(const Ref<SceneObject>& original, Transform* parent)

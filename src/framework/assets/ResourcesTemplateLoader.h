@@ -36,7 +36,7 @@ public:
 private:
     static AssetState& GetOrCreateAssetState(const std::string& path);
     static void OnLoadedTemplate(const std::string& path, ResourceRequest& request);
-    static std::map<std::string, AssetState>& AssetStates();
+    static std::map<std::string, AssetState>& _assetStates();
 };
 
 /// An instance of the template under `parent`, with every "(Clone)" taken out of its name.

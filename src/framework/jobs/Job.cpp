@@ -35,7 +35,57 @@ void Job::SetState(State state)
         _startTime = Clock::Current().SteadySeconds();
 }
 
-void Job::RunPart(const Callback& part)
+void Job::SetState(State state, QueueNode node)
+{
+    std::lock_guard lock(_lock);
+    _llNode = node;
+    _state.store(state);
+    if (state == State::Executing)
+        _startTime = Clock::Current().SteadySeconds();
+}
+
+Job::QueueNode Job::LLNode() const
+{
+    std::lock_guard lock(_lock);
+    return _llNode;
+}
+
+void Job::Enqueued(State state, QueueNode node, int priority, std::string tag)
+{
+    std::lock_guard lock(_lock);
+    _priority = priority;
+    _tag = std::move(tag);
+    _llNode = node;
+    _state.store(state);
+}
+
+void Job::NotifyInQueueForBackground(QueueNode node, int priority, std::string tag)
+{
+    Enqueued(State::Waiting, node, priority, std::move(tag));
+}
+
+void Job::NotifyInQueueForMainThread(QueueNode node, int priority, std::string tag)
+{
+    Enqueued(State::WaitingForMain, node, priority, std::move(tag));
+}
+
+void Job::NotifyInQueueForMainThread(QueueNode node)
+{
+    SetState(State::WaitingForMain, node);
+}
+
+void Job::NotifyDone()
+{
+    SetState(State::Done);
+}
+
+void Job::ClearNode()
+{
+    std::lock_guard lock(_lock);
+    _llNode = {};
+}
+
+void Job::RunJob(const Callback& part)
 {
     if (!part)
         return;
@@ -54,9 +104,9 @@ void Job::RunBackground()
         return;
     }
     SetState(State::Executing);
-    RunPart(_inBackground);
+    RunJob(_inBackground);
     SetState(State::DoneExecuting);
-    if (!HasMainThreadWork())
+    if (!IsThereMainThreadExec())
         SetState(State::Done);
 }
 
@@ -67,7 +117,7 @@ void Job::RunMainThread()
         return;
     }
     SetState(State::Postprocessing);
-    RunPart(_inMainThread);
+    RunJob(_inMainThread);
     SetState(State::Done);
     _onComplete.Call(*this);
 }
@@ -184,12 +234,11 @@ void JobAccess::Enqueue(JobQueue& queue, const JobPtr& job, int priority, const 
 {
     std::lock_guard queueLock(queue.lock);
     queue.jobs.push_back(job);
-    std::lock_guard lock(job->_lock);
-    job->_priority = priority;
-    job->_tag = tag;
-    job->_queue = &queue;
-    job->_node = std::prev(queue.jobs.end());
-    job->_state.store(state);
+    const Job::QueueNode node{&queue, std::prev(queue.jobs.end())};
+    if (state == Job::State::Waiting)
+        job->NotifyInQueueForBackground(node, priority, tag);
+    else
+        job->NotifyInQueueForMainThread(node, priority, tag);
 }
 
 bool JobAccess::RemoveFromQueueLocked(JobQueue& queue, Job& job)
@@ -197,10 +246,10 @@ bool JobAccess::RemoveFromQueueLocked(JobQueue& queue, Job& job)
     std::list<JobPtr>::iterator node;
     {
         std::lock_guard lock(job._lock);
-        if (job._queue != &queue)
+        if (job._llNode.queue != &queue)
             return false;
-        node = job._node;
-        job._queue = nullptr;
+        node = job._llNode.it;
+        job._llNode = {};
     }
     queue.jobs.erase(node); // may drop the queue's reference; the caller holds its own
     return true;
@@ -208,14 +257,12 @@ bool JobAccess::RemoveFromQueueLocked(JobQueue& queue, Job& job)
 
 void JobAccess::ClearNode(Job& job)
 {
-    std::lock_guard lock(job._lock);
-    job._queue = nullptr;
+    job.ClearNode();
 }
 
 bool JobAccess::HasNode(const Job& job)
 {
-    std::lock_guard lock(job._lock);
-    return job._queue != nullptr;
+    return job.LLNode().queue != nullptr;
 }
 
 void JobAccess::SetPriorityAndTag(Job& job, int priority, const std::string& tag)

@@ -36,6 +36,11 @@ class Job : public IError, public std::enable_shared_from_this<Job> {
 public:
     enum class State : int32_t { Idle, Waiting, Executing, DoneExecuting, WaitingForMain, Postprocessing, Done };
     using Callback = std::function<void(Job&)>;
+    /// Where a job waits: its queue and its place in it; no queue while it waits nowhere.
+    struct QueueNode {
+        JobQueue* queue = nullptr;
+        std::list<JobPtr>::iterator it{};
+    };
 
     static JobPtr Create(std::string name, Callback inBackground, Callback inMainThread = nullptr,
                          Callback onTermination = nullptr);
@@ -72,11 +77,21 @@ public:
     bool IsError() const override;
     std::string ErrorMessage() const override;
     bool IsTimeouted() const { return _isTimeouted.load(); }
-    State GetState() const { return _state.load(); }
-    bool HasBackgroundWork() const { return bool(_inBackground); }
-    bool HasMainThreadWork() const { return bool(_inMainThread) || _onComplete.Count() > 0; }
+    State JobState() const { return _state.load(); }
+    bool HasAnyBackgroundWork() const { return bool(_inBackground); }
+    bool IsThereBackgroundExec() const { return HasAnyBackgroundWork(); }
+    bool IsThereMainThreadExec() const { return bool(_inMainThread) || _onComplete.Count() > 0; }
     int Priority() const { return _priority; }
     const std::string& Tag() const { return _tag; }
+    QueueNode LLNode() const;
+
+    /// The queue bookkeeping, under the job's own lock (always the innermost): the job waits at
+    /// `node` for a worker, or for the main thread; with one argument it keeps priority and tag.
+    void NotifyInQueueForBackground(QueueNode node, int priority, std::string tag);
+    void NotifyInQueueForMainThread(QueueNode node, int priority, std::string tag);
+    void NotifyInQueueForMainThread(QueueNode node);
+    void NotifyDone();
+    void ClearNode();
 
     /// For background code: sleeps up to `ms` milliseconds, waking early once terminated. Gives false
     /// when terminated.
@@ -86,8 +101,11 @@ public:
 
 private:
     friend class detail::JobAccess;
-    void RunPart(const Callback& part);
+    void RunJob(const Callback& part);
     void SetState(State state);
+    void SetState(State state, QueueNode node);
+    /// State, node, priority and tag in one step under the job's lock.
+    void Enqueued(State state, QueueNode node, int priority, std::string tag);
 
     mutable std::mutex _lock; ///< innermost lock: state writes, queue node, start time
     std::atomic<State> _state{State::Idle};
@@ -95,8 +113,7 @@ private:
     Callback _inBackground, _inMainThread, _onTermination;
     std::atomic<bool> _isTimeouted{false};
     double _startTime = 0;
-    JobQueue* _queue = nullptr;
-    std::list<JobPtr>::iterator _node;
+    QueueNode _llNode;
     int _priority = 0;
     std::string _tag;
     std::condition_variable _terminated;

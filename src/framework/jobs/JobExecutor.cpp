@@ -46,7 +46,7 @@ void JobExecutor::Start(int priority)
     }
     _dbgTypeCheck = 1;
     _priority = priority;
-    Launch([this] { WorkerLoop(); });
+    Launch([this] { ExecuteJob(); });
 }
 
 void JobExecutor::StartLongLastingJob(JobPtr job)
@@ -64,7 +64,7 @@ void JobExecutor::StartLongLastingJob(JobPtr job)
         return;
     }
     _dbgTypeCheck = 2;
-    Launch([this, job = std::move(job)]() mutable { LongLastingBody(std::move(job)); });
+    Launch([this, job = std::move(job)]() mutable { ExecuteLongLastingJob(std::move(job)); });
 }
 
 void JobExecutor::Finish()
@@ -74,7 +74,7 @@ void JobExecutor::Finish()
     _stopped.notify_all();
 }
 
-void JobExecutor::WorkerLoop()
+void JobExecutor::ExecuteJob()
 {
     while (!_terminate) {
         _isWaiting = true;
@@ -92,7 +92,7 @@ void JobExecutor::WorkerLoop()
         }
         _isWaiting = false;
         if (_terminate) {
-            if (job->HasMainThreadWork())
+            if (job->IsThereMainThreadExec())
                 owner->PutJob(job);
             break;
         }
@@ -101,7 +101,7 @@ void JobExecutor::WorkerLoop()
             _currentJob = job;
         }
         job->RunBackground();
-        if (job->HasMainThreadWork())
+        if (job->IsThereMainThreadExec())
             owner->PutJob(job);
         std::lock_guard lock(_lock);
         _currentJob.reset();
@@ -109,8 +109,13 @@ void JobExecutor::WorkerLoop()
     Finish();
 }
 
-void JobExecutor::LongLastingBody(JobPtr job)
+void JobExecutor::ExecuteLongLastingJob(JobPtr job)
 {
+    if (!job) {
+        L::e("JobMgr", "Long lasting job is missing");
+        Finish();
+        return;
+    }
     bool terminating = false;
     {
         std::lock_guard lock(_lock);
@@ -124,7 +129,7 @@ void JobExecutor::LongLastingBody(JobPtr job)
         std::lock_guard lock(_lock);
         _currentJob.reset();
     }
-    if (job->HasMainThreadWork())
+    if (job->IsThereMainThreadExec())
         if (auto owner = _jobMgr.lock())
             owner->PutJob(job);
     Finish();
@@ -144,7 +149,7 @@ void JobExecutor::StartTermination()
     _terminationStartTime = std::chrono::steady_clock::now();
     JobPtr current;
     {
-        // Under the lock, so that a long-lasting job that starts now sees the flag (LongLastingBody).
+        // Under the lock, so that a long-lasting job that starts now sees the flag (ExecuteLongLastingJob).
         std::lock_guard lock(_lock);
         _terminate = true;
         current = _currentJob;

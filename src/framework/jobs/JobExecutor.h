@@ -42,8 +42,8 @@ public:
     const std::string& Name() const { return _name; }
 
 private:
-    void WorkerLoop();
-    void LongLastingBody(JobPtr job);
+    void ExecuteJob();
+    void ExecuteLongLastingJob(JobPtr job);
     void Launch(std::function<void()> body);
     void Finish();
 

@@ -61,7 +61,7 @@ void JobMgrInstance::Initialize()
             count = it->second;
         for (int i = 0; i < count; ++i) {
             auto executor = std::make_shared<JobExecutor>(std::string(PriorityName(p)) + "[" + std::to_string(i) + "]",
-                                                          weak_from_this(), _isDefault);
+                                                          weak_from_this(), IsDefaultInstance());
             executor->Start(p);
             _executors[size_t(p)].push_back(std::move(executor));
         }
@@ -92,13 +92,13 @@ void JobMgrInstance::Run(int priority, const std::string& tag, const std::vector
     for (const JobPtr& job : jobs) {
         if (!job)
             continue;
-        if (job->HasBackgroundWork()) {
+        if (job->HasAnyBackgroundWork()) {
             JobAccess::Enqueue(*_inQueues[size_t(priority)], job, priority, tag, Job::State::Waiting);
             queuedBackground = true;
-        } else if (job->HasMainThreadWork()) {
+        } else if (job->IsThereMainThreadExec()) {
             JobAccess::Enqueue(_outQueue, job, priority, tag, Job::State::WaitingForMain);
         } else {
-            JobAccess::SetState(*job, Job::State::Done);
+            job->NotifyDone();
         }
     }
     if (queuedBackground)
@@ -131,7 +131,8 @@ void JobMgrInstance::RunLongLastingJobInternal(const std::string& tag, const Job
             return;
         }
     }
-    auto executor = std::make_shared<JobExecutor>("LongLast [" + job->_name + "]", weak_from_this(), _isDefault);
+    auto executor =
+        std::make_shared<JobExecutor>("LongLast [" + job->_name + "]", weak_from_this(), IsDefaultInstance());
     _longLastExecutors.push_back(executor);
     executor->StartLongLastingJob(job);
 }

@@ -57,6 +57,7 @@ private:
     JobPtr GetJobForMainThread();
     void CancelJobsInQueue(JobQueue& queue, const std::string& tag);
     std::vector<std::shared_ptr<JobExecutor>> LongLastingCopy();
+    bool IsDefaultInstance() const { return _isDefault; }
 
     const bool _isDefault;
     std::vector<std::unique_ptr<JobQueue>> _inQueues;

@@ -14,6 +14,11 @@ struct Module {
     static void Wake();
     static void Start() {}
 };
+/// The base module's start-up step as a plain call: it only registers the camera registry's
+/// scene-loaded callback. No hook calls it; the wake hook above does the same and more.
+struct BaseModuleInit {
+    static void Wake();
+};
 } // namespace ZenthoBaseModule
 
 namespace UpdateMgrModule {

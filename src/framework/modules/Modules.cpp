@@ -27,6 +27,11 @@ void ZenthoBaseModule::Module::Wake()
     XRCameras::RegisterCallbacks();
 }
 
+void ZenthoBaseModule::BaseModuleInit::Wake()
+{
+    XRCameras::RegisterCallbacks();
+}
+
 void UpdateMgrModule::Module::Wake()
 {
     RegisterStub<Module>();

@@ -54,8 +54,6 @@ template <class T>
 class MPool {
 public:
     using Create = std::function<std::unique_ptr<T>()>;
-    enum class Mode { OnlyAvailable = 0, OnlyInUse = 1, All = 2 };
-
     explicit MPool(int capacity, Create create = nullptr)
         : _create(create ? std::move(create) : [] { return std::make_unique<T>(); })
     {
@@ -96,24 +94,62 @@ public:
         _firstAvailable = slot;
     }
 
-    /// Available objects in the order of the free chain (the last returned first); handed-out ones
-    /// and all of them in ascending slots.
-    std::vector<T*> Enumerate(Mode mode)
-    {
-        std::vector<T*> out;
-        if (mode == Mode::OnlyAvailable) {
-            for (int i = _firstAvailable; i >= 0; i = _pool[size_t(i)]->Idx())
-                out.push_back(_pool[size_t(i)].get());
-            return out;
+    /// Steps through the pool lazily, so growth during an enumeration is seen: the available
+    /// objects in the order of the free chain (the last returned first), the handed-out ones or all
+    /// of them in ascending slots. Range-for gives `T*`.
+    class Enumerator {
+    public:
+        enum class Mode { OnlyAvailable = 0, OnlyInUse = 1, All = 2 };
+
+        Enumerator(MPool& pool, Mode mode) : _m(mode), _pool(&pool) {}
+
+        bool MoveNext()
+        {
+            switch (_m) {
+            case Mode::OnlyAvailable:
+                _idx = _idx < 0 ? _pool->_firstAvailable : (*_pool)[_idx].Idx();
+                return _idx >= 0;
+            case Mode::OnlyInUse:
+                while (++_idx < _pool->Capacity())
+                    if ((*_pool)[_idx].Idx() == _idx)
+                        return true;
+                return false;
+            case Mode::All:
+                return ++_idx < _pool->Capacity();
+            }
+            return false;
         }
-        for (size_t i = 0; i < _pool.size(); ++i)
-            if (mode == Mode::All || _pool[i]->Idx() == int(i))
-                out.push_back(_pool[i].get());
-        return out;
-    }
-    std::vector<T*> GetAvailableEnumerator() { return Enumerate(Mode::OnlyAvailable); }
-    std::vector<T*> GetInUseEnumerator() { return Enumerate(Mode::OnlyInUse); }
-    std::vector<T*> GetAllEnumerator() { return Enumerate(Mode::All); }
+        T& Current() const { return (*_pool)[_idx]; }
+        void Reset() { _idx = -1; }
+
+        struct End {};
+        class Iterator {
+        public:
+            explicit Iterator(Enumerator& e) : _e(&e), _more(e.MoveNext()) {}
+            T* operator*() const { return &_e->Current(); }
+            Iterator& operator++()
+            {
+                _more = _e->MoveNext();
+                return *this;
+            }
+            bool operator!=(End) const { return _more; }
+
+        private:
+            Enumerator* _e;
+            bool _more;
+        };
+        Iterator begin() { return Iterator(*this); }
+        End end() const { return {}; }
+
+    private:
+        Mode _m;
+        MPool* _pool;
+        int _idx = -1;
+    };
+
+    Enumerator GetAvailableEnumerator() { return {*this, Enumerator::Mode::OnlyAvailable}; }
+    Enumerator GetInUseEnumerator() { return {*this, Enumerator::Mode::OnlyInUse}; }
+    Enumerator GetAllEnumerator() { return {*this, Enumerator::Mode::All}; }
 
 private:
     static std::unique_ptr<T> Default() { return std::make_unique<T>(); }

@@ -13,13 +13,13 @@ std::vector<std::unique_ptr<ObjectPool>>& Owned()
 
 } // namespace
 
-std::map<ObjectPool::Key, ObjectPool*, std::owner_less<ObjectPool::Key>>& ObjectPool::Pools()
+std::map<ObjectPool::Key, ObjectPool*, std::owner_less<ObjectPool::Key>>& ObjectPool::_pools()
 {
     static std::map<Key, ObjectPool*, std::owner_less<Key>> pools;
     return pools;
 }
 
-ObjectPool& ObjectPool::NullPool()
+ObjectPool& ObjectPool::_nullPool()
 {
     static ObjectPool nullPool;
     return nullPool;
@@ -28,8 +28,8 @@ ObjectPool& ObjectPool::NullPool()
 ObjectPool& ObjectPool::GetPool(const Ref<SceneObject>& templateObject)
 {
     if (!templateObject)
-        return NullPool();
-    auto& pools = Pools();
+        return _nullPool();
+    auto& pools = _pools();
     if (auto it = pools.find(templateObject.Weak()); it != pools.end())
         return *it->second;
     auto pool = std::make_unique<ObjectPool>();
@@ -42,7 +42,7 @@ ObjectPool& ObjectPool::GetPool(const Ref<SceneObject>& templateObject)
 
 bool ObjectPool::IsPooled(const Ref<SceneObject>& object)
 {
-    return object && Pools().contains(object.Weak());
+    return object && _pools().contains(object.Weak());
 }
 
 void ObjectPool::Warmup(int capacity)
@@ -73,7 +73,7 @@ Ref<SceneObject> ObjectPool::Spawn()
             instance = Instantiate(_template);
     }
     if (instance)
-        Pools()[instance.Weak()] = this;
+        _pools()[instance.Weak()] = this;
     return instance;
 }
 

@@ -26,7 +26,7 @@ public:
     template <class T>
     static ObjectPool& GetPool(const Ref<T>& component)
     {
-        return component ? GetPool(component->OwnerRef()) : NullPool();
+        return component ? GetPool(component->OwnerRef()) : _nullPool();
     }
     static bool IsPooled(const Ref<SceneObject>& object);
     template <class T>
@@ -56,8 +56,8 @@ public:
 
 private:
     using Key = std::weak_ptr<SceneObject>;
-    static std::map<Key, ObjectPool*, std::owner_less<Key>>& Pools();
-    static ObjectPool& NullPool();
+    static std::map<Key, ObjectPool*, std::owner_less<Key>>& _pools();
+    static ObjectPool& _nullPool();
 };
 
 /// The pool operations in terms of templates and objects.

@@ -11,7 +11,7 @@ namespace {
 
 struct Cache {
     std::mutex mutex;
-    std::map<std::tuple<const void*, uint32_t, bool>, bool> answers;
+    std::map<std::tuple<const void*, uint32_t, bool>, bool> _memberAttributesCache; ///< misses too
 };
 
 Cache& C()
@@ -27,12 +27,12 @@ bool Cached(const void* member, FieldMark mark, bool recurse, F compute)
     auto key = std::make_tuple(member, uint32_t(mark), recurse);
     {
         std::lock_guard lock(c.mutex);
-        if (auto it = c.answers.find(key); it != c.answers.end())
+        if (auto it = c._memberAttributesCache.find(key); it != c._memberAttributesCache.end())
             return it->second;
     }
     bool answer = compute();
     std::lock_guard lock(c.mutex);
-    return c.answers.emplace(key, answer).first->second;
+    return c._memberAttributesCache.emplace(key, answer).first->second;
 }
 
 /// The type's own marks plus, with inheritance, the inheritable marks of its bases.
@@ -80,7 +80,7 @@ void StaticCleanup()
 {
     auto& c = C();
     std::lock_guard lock(c.mutex);
-    c.answers.clear();
+    c._memberAttributesCache.clear();
 }
 
 bool IsDictionary(const TypeInfo* type)

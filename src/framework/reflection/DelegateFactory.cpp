@@ -58,7 +58,8 @@ DelegateValue PlainChecked(const TypeInfo* type, const std::shared_ptr<Reflected
 /// An adapter whose parameters are the delegate's; the inner delegate is called with the
 /// arguments cast to the method's parameter types when `convert`, and its result is returned as a
 /// generic object (nothing for a void method).
-Value Adapter(const Value& inner, const MethodInfo* method, const std::vector<const TypeInfo*>& toParams, bool convert)
+Value ConvertToBoxingDelegate(const Value& inner, const MethodInfo* method,
+                              const std::vector<const TypeInfo*>& toParams, bool convert)
 {
     size_t n = method->parameters.size();
     if (n > kMaxAdapterParameters || (convert && n == 0))
@@ -133,7 +134,7 @@ Value CreateDelegate(const TypeInfo* delegateType, const std::shared_ptr<Reflect
     Value inner = delObj && delObj->Kind() == ValueKind::Delegate
                       ? *delObj
                       : MakeValue(Plain(MakeDelegateType(method, open), target, method, open));
-    return Adapter(inner, method, to, convert);
+    return ConvertToBoxingDelegate(inner, method, to, convert);
 }
 
 Value Invoke(const Value& delegate, std::vector<Value> args)

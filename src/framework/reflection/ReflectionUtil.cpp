@@ -135,7 +135,7 @@ const TypeInfo* FindType(std::string_view typeName)
     return LowerCaseAlias(ToLower(name));
 }
 
-std::vector<const Unit*> BuildAllAssemblies()
+std::vector<const Unit*> CacheAllAssemblies()
 {
     auto& registry = TypeRegistry::Get();
     std::vector<const Unit*> all = registry.Units();
@@ -148,7 +148,7 @@ std::vector<const Unit*> BuildAllAssemblies()
     return all;
 }
 
-std::map<const Unit*, std::vector<const Unit*>> BuildReferencing()
+std::map<const Unit*, std::vector<const Unit*>> CacheAssemblyReferencing()
 {
     auto all = AllAssemblies();
     std::map<const Unit*, std::vector<const Unit*>> lists;
@@ -225,7 +225,7 @@ std::vector<const Unit*> AllAssemblies()
     auto& c = C();
     std::lock_guard lock(c.mutex);
     if (!c.allAssemblies)
-        c.allAssemblies = BuildAllAssemblies();
+        c.allAssemblies = CacheAllAssemblies();
     return *c.allAssemblies;
 }
 
@@ -234,7 +234,7 @@ std::vector<const Unit*> FindAssembliesReferencing(const Unit* unit)
     auto& c = C();
     std::lock_guard lock(c.mutex);
     if (!c.referencing)
-        c.referencing = BuildReferencing();
+        c.referencing = CacheAssemblyReferencing();
     auto it = c.referencing->find(unit);
     return it == c.referencing->end() ? std::vector<const Unit*>{} : it->second;
 }

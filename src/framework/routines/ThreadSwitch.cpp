@@ -12,7 +12,9 @@ namespace {
 
 using detail::CoroutineState;
 
-void StepOnWorker(Job& job)
+} // namespace
+
+void SwitchToBackgroundThread::BackgroundThread(Job& job)
 {
     auto state = std::any_cast<std::shared_ptr<CoroutineState>>(job._data);
     for (;;) {
@@ -37,7 +39,7 @@ void StepOnWorker(Job& job)
     }
 }
 
-void HandBack(Job& job)
+void SwitchToBackgroundThread::MainThread(Job& job)
 {
     auto state = std::any_cast<std::shared_ptr<CoroutineState>>(std::exchange(job._data, {}));
     state->SetPostponeStop(false);
@@ -50,8 +52,6 @@ void HandBack(Job& job)
         UpdateMgr::Register(std::static_pointer_cast<IRegistrableWithUpdateMgr>(state), state->Priority());
     }
 }
-
-} // namespace
 
 SwitchToBackgroundThread::SwitchToBackgroundThread(int timeoutInMS, int priority,
                                                    std::shared_ptr<JobMgrInstance> jobMgr)
@@ -66,7 +66,7 @@ float SwitchToBackgroundThread::Yield(CoroutineHandle coro)
     if (!jobMgr)
         throw std::logic_error("a routine cannot switch to a worker: the job system has shut down");
     coro.State()->SetPostponeStop(true);
-    JobPtr job = Job::CreateWithData("CoroBackground", std::any(coro.State()), &StepOnWorker, &HandBack);
+    JobPtr job = Job::CreateWithData("CoroBackground", std::any(coro.State()), &BackgroundThread, &MainThread);
     job->_timeoutInMS = _timeoutInMS;
     jobMgr->Run(_priority, {job});
     return UpdateMgr::NeverRunAgain;

@@ -23,6 +23,11 @@ public:
     float Yield(CoroutineHandle coro) override;
 
 private:
+    /// The switch's job: the routine's steps on the worker until it yields back, then its return to
+    /// the update pass on the main thread.
+    static void BackgroundThread(Job& job);
+    static void MainThread(Job& job);
+
     int _timeoutInMS;
     int _priority;
     std::weak_ptr<JobMgrInstance> _jobMgr; ///< weak: the routine's frame holds this instruction

@@ -69,7 +69,7 @@ struct JobProcessor::Shared {
 
 namespace {
 
-std::string ExtraInfo(const Job& job)
+std::string GetExceptionWithExtraInfo(const Job& job)
 {
     std::string extra;
     try {
@@ -80,7 +80,7 @@ std::string ExtraInfo(const Job& job)
     return name.empty() ? extra : "On thread \"" + name + "\": " + extra;
 }
 
-void ProcessorThread(const std::shared_ptr<JobProcessor::Shared>& s);
+void ProcesssorThread(const std::shared_ptr<JobProcessor::Shared>& s);
 
 } // namespace
 
@@ -91,7 +91,7 @@ JobProcessor::JobProcessor(const std::string& processorId, int processingThreads
         throw std::invalid_argument("Cannot create job processor with less than 1 thread");
     for (int i = 0; i < processingThreads; ++i)
         ThreadHelper::StartProcessingThread(processorId + " thread " + std::to_string(i),
-                                            [s = _shared] { ProcessorThread(s); });
+                                            [s = _shared] { ProcesssorThread(s); });
 }
 
 JobProcessor::~JobProcessor()
@@ -114,18 +114,28 @@ void JobProcessor::RePrioritize(const JobPtr& job)
     Enqueue(job);
 }
 
+namespace {
+
+/// Every thread, waiting now or later, wakes at once and leaves its loop after its current job;
+/// jobs still queued never run.
+void TerminateThreads(JobProcessor::Shared& s)
+{
+    s.terminate = true;
+    s.wakeSignal.SetAutoResetEnabled(false);
+    s.wakeSignal.Set();
+}
+
+} // namespace
+
 void JobProcessor::Dispose()
 {
-    if (_shared->disposed.exchange(true))
-        return;
-    _shared->terminate = true;
-    _shared->wakeSignal.SetAutoResetEnabled(false);
-    _shared->wakeSignal.Set();
+    if (!_shared->disposed.exchange(true))
+        TerminateThreads(*_shared);
 }
 
 namespace {
 
-void ProcessorThread(const std::shared_ptr<JobProcessor::Shared>& s)
+void ProcesssorThread(const std::shared_ptr<JobProcessor::Shared>& s)
 {
     while (!s->terminate) {
         JobPtr job = s->jobQueue.Dequeue();
@@ -143,7 +153,7 @@ void ProcessorThread(const std::shared_ptr<JobProcessor::Shared>& s)
             if (job->NeedsPostProcessing())
                 UpdateMgr::RunOnMainThread([job] { job->PostProcessOnMainThread(); });
         } catch (...) {
-            Log::CurrentException("threading", ExtraInfo(*job));
+            Log::CurrentException("threading", GetExceptionWithExtraInfo(*job));
         }
     }
 }

@@ -19,21 +19,24 @@ struct StaticCallback {
     UpdateErrorHandler _onError;
 };
 
-/// One entry of a pass list. Small, so that moving entries is cheap; ownership sits in `keep`.
-struct UpdateCallback {
+/// What every pass entry remembers: the most derived object that registered it (null for a plain
+/// callback), by which it is removed again, and the share of that object the list holds, if any.
+struct Tracked {
+    const void* _registeredObject = nullptr;
+    std::shared_ptr<void> keep;
+};
+
+/// One entry of a pass list. Small, so that moving entries is cheap.
+struct UpdateCallback : Tracked {
     void* target = nullptr;
     float (*_update)(void*) = nullptr;
     void* errorTarget = nullptr;
     float (*_onError)(void*, const std::exception_ptr&) = nullptr;
-    const void* _registeredObject = nullptr; ///< most derived registering object; null for a plain callback
-    std::shared_ptr<void> keep;
     bool isRoutine = false;
 };
 
-struct StartCallback {
+struct StartCallback : Tracked {
     IStartable* _startable = nullptr;
-    const void* _registeredObject = nullptr;
-    std::shared_ptr<void> keep;
 };
 
 double Now()
@@ -41,11 +44,45 @@ double Now()
     return Time::timeAsDouble();
 }
 
+/// A list whose entries remember the object that registered them.
+template <class T>
+class OrderedTrackedPriorityList : public OrderedPriorityList<T> {
+public:
+    /// Removes the entries that `registered` added, last first; `removing(index)` sees each one
+    /// just before it goes.
+    template <class Removing>
+    void Remove(const void* registered, Removing&& removing)
+    {
+        for (int i = this->Count() - 1; i >= 0; --i)
+            if ((*this)[i]._registeredObject == registered) {
+                removing(i);
+                this->RemoveAt(i);
+            }
+    }
+};
+
 /// A pass list whose entries remember the object that registered them.
 template <class T>
 class DeferrableOrderedTrackedPriorityList : public DeferrableOrderedPriorityList<T> {
 public:
     using DeferrableOrderedPriorityList<T>::DeferrableOrderedPriorityList;
+
+    /// Removes the active and the deferred entries that `registered` added; `removing(index)` sees
+    /// each active one just before it goes, `removingDeferred(index)` each deferred one.
+    template <class Removing, class RemovingDeferred>
+    void Remove(const void* registered, Removing&& removing, RemovingDeferred&& removingDeferred)
+    {
+        for (int i = this->Count() - 1; i >= 0; --i)
+            if ((*this)[i]._registeredObject == registered) {
+                removing(i);
+                this->RemoveAt(i);
+            }
+        for (int i = this->DeferredCount() - 1; i >= 0; --i)
+            if (this->DeferredAt(i)._registeredObject == registered) {
+                removingDeferred(i);
+                this->RemoveDeferredAt(i);
+            }
+    }
 };
 using UpdateList = DeferrableOrderedTrackedPriorityList<UpdateCallback>;
 
@@ -63,12 +100,12 @@ struct Statics {
     Statics();
 
     UpdateList _updateList{Now}, _lateUpdateList{Now}, _physicsUpdateList{Now}, _cameraUpdateList{Now};
-    OrderedPriorityList<StartCallback> _startList;
+    OrderedTrackedPriorityList<StartCallback> _startList;
     std::mutex invokeLock;
     OrderedPriorityList<std::function<void()>> _threadInvokeList;
     std::atomic<int> invokeCount{0};
 
-    PassState updating, starting;
+    PassState _currentlyUpdating, _currentlyStarting; ///< the list being run, its running index, its changed flag
     const char* passName = nullptr;
     std::vector<std::shared_ptr<void>> graveyard; ///< removed during a pass; freed after it
     bool _isUpdateRunning = false, _isLateUpdateRunning = false, _isPhysicsUpdateRunning = false,
@@ -92,7 +129,7 @@ Statics& S()
 
 bool InPass()
 {
-    return S().updating.list || S().starting.list;
+    return S()._currentlyUpdating.list || S()._currentlyStarting.list;
 }
 
 void Bury(std::shared_ptr<void> keep)
@@ -130,23 +167,35 @@ void AddEntry(UpdateList& list, UpdateCallback entry, float priority, float dela
     Statics& s = S();
     const bool deferred = delay > 0;
     const int index = list.Add(std::move(entry), priority, delay);
-    if (s.updating.list != &list)
+    if (s._currentlyUpdating.list != &list)
         return;
-    if (!deferred && index <= s.updating.index)
-        ++s.updating.index;
-    else if (s._startList.Count() > 0 && !s.starting.list)
+    if (!deferred && index <= s._currentlyUpdating.index)
+        ++s._currentlyUpdating.index;
+    else if (s._startList.Count() > 0 && !s._currentlyStarting.list)
         OnCheckStart();
-    s.updating.dirty = true;
+    s._currentlyUpdating.dirty = true;
 }
 
 void AddStart(StartCallback entry, float priority)
 {
     Statics& s = S();
     const int index = s._startList.Add(std::move(entry), priority);
-    if (s.starting.list) {
-        if (index <= s.starting.index)
-            ++s.starting.index;
-        s.starting.dirty = true;
+    if (s._currentlyStarting.list) {
+        if (index <= s._currentlyStarting.index)
+            ++s._currentlyStarting.index;
+        s._currentlyStarting.dirty = true;
+    }
+}
+
+/// Keeps a running pass over `list` consistent when its active entry `i` goes.
+void OnActiveRemoved(UpdateList& list, int i)
+{
+    Statics& s = S();
+    Bury(std::move(list[i].keep));
+    if (s._currentlyUpdating.list == &list) {
+        if (i <= s._currentlyUpdating.index)
+            --s._currentlyUpdating.index;
+        s._currentlyUpdating.dirty = true;
     }
 }
 
@@ -154,17 +203,11 @@ void AddStart(StartCallback entry, float priority)
 template <class Match>
 void RemoveWhere(UpdateList& list, Match&& match)
 {
-    Statics& s = S();
     for (int i = list.Count() - 1; i >= 0; --i) {
         if (!match(list[i]))
             continue;
-        Bury(std::move(list[i].keep));
+        OnActiveRemoved(list, i);
         list.RemoveAt(i);
-        if (s.updating.list == &list) {
-            if (i <= s.updating.index)
-                --s.updating.index;
-            s.updating.dirty = true;
-        }
     }
     for (int i = list.DeferredCount() - 1; i >= 0; --i) {
         if (match(list.DeferredAt(i))) {
@@ -174,44 +217,48 @@ void RemoveWhere(UpdateList& list, Match&& match)
     }
 }
 
-void RemoveStarts(const void* _registeredObject)
+void RemoveRegistered(UpdateList& list, const void* registered)
+{
+    list.Remove(
+        registered, [&list](int i) { OnActiveRemoved(list, i); },
+        [&list](int i) { Bury(std::move(list.DeferredAt(i).keep)); });
+}
+
+void RemoveStarts(const void* registered)
 {
     Statics& s = S();
-    for (int i = s._startList.Count() - 1; i >= 0; --i) {
-        if (s._startList[i]._registeredObject != _registeredObject)
-            continue;
+    s._startList.Remove(registered, [&s](int i) {
         Bury(std::move(s._startList[i].keep));
-        s._startList.RemoveAt(i);
-        if (s.starting.list) {
-            if (i <= s.starting.index)
-                --s.starting.index;
-            s.starting.dirty = true;
+        if (s._currentlyStarting.list) {
+            if (i <= s._currentlyStarting.index)
+                --s._currentlyStarting.index;
+            s._currentlyStarting.dirty = true;
         }
-    }
+    });
 }
 
 void OnCheckStart()
 {
     Statics& s = S();
-    if (s._startList.Count() == 0 || s.starting.list)
+    if (s._startList.Count() == 0 || s._currentlyStarting.list)
         return;
-    s.starting = {&s._startList, 0, false};
+    s._currentlyStarting = {&s._startList, 0, false};
     int n = s._startList.Count();
     for (int i = 0; i < n; ++i) {
-        s.starting.index = i;
+        s._currentlyStarting.index = i;
         IStartable* _startable = s._startList[i]._startable;
         try {
             _startable->CustomStart();
         } catch (...) {
             Log::CurrentException("update", "a start");
         }
-        if (s.starting.dirty) {
-            i = s.starting.index;
+        if (s._currentlyStarting.dirty) {
+            i = s._currentlyStarting.index;
             n = s._startList.Count();
-            s.starting.dirty = false;
+            s._currentlyStarting.dirty = false;
         }
     }
-    s.starting = {};
+    s._currentlyStarting = {};
     for (int i = s._startList.Count() - 1; i >= 0; --i)
         Bury(std::move(s._startList[i].keep));
     s._startList.Clear();
@@ -240,21 +287,21 @@ void RunList(UpdateList& list, const char* name)
 {
     Statics& s = S();
     OnCheckStart();
-    const PassState outer = s.updating;
+    const PassState outer = s._currentlyUpdating;
     const char* outerName = s.passName;
-    s.updating = {&list, 0, false};
+    s._currentlyUpdating = {&list, 0, false};
     s.passName = name;
     list.Update();
     int n = list.Count();
     for (int i = 0; i < n; ++i) {
-        s.updating.index = i;
+        s._currentlyUpdating.index = i;
         void* const target = list[i].target;
         const float r = CallGuarded(list[i]);
         bool inPlace = true;
-        if (s.updating.dirty) {
-            i = s.updating.index;
+        if (s._currentlyUpdating.dirty) {
+            i = s._currentlyUpdating.index;
             n = list.Count();
-            s.updating.dirty = false;
+            s._currentlyUpdating.dirty = false;
             inPlace = i >= 0 && i < n && list[i].target == target;
         }
         if (inPlace && r > 0) {
@@ -263,7 +310,7 @@ void RunList(UpdateList& list, const char* name)
             --n;
         }
     }
-    s.updating = outer;
+    s._currentlyUpdating = outer;
     s.passName = outerName;
     if (!InPass())
         s.graveyard.clear();
@@ -323,11 +370,11 @@ void RegisterObject(IRegistrableWithUpdateMgr& updatee, const std::shared_ptr<vo
     auto* catcher = dynamic_cast<ICatcher*>(&updatee);
     const bool isRoutine = dynamic_cast<IDroppableRoutine*>(&updatee) != nullptr;
     auto entry = [&](void* target, float (*call)(void*)) {
-        return UpdateCallback{target, call,     catcher, catcher ? &CatchThunk : nullptr, _registeredObject,
-                              keep,   isRoutine};
+        return UpdateCallback{{_registeredObject, keep},       target,   call, catcher,
+                              catcher ? &CatchThunk : nullptr, isRoutine};
     };
     if (auto* _startable = dynamic_cast<IStartable*>(&updatee)) {
-        AddStart({_startable, _registeredObject, keep}, priority);
+        AddStart({{_registeredObject, keep}, _startable}, priority);
         InstallDriver<UpdateHelper>(s._isUpdateRunning);
     }
     if (auto* u = dynamic_cast<IUpdatable*>(&updatee)) {
@@ -355,7 +402,7 @@ UpdateCallback MakeStatic(UpdateFunction update, UpdateErrorHandler onError)
 {
     auto callback = std::make_shared<StaticCallback>(StaticCallback{std::move(update), std::move(onError)});
     void* target = callback.get();
-    return UpdateCallback{target, &StaticThunk, target, &StaticErrorThunk, nullptr, std::move(callback), false};
+    return UpdateCallback{{nullptr, std::move(callback)}, target, &StaticThunk, target, &StaticErrorThunk, false};
 }
 
 } // namespace
@@ -378,15 +425,14 @@ void UpdateMgr::Unregister(const IRegistrableWithUpdateMgr* updatee)
         return;
     Statics& s = S();
     const void* _registeredObject = dynamic_cast<const void*>(updatee);
-    auto match = [_registeredObject](const UpdateCallback& e) { return e._registeredObject == _registeredObject; };
     if (dynamic_cast<const IUpdatable*>(updatee))
-        RemoveWhere(s._updateList, match);
+        RemoveRegistered(s._updateList, _registeredObject);
     if (dynamic_cast<const ILateUpdatable*>(updatee))
-        RemoveWhere(s._lateUpdateList, match);
+        RemoveRegistered(s._lateUpdateList, _registeredObject);
     if (dynamic_cast<const ICameraUpdatable*>(updatee))
-        RemoveWhere(s._cameraUpdateList, match);
+        RemoveRegistered(s._cameraUpdateList, _registeredObject);
     if (dynamic_cast<const IPhysicsUpdatable*>(updatee))
-        RemoveWhere(s._physicsUpdateList, match);
+        RemoveRegistered(s._physicsUpdateList, _registeredObject);
     if (dynamic_cast<const IStartable*>(updatee))
         RemoveStarts(_registeredObject);
 }
@@ -422,19 +468,19 @@ void UpdateMgr::RegisterStaticCameraUpdate(UpdateFunction update, float priority
 void UpdateMgr::RegisterStaticAfterCurrentUpdate(UpdateFunction update, float initialDelay, UpdateErrorHandler onError)
 {
     Statics& s = S();
-    auto* list = static_cast<UpdateList*>(s.updating.list);
+    auto* list = static_cast<UpdateList*>(s._currentlyUpdating.list);
     if (!list) {
         RegisterStaticUpdate(std::move(update), 0, initialDelay, std::move(onError));
         return;
     }
     // Right behind the running entry, at its priority; if it has just been removed, in front of the
     // entry that runs next.
-    const int at = s.updating.index + 1;
-    const float p = s.updating.index >= 0 ? list->GetPriorityAt(s.updating.index)
-                    : at < list->Count()  ? list->GetPriorityAt(at)
-                                          : 0.0f;
+    const int at = s._currentlyUpdating.index + 1;
+    const float p = s._currentlyUpdating.index >= 0 ? list->GetPriorityAt(s._currentlyUpdating.index)
+                    : at < list->Count()            ? list->GetPriorityAt(at)
+                                                    : 0.0f;
     list->InsertInternal(at, MakeStatic(std::move(update), std::move(onError)), p);
-    s.updating.dirty = true;
+    s._currentlyUpdating.dirty = true;
 }
 
 void UpdateMgr::UnregisterStatic(const UpdateFunction& update)
@@ -469,7 +515,7 @@ void UpdateMgr::RunOnMainThread(std::function<void()> action, float priority)
 
 float UpdateMgr::CurrentUpdatePriority()
 {
-    const PassState& p = S().updating;
+    const PassState& p = S()._currentlyUpdating;
     auto* list = static_cast<UpdateList*>(p.list);
     if (!list || p.index < 0 || p.index >= list->Count())
         return 0;
@@ -478,7 +524,7 @@ float UpdateMgr::CurrentUpdatePriority()
 
 const char* UpdateMgr::CurrentUpdateFunctionType()
 {
-    return S().updating.list ? S().passName : nullptr;
+    return S()._currentlyUpdating.list ? S().passName : nullptr;
 }
 
 void UpdateMgr::StopAllCoroutines()
@@ -552,7 +598,7 @@ void UpdateMgr::Reset()
         s.invokeCount = 0;
     }
     s.graveyard.clear();
-    s.updating = s.starting = {};
+    s._currentlyUpdating = s._currentlyStarting = {};
     s.passName = nullptr;
     s._isUpdateRunning = s._isLateUpdateRunning = s._isPhysicsUpdateRunning = s._isCameraUpdateRunning = false;
     s._lastBeforeRenderFrameCount = -1;

@@ -75,6 +75,7 @@ public:
     }
 
 private:
+    void Swap(int first, int second) { std::swap(data[size_t(first)], data[size_t(second)]); }
     static int Compare(const T& a, const T& b) { return CompareTo(a, b); }
     int HeapifyBackward(int current)
     {
@@ -84,7 +85,7 @@ private:
             const int parent = (current - 1) / 2;
             if (Compare(data[size_t(parent)], data[size_t(current)]) <= 0)
                 break;
-            std::swap(data[size_t(parent)], data[size_t(current)]);
+            Swap(parent, current);
             current = parent;
         }
         return current;
@@ -102,7 +103,7 @@ private:
                 candidate = right;
             if (candidate == current)
                 return;
-            std::swap(data[size_t(current)], data[size_t(candidate)]);
+            Swap(current, candidate);
             current = candidate;
         }
     }

@@ -21,7 +21,8 @@ void ReplaceMaterials::Replace(const std::shared_ptr<Material>& replacement, boo
         if (!renderer || !renderer->material || KeepsItsLook(*renderer->material))
             continue;
         auto copy = std::make_shared<Material>(*replacement);
-        copy->texture = tint ? renderer->material->texture : nullptr;
+        if (tint) // otherwise the replacement keeps its own texture
+            copy->texture = renderer->material->texture;
         _materialsToRelease.push_back(copy);
         renderer->material = copy;
     }

@@ -117,6 +117,7 @@ HomeHudParts BuildHomeHud()
     auto gemPlus = theme::ColorButton(gems.rect->Owner(), "GemPlus", "+", palette::kMint);
     gemPlus->Owner().GetComponent<RectTransform>()->Place({1, 0.5f}, {46, 0}, {48, 48});
     auto gemPill = gems.rect->Owner().AddComponent<Button>();
+    gemPill->SetTargetGraphic(theme::Rounded(*gems.rect, 32, palette::kWhite.WithAlpha(0))); // what a tap hits
     for (const Ref<Button>& button : {gemPlus, gemPill})
         button->onClick.Connect([hud] {
             if (hud)
@@ -158,7 +159,7 @@ HomeHudParts BuildHomeHud()
         if (hud)
             hud->OnOpenInbox();
     });
-    auto speed = EdgeButton(hudRect->Owner(), "SpeedButton", "⚡", "SPEED_X2", palette::kSunflower, {-146, -250});
+    auto speed = EdgeButton(hudRect->Owner(), "SpeedButton", "⚡", "SPEED_X2", palette::kSunflower, {-22, -400});
     hud->_speedBoostBtn = speed;
     if (Transform* caption = speed->Owner().transform().Find("Caption/SpeedButtonCaption"))
         hud->_speedBoostTextUI = caption->Owner().GetComponent<Text>();

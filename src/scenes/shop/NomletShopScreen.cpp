@@ -103,7 +103,7 @@ Ref<SceneObject> BuildRow(SceneObject& content)
     });
     ad->onClick.Connect([row] {
         if (row)
-            row->OnBuyWithAdClicked();
+            row->OnFreeVideoClicked();
     });
     return card->OwnerRef();
 }

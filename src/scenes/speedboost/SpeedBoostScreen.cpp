@@ -14,7 +14,7 @@ constexpr Vec2 kButton{460, theme::kButtonHeight};
 Ref<RectTransform> Group(RectTransform& panel, const std::string& name)
 {
     auto group = CreateUiObject(name, panel.Owner());
-    group->Place({0.5f, 0}, {0, 40}, {480, 240});
+    group->Place({0.5f, 0}, {0, 40}, {480, 3 * theme::kButtonHeight + 2 * 24});
     group->SetPivot({0.5f, 0});
     auto layout = group->Owner().AddComponent<VerticalLayout>();
     layout->SetSpacing(24);
@@ -26,7 +26,7 @@ Ref<RectTransform> Group(RectTransform& panel, const std::string& name)
 
 Ref<SpeedBoostUI> BuildSpeedBoostOffer()
 {
-    const offers::OfferPanel offer = offers::Panel("SpeedBoost", "SPEEDBOOST_UI_TITLE", {640, 860});
+    const offers::OfferPanel offer = offers::Panel("SpeedBoost", "SPEEDBOOST_UI_TITLE", {640, 980});
     auto ui = offer.root->Owner().AddComponent<SpeedBoostUI>();
     ui->_canvasObj = offer.canvas->OwnerRef();
     auto hero = offers::Hero(*offer.panel, "SpeedHero", "⚡", palette::kSunflower, 112, 190);
@@ -53,11 +53,18 @@ Ref<SpeedBoostUI> BuildSpeedBoostOffer()
         offers::Wide(paid->Owner(), "SpeedGemButton", "", "OFFER_USE_GEMS", palette::kSky, kButton);
     const offers::WideButton video =
         offers::Wide(paid->Owner(), "SpeedVideoButton", "▶️", "SPEEDBOOST_UI_WATCH_VIDEO", palette::kPlum, kButton);
+    const offers::WideButton share =
+        offers::Wide(paid->Owner(), "SpeedShareButton", "📣", "SPEEDBOOST_UI_SHARE", palette::kTomato, kButton);
     ui->_gemPriceTextUI = offers::PriceChip(gems, "💎");
     ui->_gemButton = gems.button;
     ui->_adButton = video.button;
+    ui->_fbButton = share.button;
     ui->_adButtonObj = video.button->OwnerRef();
     ui->_verticalLayoutObj = paid->OwnerRef();
+
+    // Friends who join earn the player gems: the gift opens the invite window.
+    auto freeGems = theme::RoundButton(offer.panel->Owner(), "SpeedFreeGems", "🎁", "", palette::kSky, 84);
+    freeGems->Owner().GetComponent<RectTransform>()->Place({0, 1}, {14, -14}, {84, 84});
 
     auto close = offers::CloseCross(*offer.panel, "SpeedBoostClose");
     Ref<SpeedBoostUI> ref = ui;
@@ -72,6 +79,14 @@ Ref<SpeedBoostUI> BuildSpeedBoostOffer()
     video.button->onClick.Connect([ref] {
         if (ref)
             ref->OnAdsButtonClicked();
+    });
+    share.button->onClick.Connect([ref] {
+        if (ref)
+            ref->OnFacebookClicked();
+    });
+    freeGems->onClick.Connect([ref] {
+        if (ref)
+            ref->OnFreeGems();
     });
     close->onClick.Connect([ref] {
         if (ref)

@@ -62,6 +62,10 @@ Ref<TicketShop> BuildTicketShop()
     shop->_video = ad.caption;
     shop->_adButton = ad.button;
 
+    // Friends who join earn the player gems: the gift opens the invite window.
+    auto freeGems = theme::RoundButton(offer.panel->Owner(), "TicketShopFreeGems", "🎁", "", palette::kSky, 84);
+    freeGems->Owner().GetComponent<RectTransform>()->Place({0, 1}, {14, -14}, {84, 84});
+
     auto close = offers::CloseCross(*offer.panel, "TicketShopClose");
     Ref<TicketShop> ref = shop;
     gems.button->onClick.Connect([ref] {
@@ -71,6 +75,10 @@ Ref<TicketShop> BuildTicketShop()
     ad.button->onClick.Connect([ref] {
         if (ref)
             ref->OnAdVideo();
+    });
+    freeGems->onClick.Connect([ref] {
+        if (ref)
+            ref->OnFree();
     });
     close->onClick.Connect([ref] {
         if (ref)

@@ -175,6 +175,10 @@ Ref<UFOBonusUI> BuildUfoBonus()
         offers::Wide(boxButtons->Owner(), "GoldenBoxGems", "💎", "OFFER_USE_GEMS", palette::kSky, kButton);
     const auto boxVideo =
         offers::Wide(boxButtons->Owner(), "GoldenBoxVideo", "▶️", "UFO_BONUS_WATCH_VIDEO", palette::kPlum, kButton);
+    const auto boxShare =
+        offers::Wide(boxButtons->Owner(), "GoldenBoxShare", "📣", "", palette::kTomato, kButton, false);
+    ui->_facebookGoldenButton = boxShare.button;
+    ui->_facebookGoldenTextUI = boxShare.caption;
     ui->_freeGoldenButton = free.button;
     ui->_gemGoldenButton = boxGems.button;
     ui->_adGoldenButton = boxVideo.button;
@@ -189,12 +193,18 @@ Ref<UFOBonusUI> BuildUfoBonus()
         offers::Wide(rushButtons->Owner(), "CoinBoostGems", "💎", "OFFER_USE_GEMS", palette::kSky, kButton);
     const auto rushVideo =
         offers::Wide(rushButtons->Owner(), "CoinBoostVideo", "▶️", "UFO_BONUS_WATCH_VIDEO", palette::kPlum, kButton);
+    const auto rushShare =
+        offers::Wide(rushButtons->Owner(), "CoinBoostShare", "📣", "", palette::kTomato, kButton, false);
+    ui->_facebookButton = rushShare.button;
+    ui->_facebookTextUI = rushShare.caption;
     ui->_gemButton = rushGems.button;
     ui->_adButton = rushVideo.button;
     auto rushClose = offers::CloseCross(*rush.panel, "CoinBoostClose");
     ui->_coinSplash = BuildCoinRain();
 
     Ref<UFOBonusUI> ref = ui;
+    Bind(boxShare.button, ref, &UFOBonusUI::OnGoldenFacebookClicked);
+    Bind(rushShare.button, ref, &UFOBonusUI::OnFacebookClicked);
     Bind(free.button, ref, &UFOBonusUI::OnGoldenBoxFreeClicked);
     Bind(boxGems.button, ref, &UFOBonusUI::OnGoldenBoxGemButtonClicked);
     Bind(boxVideo.button, ref, &UFOBonusUI::OnGoldenBoxAdsClicked);

@@ -449,15 +449,7 @@ void Inbox::OnRevenge(const MessageEntry::DataPtr& data)
     if (!data || !data->_messageData || !mgr || !mgr->_player)
         return;
     if (mgr->_player->tickets <= 0) {
-        AnalyticsMgr::LogGenericEvent(3, "battle", "insufficient_tickets");
-        GenericDialog::ShowDialog(
-            "GD_TITLE_SORRY", "GD_MSG_NO_BATTLE_TICKETS",
-            [](int id) {
-                if (id == 1)
-                    if (auto shop = TicketShop::Inst())
-                        shop->Show();
-            },
-            GenericDialog::ButtonMode::TwoButton, true, "GD_BTN_CANCEL", "GD_BTN_OK", "GD_BTN_OK");
+        TicketShop::OfferWhenOutOfTickets();
         return;
     }
     if (!mgr->HasEnoughCars()) {

@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/social/SocialNetwork.h"
 #include "screens/social/InviteUICtrl.h"
+#include "screens/speedboost/SpeedBoostUI.h"
 #include "screens/tutorial/TutorialMgr.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/localization/Localizer.h"
@@ -173,9 +174,12 @@ Routine RewardUI::DoShareForBoost(int level)
     auto data = RemoteDataMgr::_inst();
     auto boost = data ? data->AddSpeedBoost("fb") : CoroutineHandle();
     co_yield boost;
-    if (boost.ResultOr(false))
-        co_yield GenericDialog::ShowMessage("GD_TITLE_SUCCESS", "GD_MSG_FB_SPEEDBOOST");
-    else
+    if (boost.ResultOr(false)) {
+        auto dialog = GenericDialog::ShowMessage("GD_TITLE_SUCCESS", "GD_MSG_FB_SPEEDBOOST");
+        if (auto speed = SpeedBoostUI::Inst()) // its ticker and the earning rate follow the new boost
+            speed->RefreshUI();
+        co_yield dialog;
+    } else
         co_yield GenericDialog::ShowMessage("GD_TITLE_OOPS", "GD_MSG_SOMETHING_WRONG");
     OnCloseClick();
 }

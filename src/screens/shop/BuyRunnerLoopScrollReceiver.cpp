@@ -138,7 +138,7 @@ void BuyRunnerLoopScrollReceiver::OnBuyWithGemsClicked()
         shop->OnBuyButtonClicked(Level(), true);
 }
 
-void BuyRunnerLoopScrollReceiver::OnBuyWithAdClicked()
+void BuyRunnerLoopScrollReceiver::OnFreeVideoClicked()
 {
     PlayButtonSound();
     if (auto shop = NomletShop::Inst())

@@ -34,7 +34,7 @@ public:
 
     void OnBuyWithCoinsClicked();
     void OnBuyWithGemsClicked();
-    void OnBuyWithAdClicked();
+    void OnFreeVideoClicked();
 
 protected:
     void Update() override { UpdateBuyButton(); }

@@ -10,6 +10,7 @@
 #include "platform/social/SocialNetwork.h"
 #include "screens/social/FacebookMgr.h"
 #include "screens/social/InviteUICtrl.h"
+#include "screens/tickets/TicketShop.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/localization/Localizer.h"
 
@@ -81,10 +82,7 @@ Routine FriendItemScrollReceiver::DoInvade(std::string friendId)
     if (!data || !data->_player)
         co_return;
     if (data->_player->tickets <= 0) {
-        AnalyticsMgr::LogGenericEvent(3, "battle", "insufficient_tickets");
-        GenericDialog::ShowDialog("GD_TITLE_SORRY", "GD_MSG_NO_BATTLE_TICKETS", nullptr,
-                                  GenericDialog::ButtonMode::TwoButton, true, "GD_BTN_CANCEL", "GD_BTN_OK",
-                                  "GD_BTN_OK");
+        TicketShop::OfferWhenOutOfTickets();
         co_return;
     }
     auto hud = HUD::Inst();

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "purchases/ads/AdMgr.h"
 #include "screens/offers/OfferDialogs.h"
+#include "screens/social/InviteUICtrl.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/localization/Localizer.h"
 
@@ -118,12 +119,14 @@ void SpeedBoostUI::RefreshUI()
 
 void SpeedBoostUI::DisableAllButtons()
 {
+    EnableButton(_fbButton, false);
     EnableButton(_gemButton, false);
     EnableButton(_adButton, false);
 }
 
 void SpeedBoostUI::EnableAllButtons()
 {
+    EnableButton(_fbButton, true);
     EnableButton(_gemButton, true);
     EnableButton(_adButton, true);
 }
@@ -151,6 +154,18 @@ void SpeedBoostUI::OnGemButtonClicked()
 {
     if (_flow.IsOver())
         Begin(DoGems());
+}
+
+void SpeedBoostUI::OnFacebookClicked()
+{
+    if (_flow.IsOver())
+        Begin(DoShare());
+}
+
+void SpeedBoostUI::OnFreeGems()
+{
+    if (auto invite = InviteUICtrl::_inst())
+        invite->Show(false);
 }
 
 Routine SpeedBoostUI::DoFreeTry()
@@ -214,6 +229,35 @@ Routine SpeedBoostUI::DoGems()
         co_return;
     }
     auto boost = data->AddSpeedBoost("gems");
+    co_yield boost;
+    if (boost.ResultOr(false))
+        RefreshUI();
+    else
+        ShowSomethingWrong();
+}
+
+Routine SpeedBoostUI::DoShare()
+{
+    DisableAllButtons();
+    CoroutineMgr::RegisterCleanup(Cleanup([self = RefOf(*this)] {
+        if (!self)
+            return;
+        self->EnableAllButtons();
+        self->Hide();
+        self->OnFlowEnded();
+    }));
+    auto invite = InviteUICtrl::_inst();
+    auto share = invite ? invite->ShareToFacebook(kShareLocation, 0) : CoroutineHandle{};
+    co_yield share;
+    auto result = share.ResultOr<std::shared_ptr<const SocialResult>>(nullptr);
+    if (!result || result->cancelled)
+        co_return;
+    if (!result->error.empty()) {
+        ShowSomethingWrong();
+        co_return;
+    }
+    auto data = RemoteDataMgr::_inst();
+    auto boost = data ? data->AddSpeedBoost("fb") : CoroutineHandle{};
     co_yield boost;
     if (boost.ResultOr(false))
         RefreshUI();

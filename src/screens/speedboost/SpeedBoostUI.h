@@ -1,9 +1,9 @@
 #pragma once
 /// SpeedBoostUI: the panel that offers the speed boost (home runners lap faster while it lasts):
-/// once a free try, then for a rewarded video or for gems. Each way is one server call that sets
-/// the player's boost end; the panel also keeps the remaining time as "mm:ss" (hours are not
-/// shown), which the HUD puts on its speed button. One flow runs at a time: a press while one runs
-/// is ignored, so gems are never spent twice for one boost. Scene singleton, main thread.
+/// once a free try, then for a rewarded video, for gems or for a social-network share. Each way is
+/// one server call that sets the player's boost end; the panel also keeps the remaining time as
+/// "mm:ss" (hours are not shown), which the HUD puts on its speed button. One flow runs at a time: a press while one
+/// runs is ignored, so gems are never spent twice for one boost. Scene singleton, main thread.
 #include <cstdint>
 #include <string>
 
@@ -18,11 +18,12 @@ namespace zb {
 class SpeedBoostUI : public Component {
 public:
     static constexpr const char* kLocation = "speed_bonus";
+    static constexpr const char* kShareLocation = "speed_boost";
 
     Ref<SceneObject> _canvasObj;
     Ref<Text> _descTextUI, _tickerTextUI, _gemPriceTextUI;
     Ref<SceneObject> _adButtonObj;
-    Ref<Button> _gemButton, _adButton;
+    Ref<Button> _fbButton, _gemButton, _adButton;
     Ref<SceneObject> _verticalLayoutObj; ///< the paid options
     Ref<SceneObject> _freeTryObj;
     /// The remaining boost time, empty when no boost runs.
@@ -38,6 +39,10 @@ public:
     void OnFreeTryClicked();
     void OnAdsButtonClicked();
     void OnGemButtonClicked();
+    void OnFacebookClicked();
+    /// Opens the invite window, where friends earn the player gems.
+    void OnFreeGems();
+    /// The share, video and gem buttons lose or regain interactability while a share runs.
     void DisableAllButtons();
     void EnableAllButtons();
     /// The clean-up of every flow.
@@ -57,6 +62,7 @@ private:
     Routine DoFreeTry();
     Routine DoAds();
     Routine DoGems();
+    Routine DoShare();
     void Begin(Routine flow);
 
     static inline Ref<SpeedBoostUI> _inst;

@@ -16,6 +16,7 @@
 #include "purchases/ads/AdMgr.h"
 #include "screens/offers/OfferDialogs.h"
 #include "screens/rewards/RewardUI.h"
+#include "screens/social/InviteUICtrl.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/dialogs/LoadingUI.h"
 #include "ui_services/localization/Localizer.h"
@@ -126,6 +127,25 @@ void TicketShop::OnBuyWithGems()
     if (!IsReady())
         return;
     _handle = CoroutineMgr::StartCoroutine(DoBuyWithGems());
+}
+
+void TicketShop::OnFree()
+{
+    if (auto invite = InviteUICtrl::_inst())
+        invite->Show(false);
+}
+
+void TicketShop::OfferWhenOutOfTickets()
+{
+    AnalyticsMgr::LogGenericEvent(3, "battle", "insufficient_tickets");
+    GenericDialog::ShowDialog(
+        "GD_TITLE_SORRY", "GD_MSG_NO_BATTLE_TICKETS",
+        [](int id) {
+            if (id == 1)
+                if (auto shop = Inst())
+                    shop->Show();
+        },
+        GenericDialog::ButtonMode::TwoButton, true, "GD_BTN_CANCEL", "GD_BTN_OK", "GD_BTN_OK");
 }
 
 void TicketShop::OnAdVideo()

@@ -1,8 +1,9 @@
 #pragma once
 /// TicketShop: the panel where battle tickets are bought: one pack for gems, or a few tickets for
-/// watching a rewarded video. The server decides the amounts; the captions show the shop
-/// configuration of the login reply. Each purchase is one request that returns the new player;
-/// one purchase runs at a time and a press meanwhile is ignored. Scene singleton, main thread.
+/// watching a rewarded video; its gift opens the invite window, where friends earn the player gems.
+/// The server decides the amounts; the captions show the shop configuration of the login reply. Each purchase is one
+/// request that returns the new player; one purchase runs at a time and a press meanwhile is ignored. Scene singleton,
+/// main thread.
 #include <cstdint>
 
 #include "engine/scene/Component.h"
@@ -32,6 +33,10 @@ public:
     void OnClose();
     void OnBuyWithGems();
     void OnAdVideo();
+    /// Opens the invite window, where friends earn the player gems.
+    void OnFree();
+    /// A battle without tickets: logs it and asks whether to open the shop.
+    static void OfferWhenOutOfTickets();
     /// Follows the readiness of a video: caption and interactability of the video button.
     void UpdateAdButton();
     /// Gems for one pack, multiplied in 64 bits; 0 before the login reply.

@@ -15,6 +15,8 @@
 #include "platform/Log.h"
 #include "purchases/ads/AdMgr.h"
 #include "screens/offers/OfferDialogs.h"
+#include "screens/social/InviteUICtrl.h"
+#include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/localization/Localizer.h"
 
 namespace zb {
@@ -43,6 +45,19 @@ CoroutineHandle PlayVideo(const char* location)
 {
     auto ads = AdMgr::Inst();
     return ads ? ads->ShowAd(location, nullptr) : CoroutineHandle{};
+}
+
+CoroutineHandle Share(const char* location)
+{
+    auto invite = InviteUICtrl::_inst();
+    return invite ? invite->ShareToFacebook(location, 0) : CoroutineHandle{};
+}
+
+/// The share's result: null when there was none or it was cancelled.
+std::shared_ptr<const SocialResult> Shared(const CoroutineHandle& share)
+{
+    auto result = share.ResultOr<std::shared_ptr<const SocialResult>>(nullptr);
+    return result && !result->cancelled ? result : nullptr;
 }
 
 Cleanup EndGrant(Ref<UFOBonusUI> offer)
@@ -87,12 +102,14 @@ void UFOBonusUI::Show()
     AnalyticsMgr::LogHUDEvent(3, "tea");
     const GameConfigModel& config = CurrentConfig();
     const int a = Random::Range(0, 100);
-    // The share variant needs the social network's share, which this game does not have; its
-    // number is drawn all the same so that the draws keep their order.
-    (void)Random::Range(0, 100);
-    const bool shareVariant = false;
+    const int b = Random::Range(0, 100);
+    auto data = RemoteDataMgr::_inst();
+    const PlayerModel* player = data ? data->_player.get() : nullptr;
+    const bool shareVariant = b < config.ufo_facebook_percentage && player && player->CanPostOnFacebook() &&
+                              player->max_unlocked_plane >= config.ufo_facebook_level_requirement;
     if (_force4Nomlet) {
         ShowGoldenBox(shareVariant);
+        SetShown(_facebookGoldenButton, false);
         SetShown(_gemGoldenButton, false);
         SetShown(_adGoldenButton, false);
         SetShown(_freeGoldenButton, true);
@@ -109,6 +126,9 @@ void UFOBonusUI::ShowGoldenBox(bool shareVariant)
 {
     SetActive(_goldenBoxCanvasObj, true);
     SetText(_goldenBoxText, shareVariant ? "" : Localizer::Get("UFO_BONUS_GOLDENBOX_DESC"));
+    SetText(_facebookGoldenTextUI, FormatArgs(Localizer::Get("UFO_BONUS_GOLDENBOX_FB"),
+                                              {std::to_string(CurrentConfig().ufo_nomlet_fb_amount)}));
+    SetShown(_facebookGoldenButton, shareVariant);
     SetShown(_gemGoldenButton, !shareVariant);
     SetShown(_adGoldenButton, !shareVariant && IsAdReady());
     SetShown(_freeGoldenButton, false);
@@ -122,6 +142,9 @@ void UFOBonusUI::ShowCoinBoost(bool shareVariant)
                                             : FormatArgs(Localizer::Get("UFO_BONUS_5XREW_DESC"),
                                                          {std::to_string(config.ufo_time_boost),
                                                           std::to_string(config.ufo_multiplier_boost)}));
+    SetText(_facebookTextUI,
+            FormatArgs(Localizer::Get("UFO_BONUS_5XREW_FB"), {std::to_string(config.ufo_multiplier_fb_boost)}));
+    SetShown(_facebookButton, shareVariant);
     SetShown(_gemButton, !shareVariant);
     SetShown(_adButton, !shareVariant && IsAdReady());
 }
@@ -136,6 +159,18 @@ void UFOBonusUI::Begin(Routine grant)
 {
     if (!IsBusy())
         _handle = CoroutineMgr::StartCoroutine(std::move(grant));
+}
+
+void UFOBonusUI::OnGoldenFacebookClicked()
+{
+    if (!IsBusy())
+        Begin(DoGoldenBoxShare());
+}
+
+void UFOBonusUI::OnFacebookClicked()
+{
+    if (!IsBusy())
+        Begin(DoCoinBoostShare());
 }
 
 void UFOBonusUI::OnGoldenBoxAdsClicked()
@@ -168,13 +203,14 @@ void UFOBonusUI::OnGemButtonClicked()
         Begin(DoCoinBoostGems());
 }
 
-Routine UFOBonusUI::DoGrantRunners(std::string reason, bool hideOnFailure)
+Routine UFOBonusUI::DoGrantRunners(std::string reason, int amount, bool hideOnFailure, std::string successMessage)
 {
     auto data = RemoteDataMgr::_inst();
-    const int amount = CurrentConfig().ufo_nomlet_amount;
     auto grant = data ? data->UFONomletBoost(reason, amount) : CoroutineHandle{};
     co_yield grant;
     if (grant.ResultOr(false)) {
+        if (!successMessage.empty())
+            co_yield GenericDialog::ShowMessage("GD_TITLE_SUCCESS", successMessage);
         Hide();
         co_return;
     }
@@ -192,13 +228,13 @@ Routine UFOBonusUI::DoGoldenBoxAds()
         Hide();
         co_return;
     }
-    co_yield DoGrantRunners("ufo", false);
+    co_yield DoGrantRunners("ufo", CurrentConfig().ufo_nomlet_amount, false, "");
 }
 
 Routine UFOBonusUI::DoGoldenBoxFree()
 {
     CoroutineMgr::RegisterCleanup(EndGrant(RefOf(*this)));
-    co_yield DoGrantRunners("ufo", false);
+    co_yield DoGrantRunners("ufo", CurrentConfig().ufo_nomlet_amount, false, "");
 }
 
 Routine UFOBonusUI::DoGoldenBoxGems()
@@ -212,7 +248,47 @@ Routine UFOBonusUI::DoGoldenBoxGems()
         co_yield ShowInsufficientGems(3, kGoldenBoxLocation, data->_player->gems, price);
         co_return;
     }
-    co_yield DoGrantRunners("gems", true);
+    co_yield DoGrantRunners("gems", CurrentConfig().ufo_nomlet_amount, true, "");
+}
+
+Routine UFOBonusUI::DoGoldenBoxShare()
+{
+    CoroutineMgr::RegisterCleanup(EndGrant(RefOf(*this)));
+    CoroutineMgr::RegisterCleanup(Cleanup([] { UpdateRate(); }));
+    auto share = Share(kGoldenBoxLocation);
+    co_yield share;
+    auto result = Shared(share);
+    if (result && !result->error.empty())
+        co_yield ShowSomethingWrong();
+    if (!result || !result->error.empty()) {
+        Hide();
+        co_return;
+    }
+    co_yield DoGrantRunners("fb", CurrentConfig().ufo_nomlet_fb_amount, false, "GD_MSG_SHARE_NOMLET_SUCCESS");
+}
+
+Routine UFOBonusUI::DoCoinBoostShare()
+{
+    CoroutineMgr::RegisterCleanup(EndGrant(RefOf(*this)));
+    CoroutineMgr::RegisterCleanup(Cleanup([self = RefOf(*this)] {
+        if (self)
+            self->Hide();
+        UpdateRate();
+    }));
+    auto share = Share(kCoinBoostLocation);
+    co_yield share;
+    auto result = Shared(share);
+    if (!result)
+        co_return;
+    if (!result->error.empty()) {
+        co_yield ShowSomethingWrong();
+        co_return;
+    }
+    auto data = RemoteDataMgr::_inst();
+    auto grant = data ? data->UFOCoinBoost("fb") : CoroutineHandle{};
+    co_yield grant;
+    if (!grant.ResultOr(false))
+        co_yield ShowSomethingWrong();
 }
 
 Routine UFOBonusUI::DoCoinBoostAds()

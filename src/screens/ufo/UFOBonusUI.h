@@ -1,10 +1,10 @@
 #pragma once
 /// UFOBonusUI: what a tap on the UFO offers, drawn at random: a golden box of free runners, or a
-/// coin multiplier for a while. Either is taken for a rewarded video or for gems; the guidance of
-/// the first UFO can force the golden box with a single free button. The server grants the bonus;
-/// this screen chooses the offer, asks for the grant and closes. One grant runs at a time: a press
-/// while one runs is ignored. While the multiplier lasts, a coin splash plays over the home table.
-/// Scene singleton, main thread.
+/// coin multiplier for a while. Either is taken for a rewarded video or for gems, or, in a share
+/// variant drawn at random for players who may post, for a social-network share that earns a larger
+/// bonus; the guidance of the first UFO can force the golden box with a single free button. The server grants the
+/// bonus; this screen chooses the offer, asks for the grant and closes. One grant runs at a time: a press while one
+/// runs is ignored. While the multiplier lasts, a coin splash plays over the home table. Scene singleton, main thread.
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -19,8 +19,10 @@ public:
     static constexpr const char* kCoinBoostLocation = "tea_coin_boost";
 
     Ref<SceneObject> _goldenBoxCanvasObj, _5xCanvasObj;
-    Ref<Button> _adButton, _gemButton;
-    Ref<Button> _adGoldenButton, _gemGoldenButton, _freeGoldenButton;
+    Ref<Button> _facebookButton, _adButton, _gemButton;
+    Ref<Text> _facebookTextUI;
+    Ref<Button> _facebookGoldenButton, _adGoldenButton, _gemGoldenButton, _freeGoldenButton;
+    Ref<Text> _facebookGoldenTextUI;
     Ref<Text> _earningBoostText, _goldenBoxText;
     Ref<SceneObject> _coinSplash;
     /// The next offer is the golden box with its free button alone.
@@ -33,9 +35,11 @@ public:
 
     void Show();
     void Hide();
+    void OnGoldenFacebookClicked();
     void OnGoldenBoxAdsClicked();
     void OnGoldenBoxFreeClicked();
     void OnGoldenBoxGemButtonClicked();
+    void OnFacebookClicked();
     void OnAdsButtonClicked();
     void OnGemButtonClicked();
     /// The clean-up of every grant.
@@ -50,10 +54,13 @@ private:
     Routine DoGoldenBoxAds();
     Routine DoGoldenBoxFree();
     Routine DoGoldenBoxGems();
+    Routine DoGoldenBoxShare();
+    Routine DoCoinBoostShare();
     Routine DoCoinBoostAds();
     Routine DoCoinBoostGems();
-    /// The golden box grant; `hideOnFailure` closes the offer after the failure dialog too.
-    Routine DoGrantRunners(std::string reason, bool hideOnFailure);
+    /// The golden box grant of `amount` runners; `hideOnFailure` closes the offer after the failure
+    /// dialog too, and `successMessage`, when not empty, is shown before the offer closes.
+    Routine DoGrantRunners(std::string reason, int amount, bool hideOnFailure, std::string successMessage);
     void Begin(Routine grant);
     void ShowGoldenBox(bool shareVariant);
     void ShowCoinBoost(bool shareVariant);

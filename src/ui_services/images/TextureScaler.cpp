@@ -115,9 +115,9 @@ void TextureScaler::State::SimpleRow(int y)
             const float fy = float(y) * ratioY, fx = float(x) * ratioX;
             const int yf = int(std::floor(fy)), xf = int(std::floor(fx));
             const float tx = fx - float(xf), ty = fy - float(yf);
-            const Color top = Color::Lerp(src(xf, yf), src(xf + 1, yf), tx);
-            const Color bottom = Color::Lerp(src(xf, yf + 1), src(xf + 1, yf + 1), tx);
-            out = Color::Lerp(top, bottom, ty);
+            const Color top = ColorLerpUnclamped(src(xf, yf), src(xf + 1, yf), tx);
+            const Color bottom = ColorLerpUnclamped(src(xf, yf + 1), src(xf + 1, yf + 1), tx);
+            out = ColorLerpUnclamped(top, bottom, ty);
         } else {
             out = src(int(float(x) * ratioX), int(float(y) * ratioY));
         }
@@ -269,6 +269,30 @@ ColorGrid TextureScaler::Finish()
     while (!Poll())
         std::this_thread::yield();
     return TakeResult();
+}
+
+Color TextureScaler::ColorLerpUnclamped(Color a, Color b, float t)
+{
+    return Color::Lerp(a, b, t); // the engine's interpolation does not clamp
+}
+
+Routine TextureScaler::HighQualityReduction(std::shared_ptr<Image> picture, int newWidth, int newHeight,
+                                            bool hqReduction)
+{
+    TextureScaler scaler;
+    scaler.StartHighQualityReduction(ColorGrid::FromImage(*picture), newWidth, newHeight, hqReduction);
+    while (!scaler.Poll())
+        co_yield nullptr;
+    *picture = scaler.TakeResult().ToImage();
+}
+
+Routine TextureScaler::ThreadedScale(std::shared_ptr<Image> picture, int newWidth, int newHeight, bool useBilinear)
+{
+    TextureScaler scaler;
+    scaler.StartThreadedScale(ColorGrid::FromImage(*picture), newWidth, newHeight, useBilinear);
+    while (!scaler.Poll())
+        co_yield nullptr;
+    *picture = scaler.TakeResult().ToImage();
 }
 
 ColorGrid ColorGrid::FromImage(const Image& image)

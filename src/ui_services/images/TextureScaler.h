@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Image.h"
+#include "framework/routines/Routine.h"
 
 namespace zb {
 
@@ -54,6 +55,14 @@ public:
     static std::vector<std::pair<int, int>> SplitRows(int rows, int processors);
     /// Interpolates a and b; a fully transparent side lends only its alpha, not its colour.
     static Color SafeLerpColor(Color a, Color b, float t);
+    /// Each channel a + (b - a) * t, for any t.
+    static Color ColorLerpUnclamped(Color a, Color b, float t);
+
+    /// The scalers as routines that replace `picture` with its scaled copy when they end; the
+    /// caller yields the routine to wait. The rows run on worker threads and the routine looks once
+    /// a frame whether they are done.
+    static Routine HighQualityReduction(std::shared_ptr<Image> picture, int newWidth, int newHeight, bool hqReduction);
+    static Routine ThreadedScale(std::shared_ptr<Image> picture, int newWidth, int newHeight, bool useBilinear);
 
 private:
     struct State;

@@ -218,11 +218,9 @@ Routine UrlToUIImage::DoFetch(std::string u)
             co_return;
         }
         if (NeedsScaling(picture.Width(), picture.Height())) {
-            TextureScaler scaler;
-            scaler.StartHighQualityReduction(ColorGrid::FromImage(picture), width, height, true);
-            while (!scaler.Poll())
-                co_yield nullptr;
-            picture = scaler.TakeResult().ToImage();
+            auto scaled = std::make_shared<Image>(std::move(picture));
+            co_yield TextureScaler::HighQualityReduction(scaled, width, height, true);
+            picture = std::move(*scaled);
         }
     }
     bool toWrite = fetched;

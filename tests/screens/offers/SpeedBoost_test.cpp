@@ -1,9 +1,12 @@
-// The speed boost offer: its ticker, the free try, the paid ways, and the HUD's speed button.
+// The speed boost offer: its ticker, the free try, the paid ways (the share among them), the way to
+// the invite window, and the HUD's speed button.
 #include "screens/offers/OfferPlay.h"
 
 #include "game/hud/HUD.h"
+#include "sandbox/social/SocialSheet.h"
 #include "sandbox/video/SandboxVideo.h"
 #include "screens/gemstore/PurchasingMgr.h"
+#include "screens/social/InviteUICtrl.h"
 #include "screens/speedboost/SpeedBoostUI.h"
 
 namespace zb {
@@ -107,6 +110,54 @@ TEST(SpeedBoost, TooFewGemsLeadToTheGemStoreAndAFailureSaysSo)
     game.Step();
     EXPECT_TRUE(game.ShowsText("Something went wrong. Please try again later."));
     EXPECT_FALSE(test::Player().InSpeedBoostInEffect());
+}
+
+bool SheetShown()
+{
+    return bool(sandbox::SocialSheet::Shown());
+}
+
+bool Interactable(test::GameDriver& game, const char* name)
+{
+    return game.Find(name)->GetComponent<Button>()->Interactable();
+}
+
+TEST(SpeedBoost, AShareGrantsTheBoostWhileTheOtherWaysWaitAndTheGiftLeadsToInvites)
+{
+    const test::TempFolder folder;
+    OfferGame play(folder, test::OpenServer(folder));
+    test::GameDriver& game = play.game;
+    test::Player().speed_boost_free_try = true; // the paid face
+    SpeedBoostUI::Inst()->Show();
+    game.Step();
+    ASSERT_TRUE(game.Tap("SpeedShareButton"));
+    ASSERT_TRUE(game.RunUntil(SheetShown, 5));
+    EXPECT_FALSE(Interactable(game, "SpeedGemButton")) << "no other way while the share runs";
+    EXPECT_FALSE(Interactable(game, "SpeedShareButton"));
+    ASSERT_TRUE(game.Tap("SocialSheetConfirm")); // the login
+    ASSERT_TRUE(game.RunUntil(SheetShown, 5));
+    ASSERT_TRUE(game.Tap("SocialSheetCancel"));
+    game.RunFor(1);
+    EXPECT_FALSE(OfferOpen()) << "a cancelled share closes the offer";
+    EXPECT_FALSE(test::Player().InSpeedBoostInEffect());
+    EXPECT_FALSE(GenericDialog::IsShowing());
+
+    SpeedBoostUI::Inst()->Show();
+    game.Step();
+    EXPECT_TRUE(Interactable(game, "SpeedGemButton"));
+    ASSERT_TRUE(game.Tap("SpeedShareButton"));
+    ASSERT_TRUE(game.RunUntil(SheetShown, 5));
+    ASSERT_TRUE(game.Tap("SocialSheetConfirm"));
+    ASSERT_TRUE(game.RunUntilServed([] { return test::Player().InSpeedBoostInEffect(); }));
+    game.RunFor(1);
+    EXPECT_FALSE(OfferOpen());
+    EXPECT_NE(SpeedBoostUI::Inst()->_speedBoostRemaingTimeStr, "") << "the ticker follows the granted boost";
+
+    SpeedBoostUI::Inst()->Show();
+    game.Step();
+    ASSERT_TRUE(game.Tap("SpeedFreeGems"));
+    game.Step();
+    EXPECT_TRUE(InviteUICtrl::_inst()->IsShowing());
 }
 
 } // namespace

@@ -1,10 +1,11 @@
-// The ticket shop played with taps: a pack for gems, tickets for a video, and the roads that buy
-// nothing.
+// The ticket shop played with taps: a pack for gems, tickets for a video, the roads that buy
+// nothing, and the gift that leads to the invite window.
 #include "screens/offers/OfferPlay.h"
 
 #include "engine/ui/Button.h"
 #include "game/hud/HUD.h"
 #include "sandbox/video/SandboxVideo.h"
+#include "screens/social/InviteUICtrl.h"
 #include "screens/tickets/TicketShop.h"
 
 namespace zb {
@@ -76,6 +77,11 @@ TEST(TicketShop, ASkippedOrMissingVideoSendsNothing)
     game.RunFor(sandbox::SandboxVideo::kDefaultLoadSeconds);
     EXPECT_TRUE(TicketShop::Inst()->_adButton->Interactable());
     EXPECT_TRUE(game.ShowsText("Watch video"));
+
+    // The gift leads to the invite window.
+    ASSERT_TRUE(game.Tap("TicketShopFreeGems"));
+    game.Step();
+    EXPECT_TRUE(InviteUICtrl::_inst()->IsShowing());
 }
 
 TEST(TicketShop, APackDearerThanAllGemsAsksToBuyGemsAndSendsNothing)

@@ -1,8 +1,11 @@
 // The UFO over the home table and the bonus its tap offers: its timetable, the unlock level, the
-// golden box and the coin multiplier.
+// golden box and the coin multiplier, each for a video, for gems or for a share.
 #include "screens/offers/OfferPlay.h"
 
+#include "app/GameSetup.h"
 #include "game/home/UFOCtrl.h"
+#include "sandbox/social/SandboxSocialNetwork.h"
+#include "sandbox/social/SocialSheet.h"
 #include "sandbox/video/SandboxVideo.h"
 #include "screens/ufo/UFOBonusUI.h"
 
@@ -126,6 +129,95 @@ TEST(UfoBonus, TheCoinMultiplierRunsAfterAWatchedVideoWithItsCoinRain)
         game.Step(1.0);
     game.Step();
     EXPECT_FALSE(game.Find("UfoCoinRain"));
+}
+
+bool SheetShown()
+{
+    return bool(sandbox::SocialSheet::Shown());
+}
+
+TEST(UfoBonus, TheShareVariantOffersOnlyTheShareAndGrantsTheLargerBonus)
+{
+    const test::TempFolder folder;
+    OfferGame play(folder,
+                   test::OpenServer(folder, {{"ufo_golden_box_percentage", 100},
+                                             {"ufo_facebook_percentage", 100},
+                                             {"ufo_facebook_level_requirement", 0}}),
+                   true);
+    test::GameDriver& game = play.game;
+    TapUfo(game);
+    ASSERT_TRUE(game.Find("GoldenBoxShare"));
+    EXPECT_FALSE(game.Find("GoldenBoxGems"));
+    EXPECT_FALSE(game.Find("GoldenBoxVideo"));
+    EXPECT_TRUE(game.ShowsText("Share for 12 nomlets"));
+    EXPECT_FALSE(game.ShowsText("The UFO dropped a golden box full of nomlets. Open it to put them on your table!"));
+    game.Picture("ufo-golden-box-share.png");
+
+    // A cancelled share closes the offer and grants nothing.
+    const size_t runners = RemoteDataMgr::_inst()->_runners.size();
+    ASSERT_TRUE(game.Tap("GoldenBoxShare"));
+    ASSERT_TRUE(game.RunUntil(SheetShown, 5));
+    ASSERT_TRUE(game.Tap("SocialSheetConfirm")); // the login
+    ASSERT_TRUE(game.RunUntil(SheetShown, 5));
+    ASSERT_TRUE(game.Tap("SocialSheetCancel"));
+    game.RunFor(1);
+    EXPECT_FALSE(UFOBonusUI::_inst()->IsShowing());
+    EXPECT_EQ(RemoteDataMgr::_inst()->_runners.size(), runners);
+
+    UFOBonusUI::_inst()->Show();
+    game.Step();
+    ASSERT_TRUE(game.Tap("GoldenBoxShare"));
+    ASSERT_TRUE(game.RunUntil(SheetShown, 5));
+    ASSERT_TRUE(game.Tap("SocialSheetConfirm"));
+    ASSERT_TRUE(game.RunUntilServed([] { return GenericDialog::IsShowing(); }));
+    game.Step();
+    EXPECT_TRUE(game.ShowsText("Thanks for sharing! The golden box's nomlets are on your table."));
+    EXPECT_EQ(RemoteDataMgr::_inst()->_runners.size(), runners + 12) << "the larger box, not the ordinary 4";
+    ASSERT_TRUE(game.Tap("DialogButton"));
+    game.RunFor(0.5);
+    EXPECT_FALSE(UFOBonusUI::_inst()->IsShowing());
+
+    // Having posted, the player is not offered the share again within the interval.
+    UFOBonusUI::_inst()->Show();
+    game.Step();
+    EXPECT_FALSE(game.Find("GoldenBoxShare"));
+    EXPECT_TRUE(game.Find("GoldenBoxGems"));
+}
+
+TEST(UfoBonus, ASharedCoinMultiplierPaysTheShareRateAndAFailedShareSaysSo)
+{
+    const test::TempFolder folder;
+    OfferGame play(folder, test::OpenServer(folder, {{"ufo_golden_box_percentage", 0},
+                                                     {"ufo_facebook_percentage", 100},
+                                                     {"ufo_facebook_level_requirement", 0}}));
+    test::GameDriver& game = play.game;
+    auto& social = game.services().Social();
+    social.Script(sandbox::SandboxSocialNetwork::Operation::Share, sandbox::SandboxSocialNetwork::Outcome::Error);
+    UFOBonusUI::_inst()->Show();
+    game.Step();
+    ASSERT_TRUE(game.Find("CoinBoostShare"));
+    EXPECT_FALSE(game.Find("CoinBoostGems"));
+    EXPECT_TRUE(game.ShowsText("Share for x10 coins"));
+    ASSERT_TRUE(game.Tap("CoinBoostShare"));
+    ASSERT_TRUE(game.RunUntil(SheetShown, 5));
+    ASSERT_TRUE(game.Tap("SocialSheetConfirm")); // the login; the share fails without a sheet
+    ASSERT_TRUE(game.RunUntil([] { return GenericDialog::IsShowing(); }, 5));
+    game.Step();
+    EXPECT_TRUE(game.ShowsText("Something went wrong. Please try again later."));
+    ASSERT_TRUE(game.Tap("DialogButton"));
+    game.RunFor(0.5);
+    EXPECT_FALSE(UFOBonusUI::_inst()->IsShowing());
+    EXPECT_FALSE(test::Player().IsUFOBonusInEffect());
+
+    UFOBonusUI::_inst()->Show();
+    game.Step();
+    ASSERT_TRUE(game.Tap("CoinBoostShare"));
+    ASSERT_TRUE(game.RunUntil(SheetShown, 5));
+    ASSERT_TRUE(game.Tap("SocialSheetConfirm"));
+    ASSERT_TRUE(game.RunUntilServed([] { return test::Player().IsUFOBonusInEffect(); }));
+    game.RunFor(0.5);
+    EXPECT_FALSE(UFOBonusUI::_inst()->IsShowing());
+    EXPECT_EQ(test::Player().ufo_boost_reason, "fb");
 }
 
 } // namespace

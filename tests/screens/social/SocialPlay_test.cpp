@@ -9,6 +9,7 @@
 #include "datastore/DeviceID.h"
 #include "engine/ui/Button.h"
 #include "framework/routines/CoroutineMgr.h"
+#include "game/battle/CombatHUD.h"
 #include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/startup/StartUpLoading.h"
@@ -21,6 +22,8 @@
 #include "screens/social/FriendsOrder.h"
 #include "screens/social/FriendsUI.h"
 #include "screens/social/InviteUICtrl.h"
+#include "screens/speedboost/SpeedBoostUI.h"
+#include "screens/tickets/TicketShop.h"
 #include "support/GameDriver.h"
 #include "support/TempFolder.h"
 #include "ui_services/dialogs/GenericDialog.h"
@@ -180,6 +183,22 @@ TEST(SocialPlay, LogsInListsTheRivalsSendsGiftsAndClaimsThem)
     EXPECT_GE(social.PendingGifts(), 1u);
 }
 
+TEST(SocialPlay, InvadingAFriendWithoutTicketsOffersTheTicketShop)
+{
+    const test::TempFolder folder;
+    test::GameDriver game({.dataDir = folder.StoryTold().path()});
+    Start(game);
+    OpenGiftsAndLogIn(game);
+    RemoteDataMgr::_inst()->_player->tickets = 0;
+    ASSERT_TRUE(game.Tap("FriendInvadeButton"));
+    game.Step();
+    EXPECT_TRUE(GenericDialog::IsShowing());
+    ASSERT_TRUE(game.Tap("DialogButtonConfirm"));
+    game.Step();
+    EXPECT_TRUE(TicketShop::Inst()->IsShowing());
+    EXPECT_FALSE(CombatHUD::_inst() && CombatHUD::_inst()->IsActive()) << "no battle without a ticket";
+}
+
 TEST(SocialPlay, AFailedRunnerCallKeepsTheGiftsForALaterClaim)
 {
     const test::TempFolder folder;
@@ -251,6 +270,8 @@ TEST(SocialPlay, SharesARunnerForASpeedBoost)
     game.Step();
     EXPECT_TRUE(game.ShowsText("Your runners got a speed boost"));
     EXPECT_GT(RemoteDataMgr::_inst()->_player->speed_boost_end_time, boostBefore);
+    game.Step();
+    EXPECT_NE(SpeedBoostUI::Inst()->_speedBoostRemaingTimeStr, "") << "the offer's ticker follows the new boost";
     ASSERT_TRUE(game.Tap("DialogButton"));
     ASSERT_TRUE(game.RunUntil([&] { return reward.IsDone(); }, 5));
     EXPECT_EQ(reward.Result<RewardUI::PressedButton>(), RewardUI::PressedButton::Close);
