@@ -16,6 +16,17 @@ namespace zb {
 namespace {
 
 std::atomic<double> g_waitingUntil{std::numeric_limits<double>::quiet_NaN()};
+std::atomic<int> g_underWay{0};
+
+/// Counts a request under way from its switch to the IO worker until its reply has been handled on
+/// the main thread, or until its routine ends unfinished (a quit stops it).
+class UnderWayMark {
+public:
+    UnderWayMark() { ++g_underWay; }
+    ~UnderWayMark() { --g_underWay; }
+    UnderWayMark(const UnderWayMark&) = delete;
+    UnderWayMark& operator=(const UnderWayMark&) = delete;
+};
 
 std::string CurrentMessage()
 {
@@ -58,6 +69,7 @@ Routine HttpWebRequestProcessor::ProcessRequest(std::shared_ptr<NetworkRequestBa
         FailBeforeSending(*request, CurrentMessage());
         configured = false;
     }
+    UnderWayMark underWay;
     co_yield SwitchToBackgroundThread(0, JobMgr::IO);
 
     if (configured && Prepare(*request)) {
@@ -122,6 +134,11 @@ void HttpWebRequestProcessor::Attempt(NetworkRequestBase& request, HttpClient& c
         request.Succeed();
         break;
     }
+}
+
+int HttpWebRequestProcessor::UnderWay()
+{
+    return g_underWay.load();
 }
 
 double HttpWebRequestProcessor::WaitingUntil()

@@ -46,6 +46,11 @@ public:
     /// The clock time at which the IO worker's current retry wait ends, or NaN when it waits for
     /// none; lets whoever steps a virtual clock move it straight to the end of the wait.
     static double WaitingUntil();
+    /// How many requests are between their start and the end of their completion on the main
+    /// thread: the queued, the one in its exchange or in a retry wait, and those whose reply waits
+    /// for the main thread. With WaitingUntil it tells whoever steps a virtual clock whether a reply
+    /// is still due in real time.
+    static int UnderWay();
 
 private:
     static Routine ProcessRequest(std::shared_ptr<NetworkRequestBase> request, std::shared_ptr<HttpClient> client);

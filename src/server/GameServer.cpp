@@ -100,6 +100,25 @@ struct GameServer::Impl {
         return true;
     }
 
+    /// Serves the request, as the disturbance (if any) lets it.
+    void Disturbed(const std::string& method, const httplib::Request& req, httplib::Response& res)
+    {
+        const Disturbance& disturbance = options.disturbance;
+        Exchange exchange{method, req.matches[1], 200, {}};
+        if (disturbance.before && disturbance.before(exchange)) {
+            Reply(res, exchange.status, exchange.body, "text/plain");
+            return;
+        }
+        Serve(method, req, res);
+        if (!disturbance.after)
+            return;
+        exchange.status = res.status;
+        exchange.body = res.body;
+        disturbance.after(exchange);
+        const std::string type = res.get_header_value("Content-Type");
+        Reply(res, exchange.status, exchange.body, type.c_str());
+    }
+
     void Serve(const std::string& method, const httplib::Request& req, httplib::Response& res)
     {
         std::string key = req.matches[1];
@@ -165,8 +184,9 @@ struct GameServer::Impl {
         int threads = std::max(1, options.threads);
         http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
         std::string pattern = std::string(kPrefix) + "(.*)";
-        http.Get(pattern, [this](const httplib::Request& req, httplib::Response& res) { Serve("GET", req, res); });
-        http.Post(pattern, [this](const httplib::Request& req, httplib::Response& res) { Serve("POST", req, res); });
+        http.Get(pattern, [this](const httplib::Request& req, httplib::Response& res) { Disturbed("GET", req, res); });
+        http.Post(pattern,
+                  [this](const httplib::Request& req, httplib::Response& res) { Disturbed("POST", req, res); });
         // The geo lookup asks the game server's host for "/json" when no other host is set.
         http.Get("/json", [](const httplib::Request&, httplib::Response& res) {
             Reply(res, 200, api::LocationJson(), "application/json");

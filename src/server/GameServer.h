@@ -9,6 +9,7 @@
 ///
 /// Every answered request has been committed to the database first.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,22 @@ struct BattleScript {
     bool lossTakesRunner = false; ///< a lost battle always costs the attacker a runner (when it has more than three)
 };
 
+/// One exchange under "/zipquell/" as a disturbance sees it: the endpoint key and the reply.
+struct Exchange {
+    std::string method; ///< "GET" or "POST"
+    std::string key;    ///< the path after the prefix, such as "runners/buy"
+    int status = 200;
+    std::string body;
+};
+
+/// For tests that play against a server in trouble. Both run on the serving thread: `before` ahead
+/// of each request, where it may wait (a slow server) or answer it itself (true: its status and body
+/// go out, nothing is served); `after` may change a reply that was served and committed.
+struct Disturbance {
+    std::function<bool(Exchange&)> before;
+    std::function<void(Exchange&)> after;
+};
+
 struct Options {
     std::string dbPath;           ///< created when missing
     int port = 0;                 ///< 0 picks a free port
@@ -33,6 +50,7 @@ struct Options {
     std::string assetsDir;        ///< folder holding "server/" and "data/"; empty: the source tree's
     int threads = 8;
     BattleScript battles;
+    Disturbance disturbance; ///< none by default
 };
 
 class GameServer {

@@ -20,12 +20,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/update/UpdateMgr.h"
+#include "game/data/RemoteDataMgr.h"
+#include "game/startup/StartUpLoading.h"
 #include "platform/AudioDevice.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlWindow.h"
 #include "sandbox/store/SandboxStore.h"
 #include "screens/tutorial/TutorialMgr.h"
 #include "server/GameServer.h"
+#include "support/Replies.h"
+#include "support/ServerFaults.h"
 
 namespace zb::test {
 namespace {
@@ -102,6 +106,8 @@ GameDriver::~GameDriver()
     _engine.reset();
     _services.reset();
     _window.reset();
+    if (_options.faults)
+        _options.faults->Set(ServerFaults::Mode::None); // a hold ends, so the server can stop
     _server.reset();
     Clock::Install(nullptr);
     _settings->Save();
@@ -129,12 +135,18 @@ std::string GameDriver::ServerUrl() const
 
 void GameDriver::StopServer()
 {
+    if (!_serverRunning)
+        return;
+    if (_options.faults)
+        _options.faults->Set(ServerFaults::Mode::None); // a hold ends, so the server can stop
     _serverPort = _server->Port();
     _server->Stop();
+    _serverRunning = false;
 }
 
 void GameDriver::RestartServer()
 {
+    StopServer();
     _server.reset();
     StartServer(_serverPort);
 }
@@ -148,11 +160,18 @@ void GameDriver::StartServer(int port)
     serverOptions.port = port;
     serverOptions.assetsDir = _options.serverAssets.string();
     serverOptions.battles = _options.battles;
+    if (_options.faults)
+        serverOptions.disturbance = _options.faults->Hooks(_clock);
     _server = server::GameServer::Start(serverOptions);
+    _serverRunning = true;
 }
 
 void GameDriver::Step(double dt)
 {
+    std::function<bool()> held;
+    if (_options.faults)
+        held = [faults = _options.faults] { return faults->Holding(); };
+    FramesWhileReplyDue([this] { _engine->Step(); }, held);
     _clock.Advance(dt);
     _engine->Step();
 }
@@ -231,20 +250,40 @@ void GameDriver::EndGuidance()
     Step();
 }
 
+Ref<SceneObject> GameDriver::ObjectAt(Vec2 point) const
+{
+    auto* events = _engine->FindSystem<EventSystem>();
+    return events ? events->ObjectAt(point) : Ref<SceneObject>();
+}
+
+bool GameDriver::Reaches(Vec2 point, const SceneObject& target) const
+{
+    Ref<SceneObject> hit = ObjectAt(point);
+    return hit && IsSameOrBelow(hit.Get(), target);
+}
+
+bool GameDriver::Ready()
+{
+    auto data = RemoteDataMgr::_inst();
+    auto startUp = StartUpLoading::Inst();
+    return data && data->IsLoginDone() && !(startUp && startUp->IsActive());
+}
+
 bool GameDriver::Tap(const std::string& name)
 {
     const auto point = ScreenPointOf(name);
-    auto* events = _engine->FindSystem<EventSystem>();
-    if (!point || !events)
+    if (!point || !Reaches(*point, *Find(name)))
         return false;
-    Ref<SceneObject> hit = events->ObjectAt(*point);
-    if (!hit || !IsSameOrBelow(hit.Get(), *Find(name)))
-        return false;
-    Input::Push(Pointer(InputEvent::Kind::PointerDown, *point));
-    Step();
-    Input::Push(Pointer(InputEvent::Kind::PointerUp, *point));
-    Step();
+    TapAt(*point);
     return true;
+}
+
+void GameDriver::TapAt(Vec2 point)
+{
+    Input::Push(Pointer(InputEvent::Kind::PointerDown, point));
+    Step();
+    Input::Push(Pointer(InputEvent::Kind::PointerUp, point));
+    Step();
 }
 
 bool GameDriver::Drag(const std::string& from, const std::string& to)
@@ -253,16 +292,21 @@ bool GameDriver::Drag(const std::string& from, const std::string& to)
     const auto b = ScreenPointOf(to);
     if (!a || !b)
         return false;
-    Input::Push(Pointer(InputEvent::Kind::PointerDown, *a));
+    DragBetween(*a, *b);
+    return true;
+}
+
+void GameDriver::DragBetween(Vec2 from, Vec2 to)
+{
+    Input::Push(Pointer(InputEvent::Kind::PointerDown, from));
     Step();
     constexpr int kSteps = 12;
     for (int i = 1; i <= kSteps; ++i) {
-        Input::Push(Pointer(InputEvent::Kind::PointerMove, *a + (*b - *a) * (float(i) / kSteps)));
+        Input::Push(Pointer(InputEvent::Kind::PointerMove, from + (to - from) * (float(i) / kSteps)));
         Step();
     }
-    Input::Push(Pointer(InputEvent::Kind::PointerUp, *b));
+    Input::Push(Pointer(InputEvent::Kind::PointerUp, to));
     Step();
-    return true;
 }
 
 std::vector<std::string> GameDriver::Texts() const
@@ -279,6 +323,13 @@ bool GameDriver::ShowsText(const std::string& part) const
         if (text.find(part) != std::string::npos)
             return true;
     return false;
+}
+
+void GameDriver::Draw()
+{
+    _engine->SetRendering(true);
+    Step();
+    _engine->SetRendering(false);
 }
 
 bool GameDriver::Picture(const std::filesystem::path& path)

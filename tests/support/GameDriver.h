@@ -4,6 +4,12 @@
 /// drags by real hit tests on named objects, reads the texts on screen, and draws only when asked for a
 /// picture. A test fails when anything logged an exception while the driver ran.
 ///
+/// Game time stands still while a reply of the server is due: a step first runs frames at the same game
+/// time until no request is on its way to or from the server and every reply has been handled, unless
+/// the one under way waits on game time itself (a retry's wait, a slow server's hold). So the
+/// requests' time-outs, which the game's clock measures, never run out because the machine is busy,
+/// and each reply lands at the same game time on any machine.
+///
 /// The framework's managers are process-wide: use one driver a test (CTest runs each in its own process).
 #include <filesystem>
 #include <functional>
@@ -28,6 +34,8 @@ class SandboxStore;
 
 namespace zb::test {
 
+class ServerFaults;
+
 class GameDriver {
 public:
     struct Options {
@@ -44,6 +52,8 @@ public:
         /// from the start, as after a finished first run (tests of other screens need no guide).
         bool guidance = false;
         server::BattleScript battles{}; ///< what the server's battle routes answer
+        /// Puts the server in trouble when the test says so; null: a server that always serves.
+        std::shared_ptr<ServerFaults> faults{};
     };
     explicit GameDriver(Options options);
     GameDriver() : GameDriver(Options{}) {}
@@ -62,10 +72,11 @@ public:
     /// social network, the share sheet).
     GameServices& services() { return *_services; }
     std::string ServerUrl() const;
-    /// Stops the local server: requests then fail as on a dead connection.
+    /// Stops the local server: requests then fail as on a dead connection. Ends the faults' trouble.
     void StopServer();
     /// Starts it again on the same port with the same database.
     void RestartServer();
+    bool ServerRunning() const { return _serverRunning; }
 
     void Step(double dt = 1.0 / 30.0);
     void RunFor(double seconds);
@@ -74,9 +85,13 @@ public:
     /// Steps until `done` holds or `realSeconds` of the machine's time pass: for what waits on the
     /// server, whose replies take real time however fast the frames go.
     bool RunUntilReplied(const std::function<bool()>& done, double realSeconds = 60);
-    /// As RunUntilReplied, but game time passes no faster than real time, so that the requests'
-    /// time-outs, which the game's clock measures, do not run out while a busy machine serves them.
+    /// As RunUntilReplied, with game time passing no faster than real time.
     bool RunUntilServed(const std::function<bool()>& done, double realSeconds = 60);
+    /// Lets `count` more logged exceptions pass at the end: for a test that feeds the game replies
+    /// it reports as broken.
+    void ForgiveExceptions(int count) { _exceptionsAtStart += count; }
+    /// Draws one frame (off screen, with Options::pictures), so that what drawing makes is made.
+    void Draw();
 
     /// The active object of that name, or null.
     Ref<SceneObject> Find(const std::string& name) const;
@@ -87,6 +102,16 @@ public:
     bool Tap(const std::string& name);
     /// Presses on `from`, moves in steps to `to` and releases there.
     bool Drag(const std::string& from, const std::string& to);
+    /// The object that a press at this screen point reaches, or null.
+    Ref<SceneObject> ObjectAt(Vec2 point) const;
+    /// Whether a press at this screen point reaches `target` (or an object below it).
+    bool Reaches(Vec2 point, const SceneObject& target) const;
+    /// Logged in and past the start-up screen: the table can be played.
+    static bool Ready();
+    /// Presses and releases at a screen point, whatever lies there.
+    void TapAt(Vec2 point);
+    /// Presses at `from`, moves in steps to `to` and releases there.
+    void DragBetween(Vec2 from, Vec2 to);
     /// The texts of every visible text widget, in scene order.
     std::vector<std::string> Texts() const;
     bool ShowsText(const std::string& part) const;
@@ -109,6 +134,7 @@ private:
     std::unique_ptr<Engine> _engine;
     int _exceptionsAtStart = 0;
     int _serverPort = 0;
+    bool _serverRunning = false;
 };
 
 } // namespace zb::test

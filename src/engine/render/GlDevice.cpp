@@ -295,6 +295,44 @@ void SetBlend(ShaderKind kind)
     }
 }
 
+/// The GL calls that make and delete the names of one kind.
+struct NameCalls {
+    void (*make)(GLsizei, GLuint*);
+    void (*remove)(GLsizei, const GLuint*);
+};
+
+NameCalls CallsFor(GpuResources::Kind kind)
+{
+    switch (kind) {
+    case GpuResources::Kind::Texture:
+        return {glGenTextures, glDeleteTextures};
+    case GpuResources::Kind::Framebuffer:
+        return {glGenFramebuffers, glDeleteFramebuffers};
+    case GpuResources::Kind::Renderbuffer:
+        return {glGenRenderbuffers, glDeleteRenderbuffers};
+    case GpuResources::Kind::Buffer:
+        break;
+    }
+    return {glGenBuffers, glDeleteBuffers};
+}
+
+/// Every texture, framebuffer, renderbuffer and buffer name goes through these two, so that the
+/// device's live counts stay true.
+void GenName(GpuResources::Kind kind, GLuint* name)
+{
+    CallsFor(kind).make(1, name);
+    if (*name != 0)
+        GpuResources::Count(kind, 1);
+}
+
+void DeleteName(GpuResources::Kind kind, const GLuint* name)
+{
+    if (*name == 0)
+        return;
+    CallsFor(kind).remove(1, name);
+    GpuResources::Count(kind, -1);
+}
+
 } // namespace
 
 /// A program that draws meshes, with the places of its uniforms (-1 for those it lacks).
@@ -376,8 +414,8 @@ GlDevice::GlDevice()
     p.uiTexture = glGetUniformLocation(p.ui, "uTexture");
     p.uiFlipV = glGetUniformLocation(p.ui, "uFlipV");
     _generation = GpuResources::BeginDevice();
-    glGenBuffers(1, &_uiVertexBuffer);
-    glGenBuffers(1, &_uiIndexBuffer);
+    GenName(GpuResources::Kind::Buffer, &_uiVertexBuffer);
+    GenName(GpuResources::Kind::Buffer, &_uiIndexBuffer);
     _white = std::make_shared<Texture>(Image(1, 1, Color{1, 1, 1, 1}), TextureFilter::Nearest);
     glFrontFace(GL_CW);
     glDepthFunc(GL_LEQUAL);
@@ -391,9 +429,9 @@ GlDevice::~GlDevice()
     BeginFrame();
     _white.reset();
     BeginFrame();
-    glDeleteBuffers(1, &_uiVertexBuffer);
-    glDeleteBuffers(1, &_uiIndexBuffer);
-    glDeleteTextures(1, &_boneTexture);
+    DeleteName(GpuResources::Kind::Buffer, &_uiVertexBuffer);
+    DeleteName(GpuResources::Kind::Buffer, &_uiIndexBuffer);
+    DeleteName(GpuResources::Kind::Texture, &_boneTexture);
     for (const MeshProgram* program : {&_programs->standard, &_programs->skinned, &_programs->fill, &_programs->graph})
         glDeleteProgram(program->id);
     glDeleteProgram(_programs->ui);
@@ -424,22 +462,8 @@ void GlDevice::EndFrame()
 
 void GlDevice::BeginFrame()
 {
-    for (const GpuResources::Pending& p : GpuResources::Queue()) {
-        switch (p.kind) {
-        case GpuResources::Kind::Texture:
-            glDeleteTextures(1, &p.name);
-            break;
-        case GpuResources::Kind::Framebuffer:
-            glDeleteFramebuffers(1, &p.name);
-            break;
-        case GpuResources::Kind::Renderbuffer:
-            glDeleteRenderbuffers(1, &p.name);
-            break;
-        case GpuResources::Kind::Buffer:
-            glDeleteBuffers(1, &p.name);
-            break;
-        }
-    }
+    for (const GpuResources::Pending& p : GpuResources::Queue())
+        DeleteName(p.kind, &p.name);
     GpuResources::Queue().clear();
 }
 
@@ -448,17 +472,17 @@ void GlDevice::EnsureRenderTarget(Texture& target)
     if (!target.NeedsGpuCreate())
         return;
     target.gpuGeneration = _generation;
-    glGenTextures(1, &target.gpuHandle);
+    GenName(GpuResources::Kind::Texture, &target.gpuHandle);
     glBindTexture(GL_TEXTURE_2D, target.gpuHandle);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.Width(), target.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenRenderbuffers(1, &target.gpuDepth);
+    GenName(GpuResources::Kind::Renderbuffer, &target.gpuDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, target.gpuDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.Width(), target.Height());
-    glGenFramebuffers(1, &target.gpuFramebuffer);
+    GenName(GpuResources::Kind::Framebuffer, &target.gpuFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target.gpuFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.gpuHandle, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.gpuDepth);
@@ -515,7 +539,7 @@ void GlDevice::BindTexture(Texture* texture)
     const Image& pixels = texture->Pixels();
     if (texture->NeedsGpuCreate()) {
         texture->gpuGeneration = _generation;
-        glGenTextures(1, &texture->gpuHandle);
+        GenName(GpuResources::Kind::Texture, &texture->gpuHandle);
         glBindTexture(GL_TEXTURE_2D, texture->gpuHandle);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -552,8 +576,8 @@ void GlDevice::UploadMesh(const Mesh& constMesh)
     if (gpu.generation != _generation) {
         gpu.generation = _generation;
         gpu.vertexBytes = gpu.indexBytes = 0;
-        glGenBuffers(1, &gpu.vertexBuffer);
-        glGenBuffers(1, &gpu.indexBuffer);
+        GenName(GpuResources::Kind::Buffer, &gpu.vertexBuffer);
+        GenName(GpuResources::Kind::Buffer, &gpu.indexBuffer);
         gpu.version = 0;
     }
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
@@ -592,7 +616,7 @@ void GlDevice::BindDataTexture(DataTexture& texture)
     const bool create = texture.gpuHandle == 0 || texture.gpuGeneration != _generation;
     if (create) {
         texture.gpuGeneration = _generation;
-        glGenTextures(1, &texture.gpuHandle);
+        GenName(GpuResources::Kind::Texture, &texture.gpuHandle);
         texture.gpuVersion = 0;
     }
     glBindTexture(GL_TEXTURE_2D, texture.gpuHandle);
@@ -631,7 +655,7 @@ void GlDevice::BindBones(const std::vector<Mat4>& bones)
     constexpr int kBonesPerRow = 256;
     const int rows = std::max(1, int((bones.size() + kBonesPerRow - 1) / kBonesPerRow));
     if (_boneTexture == 0)
-        glGenTextures(1, &_boneTexture);
+        GenName(GpuResources::Kind::Texture, &_boneTexture);
     glBindTexture(GL_TEXTURE_2D, _boneTexture);
     if (rows > _boneTextureCapacity) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kBonesPerRow * 4, rows, 0, GL_RGBA, GL_FLOAT, nullptr);

@@ -12,6 +12,7 @@ uint32_t GpuResources::BeginDevice()
 {
     s_generation = ++s_lastGeneration;
     s_queue.clear();
+    s_live = {};
     return s_generation;
 }
 
@@ -19,6 +20,7 @@ void GpuResources::EndDevice()
 {
     s_generation = 0;
     s_queue.clear();
+    s_live = {};
 }
 
 } // namespace zb

@@ -1,6 +1,8 @@
 #include "framework/routines/CoroutineState.h"
 
+#include <atomic>
 #include <limits>
+#include <utility>
 
 #include "framework/routines/CoroutineMgr.h"
 #include "framework/routines/ZenthoYieldInstruction.h"
@@ -11,6 +13,7 @@ namespace zb::detail {
 namespace {
 
 thread_local CoroutineState* _current = nullptr;
+std::atomic<int> g_liveFrames{0};
 
 /// Makes a routine current on this thread for the length of a step.
 class CurrentScope {
@@ -30,12 +33,18 @@ CoroutineState::CoroutineState(Routine::Frame frame, float priority) : _function
 {
     if (!_function)
         _running = false;
+    else
+        ++g_liveFrames;
 }
 
 CoroutineState::~CoroutineState()
 {
-    if (_function)
-        _function.destroy();
+    DestroyFrame();
+}
+
+int CoroutineState::LiveFrames()
+{
+    return g_liveFrames.load();
 }
 
 CoroutineState* CoroutineState::Current()
@@ -161,8 +170,10 @@ void CoroutineState::Stop(const std::exception_ptr& exception)
 void CoroutineState::DestroyFrame()
 {
     _destroyPending = false;
-    if (_function)
-        std::exchange(_function, {}).destroy();
+    if (!_function)
+        return;
+    std::exchange(_function, {}).destroy();
+    --g_liveFrames;
 }
 
 } // namespace zb::detail

@@ -41,6 +41,9 @@ public:
 
     /// The routine whose step runs on this thread, or null.
     static CoroutineState* Current();
+    /// Routine frames that exist in the process (running, waiting or not yet destroyed): a figure
+    /// that long play must leave level.
+    static int LiveFrames();
 
 private:
     float HandleYield(YieldValue& y);

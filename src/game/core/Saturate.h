@@ -14,6 +14,14 @@ inline int64_t SaturatingAdd(int64_t a, int64_t b)
     return sum;
 }
 
+inline int64_t SaturatingSub(int64_t a, int64_t b)
+{
+    int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return difference;
+}
+
 /// Truncates toward zero; NaN gives 0 and values beyond the range its ends.
 inline int64_t TruncateToInt64(double value)
 {

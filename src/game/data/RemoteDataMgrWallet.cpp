@@ -1,5 +1,6 @@
 // Banking the pot, the wallet calls, daily rewards, the speed and UFO boosts and runner rewards.
 #include "framework/routines/CoroutineMgr.h"
+#include "game/core/Saturate.h"
 #include "game/data/RemoteDataMgr.h"
 #include "net/AwsNetworkRequest.h"
 #include "platform/Clock.h"
@@ -71,7 +72,7 @@ Routine RemoteDataMgr::DoClaimEarnings(std::string location, std::string reason,
         _loginResult->runners = reply->runners; // the table's own list stays as it is
     }
     _player = reply->player;
-    LogBalanceChange("coins", _player->sc_bank - bankBefore, location, reason);
+    LogBalanceChange("coins", SaturatingSub(_player->sc_bank, bankBefore), location, reason);
     const int64_t seconds = Clock::Current().UnixMillis() / 1000;
     KeyValueSettings::Current().SetString(LOCAL_LAST_SESSION_MARK, std::to_string(seconds));
     CoroutineMgr::SetReturnValue(true);
@@ -150,7 +151,7 @@ Routine RemoteDataMgr::DoPayCoinSkipCost(int32_t skipCount)
     auto player = RecordOf<PlayerModel>(request);
     if (player) {
         TakePlayer(player, false);
-        LogBalanceChange("coins", player->sc_bank - bankBefore, "battle", "skip");
+        LogBalanceChange("coins", SaturatingSub(player->sc_bank, bankBefore), "battle", "skip");
     }
     CoroutineMgr::SetReturnValue(player != nullptr);
 }

@@ -36,11 +36,15 @@ void UFOCtrl::Awake()
 void UFOCtrl::OnDestroy()
 {
     ReleaseInstance(s_inst, *this);
+    // Each routine keeps this component alive while it runs; they end with the scene.
+    CoroutineMgr::StopCoroutine(_startCo);
+    CoroutineMgr::StopCoroutine(_cycleCo);
+    _startCo = _cycleCo = nullptr;
 }
 
 void UFOCtrl::Start()
 {
-    CoroutineMgr::StartCoroutine(DoStart());
+    _startCo = CoroutineMgr::StartCoroutine(DoStart());
 }
 
 Routine UFOCtrl::DoStart()
@@ -56,7 +60,7 @@ Routine UFOCtrl::DoStart()
         auto data = RemoteDataMgr::_inst();
         return data && data->IsLoginDone();
     });
-    co_yield DoCycle();
+    _cycleCo = CoroutineMgr::StartCoroutine(DoCycle());
 }
 
 Routine UFOCtrl::DoCycle()

@@ -6,6 +6,7 @@
 /// the way it flies; a tap hides it and opens the UFO bonus offer. Scene singleton, main thread.
 #include "engine/scene/Component.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/routines/CoroutineHandle.h"
 #include "framework/routines/Routine.h"
 
 namespace zb {
@@ -44,6 +45,9 @@ protected:
 private:
     Routine DoStart();
     Routine DoCycle();
+
+    CoroutineHandle _startCo;
+    CoroutineHandle _cycleCo;
 
     static inline Ref<UFOCtrl> s_inst;
 };

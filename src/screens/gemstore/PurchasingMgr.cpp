@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/routines/CoroutineMgr.h"
 #include "game/common/TextArgs.h"
+#include "game/core/Saturate.h"
 #include "game/core/SceneInstance.h"
 #include "game/data/GameConfigModel.h"
 #include "game/data/MessageModel.h"
@@ -80,7 +81,7 @@ void IAPEntry::Set(const std::string& productId, int64_t gemCount, int64_t bonus
         if (_originalCount)
             _originalCount->SetText("x " + std::to_string(gemCount));
         if (_gemCount)
-            _gemCount->SetText("x " + std::to_string(gemCount + bonusCount));
+            _gemCount->SetText("x " + std::to_string(SaturatingAdd(gemCount, bonusCount)));
     }
     if (_USD)
         _USD->SetText(PurchasingMgr::PriceText(cents));

@@ -11,6 +11,7 @@
 #include "framework/routines/CoroutineMgr.h"
 #include "game/common/GameState.h"
 #include "game/common/Widgets.h"
+#include "game/core/Saturate.h"
 #include "game/core/SceneInstance.h"
 #include "game/data/GameConfigModel.h"
 #include "game/data/LongStaticExtensions.h"
@@ -226,7 +227,7 @@ bool NomletShop::CanBuyNomlet(int level) const
     auto homes = HomeMgr::_inst();
     if (!data || !data->_player || !homes || !homes->IsEmptySpaceAvailable())
         return false;
-    return data->_player->sc_bank + data->_player->sc_unclaimed >= data->GetNomletCoinPrice(level);
+    return SaturatingAdd(data->_player->sc_bank, data->_player->sc_unclaimed) >= data->GetNomletCoinPrice(level);
 }
 
 bool NomletShop::HasEnoughCoin(int level) const
@@ -236,7 +237,7 @@ bool NomletShop::HasEnoughCoin(int level) const
     if (!data || !data->_player)
         return false;
     const int64_t pot = field ? field->Pot() : 0;
-    return data->_player->sc_bank + pot >= data->GetNomletCoinPrice(level);
+    return SaturatingAdd(data->_player->sc_bank, pot) >= data->GetNomletCoinPrice(level);
 }
 
 bool NomletShop::CanPurchaseWithCoins(int level) const

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/routines/CoroutineMgr.h"
 #include "game/common/GameState.h"
+#include "game/core/Saturate.h"
 #include "game/data/GameConfigModel.h"
 #include "game/data/LongStaticExtensions.h"
 #include "game/data/PlayerModel.h"
@@ -119,7 +120,7 @@ Routine NomletShop::DoCoinPurchase(int level, int home)
     }
     const int64_t price = data->GetNomletCoinPrice(level);
     auto field = MainUICtrl::_inst();
-    if (field && data->_player->sc_bank < price && data->_player->sc_bank + field->Pot() >= price)
+    if (field && data->_player->sc_bank < price && SaturatingAdd(data->_player->sc_bank, field->Pot()) >= price)
         co_yield field->Claim(false);
     data = RemoteDataMgr::_inst();
     if (!data || !data->_player) {

@@ -2,11 +2,10 @@
 // The game data manager in a scene of its own against the real local server (in this process, on a
 // fresh database, on the test's virtual clock), or against a scripted loopback server for replies the
 // real one never sends. Requests run on the IO worker in real time; the helpers step frames on a
-// still clock until what they wait for has happened.
+// still clock until what they wait for has happened, and game time stands still while a reply is due.
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -27,6 +26,7 @@
 #include "game/data/RemoteDataMgr.h"
 #include "net/LoopbackServer.h"
 #include "net/NetworkMgr.h"
+#include "net/RequestProcessor.h"
 #include "net/analytics/AnalyticsMgr.h"
 #include "platform/AudioDevice.h"
 #include "platform/Clock.h"
@@ -35,6 +35,7 @@
 #include "platform/http/HttpClient.h"
 #include "scenes/services/ServiceScreens.h"
 #include "server/GameServer.h"
+#include "support/Replies.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/dialogs/LoadingUI.h"
 
@@ -62,26 +63,6 @@ public:
     bool Has(const std::string& line) const { return std::find(events.begin(), events.end(), line) != events.end(); }
 
     std::vector<std::string> events;
-};
-
-/// Passes exchanges to libcurl and counts those under way, so that a test can end once the game's
-/// requests (a slot saved after a placement, say) have come back.
-class CountingClient final : public HttpClient {
-public:
-    HttpResult Send(const HttpRequest& request) override
-    {
-        ++underWay;
-        HttpResult result = _inner->Send(request);
-        --underWay;
-        return result;
-    }
-    void Shutdown() override { _inner->Shutdown(); }
-    bool IsShutDown() const override { return _inner->IsShutDown(); }
-
-    std::atomic<int> underWay{0};
-
-private:
-    std::unique_ptr<HttpClient> _inner = MakeCurlHttpClient();
 };
 
 class DataMgrTest : public ::testing::Test {
@@ -168,8 +149,11 @@ protected:
 
     Ref<RemoteDataMgr> mgr() const { return RemoteDataMgr::_inst(); }
 
+    /// One frame after `seconds` of game time, which stands still while a reply is due.
     void Step(double seconds = 0.01)
     {
+        if (seconds > 0)
+            FramesWhileReplyDue([this] { _engine->Step(); });
         clock.Advance(seconds);
         _engine->Step();
     }
@@ -186,11 +170,12 @@ protected:
         }
         return true;
     }
-    /// Steps until no request has been under way for a few frames.
+    /// Steps until no request has been under way for a few frames: none queued for the IO worker, in
+    /// an exchange, or on its way back.
     void Settle()
     {
         int quiet = 0;
-        RunUntil([&] { return (quiet = _http->underWay == 0 ? quiet + 1 : 0) > 20; });
+        RunUntil([&] { return (quiet = HttpWebRequestProcessor::UnderWay() == 0 ? quiet + 1 : 0) > 20; });
     }
     bool Wait(const CoroutineHandle& handle)
     {
@@ -228,7 +213,7 @@ private:
     std::unique_ptr<server::GameServer> _server;
     std::unique_ptr<LoopbackServer> _scripted;
     std::unique_ptr<Engine> _engine;
-    std::shared_ptr<CountingClient> _http = std::make_shared<CountingClient>();
+    std::shared_ptr<HttpClient> _http = MakeCurlHttpClient();
     int _exceptionsAtStart = 0;
 };
 

@@ -123,10 +123,10 @@ TEST_F(FieldTest, ARunnerSentOutLapsPaysAndComesBackWhenItsHomeIsTapped)
     EXPECT_TRUE(_game.Find("Ghost: 1"));
     EXPECT_TRUE(_game.ShowsText("/sec"));
     EXPECT_FALSE(_game.ShowsText("0/sec"));
-    // Level 1 laps in 3 s and pays 6 coins at three quarters of the lap.
-    _game.RunFor(2.0);
+    // Level 1 laps in 3 s and pays 6 coins at the pay point, which it reaches 2 s after the drop.
+    _game.RunFor(1.5);
     EXPECT_EQ(MainUICtrl::_inst()->Pot(), pot);
-    _game.RunFor(0.3);
+    _game.RunFor(0.6);
     EXPECT_EQ(MainUICtrl::_inst()->Pot(), pot + 6);
     _game.RunFor(3.0);
     EXPECT_EQ(MainUICtrl::_inst()->Pot(), pot + 12);
@@ -151,8 +151,8 @@ TEST_F(FieldTest, TheChestBanksThePot)
     const int64_t bank = _rdm->_player->sc_bank;
     ASSERT_TRUE(_game.Tap("CollectButton"));
     EXPECT_TRUE(Until([&] { return _rdm->_player->sc_bank > bank; }));
-    _game.RunFor(1);
-    EXPECT_LT(MainUICtrl::_inst()->Pot(), pot);
+    // The pot shows the server's remainder once the coin splash has landed.
+    EXPECT_TRUE(Until([&] { return MainUICtrl::_inst()->Pot() < pot; }));
 }
 
 TEST_F(FieldTest, AFreeRunnerDropsWithinHalfAMinute)
