@@ -44,6 +44,10 @@ public:
         /// from the start, as after a finished first run (tests of other screens need no guide).
         bool guidance = false;
         server::BattleScript battles{}; ///< what the server's battle routes answer
+        /// The device's language as a code of the command line ("en", "ar", "zh-Hans", ...); empty: English.
+        std::string language{};
+        /// The window's size in points: the off-screen window's with pictures, the screen's without.
+        glm::ivec2 windowSize{720, 1280};
     };
     explicit GameDriver(Options options);
     GameDriver() : GameDriver(Options{}) {}

@@ -114,8 +114,8 @@ HomeHudParts BuildHomeHud()
     hud->_ticketText = tickets.amount;
     hud->_ticketHUD = tickets.rect->OwnerRef();
     // The gem pill opens the gem store: the whole pill and its plus badge.
-    auto gemPlus = theme::ColorButton(gems.rect->Owner(), "GemPlus", "+", palette::kMint);
-    gemPlus->Owner().GetComponent<RectTransform>()->Place({1, 0.5f}, {46, 0}, {48, 48});
+    auto gemPlus = theme::RoundButton(gems.rect->Owner(), "GemPlus", "+", "", palette::kMint, 52);
+    gemPlus->Owner().GetComponent<RectTransform>()->Place({1, 0.5f}, {44, 0}, {52, 52});
     auto gemPill = gems.rect->Owner().AddComponent<Button>();
     for (const Ref<Button>& button : {gemPlus, gemPill})
         button->onClick.Connect([hud] {
@@ -158,7 +158,7 @@ HomeHudParts BuildHomeHud()
         if (hud)
             hud->OnOpenInbox();
     });
-    auto speed = EdgeButton(hudRect->Owner(), "SpeedButton", "⚡", "SPEED_X2", palette::kSunflower, {-146, -250});
+    auto speed = EdgeButton(hudRect->Owner(), "SpeedButton", "⚡", "SPEED_X2", palette::kSunflower, {-22, -400});
     hud->_speedBoostBtn = speed;
     if (Transform* caption = speed->Owner().transform().Find("Caption/SpeedButtonCaption"))
         hud->_speedBoostTextUI = caption->Owner().GetComponent<Text>();
