@@ -10,6 +10,7 @@
 #include "app/GameSetup.h"
 #include "datastore/SavedData.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -30,6 +31,7 @@
 #include "server/GameServer.h"
 #include "support/Replies.h"
 #include "support/ServerFaults.h"
+#include "ui_services/localization/Localizer.h"
 
 namespace zb::test {
 namespace {
@@ -73,10 +75,12 @@ GameDriver::GameDriver(Options options)
     _exceptionsAtStart = Log::ExceptionCount();
     StartServer(0);
     _services = std::make_unique<GameServices>(_dataDir, _settings.get(), _server->BaseUrl());
+    Localizer::SetDeviceLanguage(LanguageFromCode(options.language));
+    Screen::Set(Vec2(options.windowSize), 1);
     if (options.pictures) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SdlWindowOptions windowOptions;
-        windowOptions.size = glm::ivec2(720, 1280);
+        windowOptions.size = options.windowSize;
         windowOptions.vsync = false;
         _window = std::make_unique<SdlWindow>(windowOptions);
     }

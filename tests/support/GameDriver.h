@@ -54,6 +54,10 @@ public:
         server::BattleScript battles{}; ///< what the server's battle routes answer
         /// Puts the server in trouble when the test says so; null: a server that always serves.
         std::shared_ptr<ServerFaults> faults{};
+        /// The device's language as a code of the command line ("en", "ar", "zh-Hans", ...); empty: English.
+        std::string language{};
+        /// The window's size in points: the off-screen window's with pictures, the screen's without.
+        glm::ivec2 windowSize{720, 1280};
     };
     explicit GameDriver(Options options);
     GameDriver() : GameDriver(Options{}) {}

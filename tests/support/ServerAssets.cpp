@@ -17,7 +17,7 @@ std::filesystem::path ServerAssetsWith(const std::filesystem::path& folder, cons
     const fs::path shipped(ZB_SOURCE_ASSETS);
     const fs::path copy = folder / "edited-server-assets";
     fs::create_directories(copy);
-    for (const char* part : {"server", "data"})
+    for (const char* part : {"server", "data", "settings"})
         fs::copy(shipped / part, copy / part, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     for (const AssetEdit& edit : edits) {
         const fs::path file = copy / "server" / edit.file;
@@ -38,7 +38,7 @@ ServerAssets::ServerAssets(const std::filesystem::path& folder) : _path(folder /
 {
     const std::filesystem::path shipped(ZB_SOURCE_ASSETS);
     std::filesystem::create_directories(_path);
-    for (const char* part : {"server", "data"})
+    for (const char* part : {"server", "data", "settings"})
         std::filesystem::copy(shipped / part, _path / part, std::filesystem::copy_options::recursive);
 }
 

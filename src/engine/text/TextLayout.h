@@ -51,6 +51,8 @@ struct TextLayoutResult {
     float fontSize = 0;              ///< the size used after shrinking
     int lineCount = 0;
     bool overflows = false; ///< larger than the box (when shrinking, still at minSize); nothing is clipped
+    /// Characters that no face of the chain has: each is drawn as the main face's empty box.
+    int missingGlyphs = 0;
 };
 
 /// The font files, loaded by path. Every file must exist; using text with a missing one throws

@@ -146,10 +146,13 @@ struct TextLayouter::Prepared {
     float tabStop = 0;           ///< pixels at the reference size
     float referenceSize = 0;     ///< pixels
     int primary = 0;
+    int missing = 0; ///< characters that no face has
 };
 
-std::vector<int> TextLayouter::ChooseFaces(const std::u32string& chars, const std::vector<int>& chain) const
+std::vector<int> TextLayouter::ChooseFaces(const std::u32string& chars, const std::vector<int>& chain,
+                                           int& missing) const
 {
+    missing = 0;
     std::vector<int> faces(chars.size(), chain.front());
     for (size_t i = 0; i < chars.size(); ++i) {
         const char32_t c = chars[i];
@@ -166,6 +169,7 @@ std::vector<int> TextLayouter::ChooseFaces(const std::u32string& chars, const st
                     break;
                 }
         faces[i] = chosen >= 0 ? chosen : chain.front();
+        missing += chosen < 0 && c != '\n' && c != '\t';
     }
     return faces;
 }
@@ -189,7 +193,7 @@ TextLayouter::Prepared TextLayouter::Prepare(const std::string& source, const Te
     text.colors = std::move(styled.colors);
     const std::vector<int>& chain = _fonts.Chain(style.font);
     text.primary = chain.front();
-    text.faces = ChooseFaces(text.chars, chain);
+    text.faces = ChooseFaces(text.chars, chain, text.missing);
     text.advances.assign(text.chars.size(), 0);
     size_t start = 0;
     while (start <= text.chars.size()) {
@@ -353,6 +357,7 @@ TextLayoutResult TextLayouter::Layout(const std::string& source, const TextStyle
     out.fontSize = px / pixelScale;
     out.lineCount = int(best.lines.size());
     out.overflows = !best.fits;
+    out.missingGlyphs = text.missing;
     const float contentW = best.width + 2 * outline, contentH = best.height + 2 * outline;
     out.size = Vec2(contentW, contentH) / pixelScale;
     const float boxW = box.x > 0 ? box.x * pixelScale : contentW;

@@ -267,7 +267,7 @@ void BuildButtons(CombatHUD& hud, SceneObject& root, SceneObject& lower)
     auto tickets = Card(root, "BattleTickets", {1, 1}, {-20, -326}, {170, 64}, palette::kPlum);
     Label(tickets->Owner(), "TicketIcon", {0, 0.5f}, {36, 0}, {50, 50}, 32, palette::kCream)->SetText("🎟️");
     hud._battleTicketsText =
-        Label(tickets->Owner(), "BattleTicketsText", {1, 0.5f}, {-55, 0}, {100, 50}, 32, palette::kCream);
+        Label(tickets->Owner(), "BattleTicketsText", {1, 0.5f}, {-14, 0}, {66, 50}, 32, palette::kCream);
     hud._battleTicketObj = tickets->OwnerRef();
     hud._battleHudFingerObj = SceneObject::Create("Finger", &root.transform());
 }

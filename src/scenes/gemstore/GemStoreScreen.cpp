@@ -25,7 +25,7 @@ protected:
     }
 };
 
-constexpr int kStoreSortOrder = 600;
+constexpr int kStoreSortOrder = 620; // over the offers, whose shortfall of gems opens it
 constexpr int kPopupSortOrder = 650;
 constexpr int kSheetSortOrder = 1100;
 constexpr int kTiles = 6;

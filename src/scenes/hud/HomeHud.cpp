@@ -114,8 +114,8 @@ HomeHudParts BuildHomeHud()
     hud->_ticketText = tickets.amount;
     hud->_ticketHUD = tickets.rect->OwnerRef();
     // The gem pill opens the gem store: the whole pill and its plus badge.
-    auto gemPlus = theme::ColorButton(gems.rect->Owner(), "GemPlus", "+", palette::kMint);
-    gemPlus->Owner().GetComponent<RectTransform>()->Place({1, 0.5f}, {46, 0}, {48, 48});
+    auto gemPlus = theme::RoundButton(gems.rect->Owner(), "GemPlus", "+", "", palette::kMint, 52);
+    gemPlus->Owner().GetComponent<RectTransform>()->Place({1, 0.5f}, {44, 0}, {52, 52});
     auto gemPill = gems.rect->Owner().AddComponent<Button>();
     gemPill->SetTargetGraphic(theme::Rounded(*gems.rect, 32, palette::kWhite.WithAlpha(0))); // what a tap hits
     for (const Ref<Button>& button : {gemPlus, gemPill})

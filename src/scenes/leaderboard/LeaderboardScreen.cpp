@@ -247,7 +247,7 @@ LeaderboardWidget BuildMetaButtons(HUD& hud)
     widget.counter = pending.text;
     widget.counterObject = pending.object;
     auto chip = CreateUiObject("RankChip", board->Owner());
-    chip->Place({0, 1}, {6, -4}, {58, 40});
+    chip->Place({0, 1}, {-14, 14}, {58, 40});
     theme::Disc(*chip, palette::kSunflower);
     auto rank = theme::Label(chip->Owner(), "LeaderboardRank", "", 26, palette::kCocoa);
     rank->Owner().GetComponent<RectTransform>()->Stretch(6, 2, 6, 2);

@@ -16,7 +16,7 @@ Ref<OfflineBonusUI> BuildOfflineBonus()
     ui->_canvasObj = offer.canvas->OwnerRef();
     auto hero = offers::Hero(*offer.panel, "OfflineHero", "💰", palette::kSunflower, 112, 190);
     auto moon = theme::Label(hero->Owner(), "Moon", "🌙", 70, palette::kWhite);
-    moon->Owner().GetComponent<RectTransform>()->Place({1, 1}, {0, 0}, {90, 90});
+    moon->Owner().GetComponent<RectTransform>()->Place({1, 1}, {76, 40}, {90, 90});
     ui->_earningsText = offers::Body(*offer.panel, "OfflineEarnings", "", 326, {560, 150}, 36);
 
     auto buttons = CreateUiObject("OfflineButtons", offer.panel->Owner());

@@ -105,7 +105,7 @@ Ref<RewardUI> BuildRewardDialog()
     dialog->_canvasGO = canvas->OwnerRef();
     dialog->_title = PanelTitle(*panel);
     auto description = theme::LocalizedLabel(panel->Owner(), "Description", "", 36, palette::kCocoa);
-    description->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -70}, {560, 110});
+    description->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -104}, {560, 120}); // below the ribbon
     description->Owner().GetComponent<RectTransform>()->SetPivot({0.5f, 1});
     dialog->_description = description;
 
@@ -172,20 +172,22 @@ Ref<MysteryBoxUI> BuildMysteryBox()
     box->_titleTxt = PanelTitle(*panel);
 
     auto glow = CreateUiObject("Glow", panel->Owner());
-    glow->Place({0.5f, 1}, {0, -290}, {420, 420});
+    glow->Place({0.5f, 1}, {0, -50}, {360, 360});
     auto glowImage = glow->Owner().AddComponent<ImageView>();
     glowImage->SetSprite(SpriteFactory::Ui().ShadowBlob(100, 90));
     glowImage->SetColor(palette::kSunflower.WithAlpha(0.7f));
     auto closed = theme::Label(panel->Owner(), "ClosedChest", "🎁", 220, palette::kWhite);
-    closed->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -290}, {320, 300});
+    closed->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -100}, {320, 260});
     auto open = theme::Label(panel->Owner(), "OpenChest", "🎉", 220, palette::kWhite);
-    open->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -290}, {320, 300});
+    open->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -100}, {320, 260});
     box->_closedChest = closed->OwnerRef();
     box->_openChest = open->OwnerRef();
-    for (const char* name : {"OpenDescription", "ClosedDescription"}) {
-        auto text = theme::LocalizedLabel(panel->Owner(), name, "", 36, palette::kCocoa);
-        text->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 250}, {540, 150});
-        (std::string(name) == "OpenDescription" ? box->_openDescriptionTxt : box->_closedDescriptionTxt) = text;
+    // Each chest carries its own description, so only the one of the chest shown is seen.
+    for (const Ref<Text>& chest : {open, closed}) {
+        const std::string name = chest == open ? "OpenDescription" : "ClosedDescription";
+        auto text = theme::LocalizedLabel(chest->Owner(), name, "", 36, palette::kCocoa);
+        text->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, -160}, {540, 150});
+        (chest == open ? box->_openDescriptionTxt : box->_closedDescriptionTxt) = text;
     }
     auto buttons = Row(panel->Owner(), "Buttons", -620, {580, theme::kButtonHeight}, 24);
     Ref<Text> okCaption, battleCaption;

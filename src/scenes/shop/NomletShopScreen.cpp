@@ -72,8 +72,8 @@ Ref<SceneObject> BuildRow(SceneObject& content)
 
     auto info = CreateUiObject("Info", card->Owner());
     info->Stretch(196, 20, 236, 22);
-    row->_levelText = LeftLabel(info->Owner(), "Level", 26, palette::kTomato, {0, 0}, {240, 32});
-    row->_nameText = LeftLabel(info->Owner(), "Name", 36, palette::kCocoa, {0, -28}, {270, 46});
+    row->_levelText = LeftLabel(info->Owner(), "Level", 26, palette::kTomato, {0, 0}, {208, 32});
+    row->_nameText = LeftLabel(info->Owner(), "Name", 36, palette::kCocoa, {0, -28}, {208, 46});
     const theme::RunnerStatLines lines = theme::RunnerStats(info->Owner(), {0, -70}, {230, 32}, 33);
     row->_attackBarImg = lines.attack.bar;
     row->_attackText = lines.attack.number;

@@ -70,15 +70,15 @@ Ref<Toggle> Tab(SceneObject& parent, const std::string& name, const std::string&
     rect->SetAnchors({left, 0}, {right, 1});
     rect->SetSizeDelta({-12, 0});
     theme::Rounded(*rect, 24, palette::kCocoa.WithAlpha(0.12f));
+    auto caption = Key(rect->Owner(), "Caption", key, 34, palette::kCocoa);
+    caption->Owner().GetComponent<RectTransform>()->Stretch(12, 4, 12, 4);
+    // The mark covers the pale face and its caption; its own caption shows white on it.
     auto on = CreateUiObject("On", rect->Owner());
     on->Stretch();
     theme::Rounded(*on, 24, palette::kTomato)->SetRaycastTarget(false);
     auto toggle = rect->Owner().AddComponent<Toggle>();
     toggle->SetMark(on->OwnerRef());
     toggle->SetGroup(group);
-    auto caption = Key(rect->Owner(), "Caption", key, 34, palette::kCocoa);
-    caption->Owner().GetComponent<RectTransform>()->Stretch(12, 4, 12, 4);
-    // The caption shows white on the filled face: one more copy above the mark.
     auto onCaption = Key(on->Owner(), "Caption", key, 34, palette::kWhite);
     onCaption->Owner().GetComponent<RectTransform>()->Stretch(12, 4, 12, 4);
     return toggle;

@@ -31,7 +31,7 @@ Ref<SpeedBoostUI> BuildSpeedBoostOffer()
     ui->_canvasObj = offer.canvas->OwnerRef();
     auto hero = offers::Hero(*offer.panel, "SpeedHero", "⚡", palette::kSunflower, 112, 190);
     auto tag = CreateUiObject("Times", hero->Owner());
-    tag->Place({1, 0}, {14, 4}, {100, 60});
+    tag->Place({1, 0}, {60, -10}, {100, 60});
     theme::Rounded(*tag, 30, palette::kTomato)->SetRaycastTarget(false);
     theme::Label(tag->Owner(), "TimesText", "x2", 38, palette::kWhite)
         ->Owner()

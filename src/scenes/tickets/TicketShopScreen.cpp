@@ -23,7 +23,7 @@ Ref<RectTransform> Card(RectTransform& panel, const std::string& name, float x, 
     title->Owner().GetComponent<RectTransform>()->SetPivot({0.5f, 1});
     auto hero = offers::Hero(*card, name + "Picture", icon, tone, 96, 180);
     auto tag = CreateUiObject("Tag", hero->Owner());
-    tag->Place({1, 0}, {10, 0}, {96, 56});
+    tag->Place({1, 0}, {40, -24}, {96, 56});
     theme::Rounded(*tag, 28, palette::kTomato)->SetRaycastTarget(false);
     amount = theme::Label(tag->Owner(), name + "Amount", "", 34, palette::kWhite);
     amount->Owner().GetComponent<RectTransform>()->Stretch(6, 2, 6, 2);

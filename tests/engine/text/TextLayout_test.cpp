@@ -263,6 +263,19 @@ TEST(TextLayout, InvalidUtf8DrawsAReplacementGlyph)
     EXPECT_EQ(Place(broken->glyphs[1]), Place(replacement->glyphs[0]));
 }
 
+TEST(TextLayout, CountsTheCharactersThatNoFaceHas)
+{
+    struct Case {
+        const char* text;
+        int missing;
+    };
+    // Cuneiform is in none of the game's faces; line breaks, tabs and joiners draw nothing.
+    for (const Case c :
+         {Case{"Plates \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xE4\xBD\xA0\xE5\xA5\xBD", 0}, Case{"a\nb\tc", 0},
+          Case{"\xF0\x9F\x8E\x9F\xEF\xB8\x8F", 0}, Case{"x\xF0\x92\x80\x80y\xF0\x92\x80\x81", 2}})
+        EXPECT_EQ(Lay(c.text)->missingGlyphs, c.missing) << c.text;
+}
+
 TEST(TextLayout, ColourIconsKeepTheirColours)
 {
     const Layout layout = Lay("\xF0\x9F\x98\x80"); // grinning face
