@@ -17,7 +17,7 @@
 namespace zb::test {
 namespace {
 
-/// Points of overlap below which two texts only touch (outlines, tight line heights).
+/// Layout units of overlap below which two texts only touch (outlines, tight line heights).
 constexpr float kTouch = 3;
 /// Points that a text's ink may pass the window's edge (outlines, anti-aliasing).
 constexpr float kEdgeSlack = 1;
@@ -195,8 +195,10 @@ std::vector<std::string> AuditTexts(const Scene& scene, LocalizationLib& table)
             const SceneObject& ob = b.text->Owner();
             if (a.canvas != b.canvas || IsBelow(oa, ob) || IsBelow(ob, oa))
                 continue;
+            const auto canvas = a.canvas ? a.canvas->GetComponent<Canvas>() : Ref<Canvas>();
+            const float touch = kTouch * (canvas ? canvas->ScaleFactor() : 1); // in the layout's units
             const Rect both = a.ink.Intersect(b.ink);
-            if (both.w > kTouch && both.h > kTouch)
+            if (both.w > touch && both.h > touch)
                 faults.push_back("overlap: " + oa.Name() + " " + Quoted(a.text->GetText()) + " and " + ob.Name() + " " +
                                  Quoted(b.text->GetText()));
         }

@@ -116,6 +116,14 @@ HomeHudParts BuildHomeHud()
     // The gem pill opens the gem store: the whole pill and its plus badge.
     auto gemPlus = theme::RoundButton(gems.rect->Owner(), "GemPlus", "+", "", palette::kMint, 52);
     gemPlus->Owner().GetComponent<RectTransform>()->Place({1, 0.5f}, {44, 0}, {52, 52});
+    // The font's plus is small beside its digits: it takes the whole face.
+    for (const Ref<Text>& plus : gemPlus->Owner().GetComponentsInChildren<Text>()) {
+        TextStyle style = plus->Style();
+        style.size = 48;
+        style.minSize = 36;
+        plus->SetStyle(style);
+        plus->Owner().GetComponent<RectTransform>()->Stretch(-6, -4, -6, -8);
+    }
     auto gemPill = gems.rect->Owner().AddComponent<Button>();
     gemPill->SetTargetGraphic(theme::Rounded(*gems.rect, 32, palette::kWhite.WithAlpha(0))); // what a tap hits
     for (const Ref<Button>& button : {gemPlus, gemPill})
