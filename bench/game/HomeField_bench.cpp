@@ -192,6 +192,14 @@ public:
         return true;
     }
 
+    /// The runners out on the track now.
+    int RunnersLapping() const
+    {
+        int lapping = 0;
+        for (const Ref<RunnerCtrl>& runner : Scene::Active().FindAll<RunnerCtrl>())
+            lapping += Running(runner) ? 1 : 0;
+        return lapping;
+    }
     /// Whether the bonus UFO shows: its coming and going is an event.
     bool UfoShown() const { return _ufo && _ufo->_state == UFOCtrl::State::Show; }
 
@@ -331,6 +339,7 @@ void BM_TwelveRunnersLappingOutsideGl(benchmark::State& state)
     }
     state.counters["quiet_frames"] = double(quietFrames);
     state.counters["allocs_in_quiet_frames"] = double(quietAllocations);
+    state.counters["runners_lapping"] = double(field.RunnersLapping());
     g_home = {ms / double(state.iterations()), double(quietFrames), double(quietAllocations)};
 }
 BENCHMARK(BM_TwelveRunnersLappingOutsideGl)->Unit(benchmark::kMillisecond)->Iterations(900);
