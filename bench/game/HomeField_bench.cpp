@@ -3,6 +3,7 @@
 // frame at 720 x 1280 against one full-screen fill, and the peak memory against a bare GL window.
 // A race on the night table, three defenders seated and three attackers at the start, keeps the
 // same frame budget.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -10,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <string>
+#include <thread>
 
 #include <GLES3/gl3.h>
 #include <malloc.h>
@@ -21,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/GameSetup.h"
+#include "datastore/SavedData.h"
 #include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -30,24 +34,54 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "framework/modules/Modules.h"
+#include "framework/update/UpdateMgr.h"
 #include "game/battle/SkidMark.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/home/HomeMgr.h"
 #include "game/home/MainUICtrl.h"
 #include "game/home/RunnerConfig.h"
+#include "game/home/UFOCtrl.h"
 #include "game/runners/RunnerCtrl.h"
+#include "game/startup/StartUpLoading.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueSettings.h"
 #include "platform/sdl/SdlWindow.h"
 #include "server/GameServer.h"
 
 #include "../support/AllocationCount.h"
+#include "../support/Limits.h"
 
 namespace zb {
 namespace {
 
 constexpr double kFrame = 1.0 / 30.0;
-constexpr int kFieldScene = 1;
+
+/// With ZB_TRACE_ALLOCATIONS set, the measured frames write the call stack of each allocation and
+/// then whether the frame counted as quiet.
+const bool g_trace = std::getenv("ZB_TRACE_ALLOCATIONS") != nullptr;
+
+void TracedStep(const std::function<void()>& step)
+{
+    g_traceAllocations = g_trace;
+    step();
+    g_traceAllocations = false;
+}
+
+/// With ZB_BENCH_PICTURES set to a folder, the software-rendered home table and race are saved there
+/// as PNG files, to compare what changes to the drawing do.
+void SavePicture(Engine& engine, const char* name)
+{
+    const char* folder = std::getenv("ZB_BENCH_PICTURES");
+    if (!folder)
+        return;
+    engine.FindSystem<Renderer>()->CaptureNextFrame((std::filesystem::path(folder) / name).string());
+}
+
+void EndTracedFrame(bool quiet)
+{
+    if (g_trace)
+        std::fprintf(stderr, "== frame end, %s\n", quiet ? "quiet" : "event");
+}
 
 /// Peak resident memory of this process, in MiB.
 double PeakMiB()
@@ -69,8 +103,9 @@ std::unique_ptr<SdlWindow> OpenWindow()
     return std::make_unique<SdlWindow>(options);
 }
 
-/// The game on the local server in this process, logged in, with twelve runners of levels 1 to 12
-/// lapping on the track.
+/// The game on the local server in this process: a returning player (the story told, a runner of
+/// level 1 lapping when the game started), with runners of levels 2 to 12 added to the other homes,
+/// all lapping on the track.
 class Field {
 public:
     explicit Field(bool withWindow, bool racing = false)
@@ -79,6 +114,8 @@ public:
         Random::Seed(1);
         _folder = std::filesystem::temp_directory_path() / ("zorbenna-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(_folder);
+        KeyValueSettings::Install(&_settings);
+        _settings.SetInt(StartUpLoading::FIRST_TIME_SHOW_KEY, 0);
         server::Options options;
         options.dbPath = (_folder / "server.db").string();
         options.clock = &_clock;
@@ -91,11 +128,13 @@ public:
         InstallGame(*_engine, _window.get(), AudioDevice::Silent());
         _engine->SetRendering(false); // nothing to see while logging in
         RegisterScenes(*_engine);
-        _engine->Boot(kFieldScene);
-        // The server answers in real time however fast the frames go.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!LoggedIn() && std::chrono::steady_clock::now() < giveUp)
+        _engine->Boot(kPlayScene);
+        InstallSavedGameData(_folder, _folder / "pictures", &_settings);
+        if (StepUntilServed([this] { return LoggedIn(); }) && SendOutAFirstRunner()) {
+            Scene::Active().Load(kReloadScene); // the game starts again, as after a long pause
             Step();
+            StepUntilServed([this] { return LoggedIn(); });
+        }
         _engine->SetRendering(true); // the renderer counts what it would draw even without GL
         if (racing)
             SeatRacers();
@@ -103,15 +142,21 @@ public:
             PlaceRunners();
         for (int i = 0; i < 60; ++i)
             Step();
+        const auto ufos = Scene::Active().FindAll<UFOCtrl>();
+        if (!ufos.empty())
+            _ufo = ufos[0];
     }
     ~Field()
     {
+        UpdateMgr::StopAllCoroutines(); // as the game does when it quits
+        UninstallSavedData();
         _engine->Shutdown();
         _engine.reset();
         _services.reset();
         _window.reset();
         _server.reset();
         framework::ResetModules();
+        KeyValueSettings::Install(nullptr);
         Clock::Install(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(_folder, ignored);
@@ -123,7 +168,40 @@ public:
         _engine->Step();
     }
     Engine& engine() { return *_engine; }
-    bool LoggedIn() const { return RemoteDataMgr::_inst() && RemoteDataMgr::_inst()->IsLoginDone(); }
+    bool LoggedIn() const
+    {
+        const auto startUp = StartUpLoading::Inst();
+        return RemoteDataMgr::_inst() && RemoteDataMgr::_inst()->IsLoginDone() && !(startUp && startUp->IsActive());
+    }
+    /// Steps until `done` holds or 30 s of the machine's time pass; says which. The game's time runs
+    /// no faster than real time, so that requests, whose time-outs the game's clock measures, are
+    /// answered in time on a busy machine.
+    bool StepUntilServed(const std::function<bool()>& done)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        auto last = start;
+        while (!done()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - start > std::chrono::seconds(30))
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            _clock.Advance(std::min(kFrame, std::chrono::duration<double>(now - last).count()));
+            last = now;
+            _engine->Step();
+        }
+        return true;
+    }
+
+    /// The runners out on the track now.
+    int RunnersLapping() const
+    {
+        int lapping = 0;
+        for (const Ref<RunnerCtrl>& runner : Scene::Active().FindAll<RunnerCtrl>())
+            lapping += Running(runner) ? 1 : 0;
+        return lapping;
+    }
+    /// Whether the bonus UFO shows: its coming and going is an event.
+    bool UfoShown() const { return _ufo && _ufo->_state == UFOCtrl::State::Show; }
 
     static bool Running(const Ref<RunnerCtrl>& racer) { return racer->_model && racer->_model->is_running; }
     /// The first attacker and defender race three laps; once both have stopped they start again.
@@ -187,13 +265,26 @@ private:
             racer->GoToStartPosition();
     }
 
+    /// A free runner of level 1 in the first home, sent out on the track; says whether the server took both.
+    bool SendOutAFirstRunner()
+    {
+        auto rdm = RemoteDataMgr::_inst();
+        if (!rdm)
+            return false;
+        CoroutineHandle gift = rdm->GetFreePlane(1, "free_drop", 0);
+        if (!StepUntilServed([&] { return gift.IsDone(); }) || rdm->_runners.size() != 1)
+            return false;
+        CoroutineHandle run = rdm->StartRunning(rdm->_runners[0]);
+        return StepUntilServed([&] { return run.IsDone(); }) && rdm->_runners[0]->is_running;
+    }
+
     void PlaceRunners()
     {
         auto rdm = RemoteDataMgr::_inst();
         auto db = RunnerConfigDB::_inst();
         if (!rdm || !db)
             return;
-        for (int slot = 0; slot < 12; ++slot) {
+        for (int slot = 1; slot < 12; ++slot) {
             auto model = std::make_shared<RunnerModel>(slot + 1);
             model->slot = slot;
             model->is_running = true;
@@ -213,7 +304,11 @@ private:
     std::unique_ptr<SdlWindow> _window;
     std::unique_ptr<Engine> _engine;
     std::vector<Ref<RunnerCtrl>> _attackers, _defenders;
+    Ref<UFOCtrl> _ufo;
 };
+
+/// The home table without GL: ms a frame, quiet frames, allocations in them.
+std::array<double, 3> g_home{-1, 0, -1};
 
 void BM_TwelveRunnersLappingOutsideGl(benchmark::State& state)
 {
@@ -222,15 +317,20 @@ void BM_TwelveRunnersLappingOutsideGl(benchmark::State& state)
         state.SkipWithError("no login");
         return;
     }
-    // A lap payment is an event: its frame and the next (which lays the new pot text out) may
-    // allocate; every other frame must not.
+    // A lap payment or the UFO's coming or going is an event: its frame and the next (which lays
+    // the new pot text out) may allocate; every other frame must not.
     long quietFrames = 0, quietAllocations = 0;
+    double ms = 0;
     bool paidLastFrame = true;
     for (auto _ : state) {
         const int64_t pot = MainUICtrl::_inst()->Pot();
+        const bool ufo = field.UfoShown();
         const uint64_t before = g_allocations.load();
-        field.Step();
-        const bool paid = MainUICtrl::_inst()->Pot() != pot;
+        const auto start = std::chrono::steady_clock::now();
+        TracedStep([&] { field.Step(); });
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const bool paid = MainUICtrl::_inst()->Pot() != pot || field.UfoShown() != ufo;
+        EndTracedFrame(!paid && !paidLastFrame);
         if (!paid && !paidLastFrame) {
             ++quietFrames;
             quietAllocations += long(g_allocations.load() - before);
@@ -239,6 +339,8 @@ void BM_TwelveRunnersLappingOutsideGl(benchmark::State& state)
     }
     state.counters["quiet_frames"] = double(quietFrames);
     state.counters["allocs_in_quiet_frames"] = double(quietAllocations);
+    state.counters["runners_lapping"] = double(field.RunnersLapping());
+    g_home = {ms / double(state.iterations()), double(quietFrames), double(quietAllocations)};
 }
 BENCHMARK(BM_TwelveRunnersLappingOutsideGl)->Unit(benchmark::kMillisecond)->Iterations(900);
 
@@ -291,11 +393,14 @@ double FullScreenFillMs(int frames)
     return ms;
 }
 
-/// Runs `work` in a forked child and hands back the N figures it wrote (zeros when it failed).
+/// Runs `work` in a forked child and hands back the N figures it wrote; a figure that it did not
+/// write, or all of them when it failed, is -1.
 template <size_t N, class F>
 std::array<double, N> FromChild(F&& work)
 {
-    std::array<double, N> figures{};
+    std::array<double, N> figures;
+    figures.fill(-1);
+    const std::array<double, N> failed = figures;
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return figures;
@@ -310,7 +415,7 @@ std::array<double, N> FromChild(F&& work)
     const ssize_t got = read(pipeFds[0], figures.data(), sizeof figures);
     close(pipeFds[0]);
     waitpid(child, nullptr, 0);
-    return got == ssize_t(sizeof figures) ? figures : std::array<double, N>{};
+    return got == ssize_t(sizeof figures) ? figures : failed;
 }
 
 /// The peak memory of a child process that runs `work`, in MiB.
@@ -338,6 +443,8 @@ void MeasureSoftwareFrame()
         const RenderStats& stats = field.engine().FindSystem<Renderer>()->Stats();
         out[2] = stats.drawCalls;
         out[3] = stats.triangles;
+        SavePicture(field.engine(), "home.png");
+        field.Step();
     });
 }
 
@@ -358,7 +465,7 @@ BENCHMARK(BM_SoftwareFrameAgainstAFill)->Iterations(1);
 /// the quiet frames and the allocations in them; drawn in software the draw calls, the triangles and
 /// the frame ms.
 std::array<double, 3> g_race{};
-std::array<double, 3> g_raceDrawn{};
+std::array<double, 4> g_raceDrawn{};
 
 void MeasureRace()
 {
@@ -366,20 +473,22 @@ void MeasureRace()
         Field field(false, true);
         if (!field.LoggedIn())
             return;
-        // A race's start (skid marks, drift smoke), a lap, a boost window or an overlap is an event:
-        // its frame and the next may allocate; every other frame must not.
+        // A race's start (skid marks, drift smoke), a lap, a boost window, an overlap or the UFO's
+        // coming or going is an event: its frame and the next may allocate; every other frame must not.
         constexpr int kFrames = 900;
         double quietFrames = 0, quietAllocations = 0, ms = 0;
         bool eventLastFrame = true;
         for (int i = 0; i < kFrames; ++i) {
             const int before = field.RaceState();
+            const bool ufo = field.UfoShown();
             const uint64_t allocations = g_allocations.load();
             const auto start = std::chrono::steady_clock::now();
             bool event = field.KeepRacing();
-            field.Step();
+            TracedStep([&] { field.Step(); });
             ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             const double allocated = double(g_allocations.load() - allocations); // before RaceState's own
-            event = event || field.RaceState() != before;
+            event = event || field.RaceState() != before || field.UfoShown() != ufo;
+            EndTracedFrame(!event && !eventLastFrame);
             if (!event && !eventLastFrame) {
                 ++quietFrames;
                 quietAllocations += allocated;
@@ -388,7 +497,8 @@ void MeasureRace()
         }
         out = {ms / kFrames, quietFrames, quietAllocations};
     });
-    g_raceDrawn = FromChild<3>([](std::array<double, 3>& out) {
+    g_raceDrawn = FromChild<4>([](std::array<double, 4>& out) {
+        out[3] = FullScreenFillMs(30);
         Field field(true, true);
         if (!field.LoggedIn())
             return;
@@ -398,6 +508,8 @@ void MeasureRace()
         const RenderStats& stats = field.engine().FindSystem<Renderer>()->Stats();
         out[0] = stats.drawCalls;
         out[1] = stats.triangles;
+        SavePicture(field.engine(), "race.png");
+        field.Step();
     });
 }
 
@@ -406,13 +518,14 @@ void BM_RaceOutsideGl(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(g_race);
     const auto [frame, quiet, allocations] = g_race;
-    const auto [calls, triangles, drawn] = g_raceDrawn;
+    const auto [calls, triangles, drawn, fill] = g_raceDrawn;
     state.counters["frame_ms"] = frame;
     state.counters["quiet_frames"] = quiet;
     state.counters["allocs_in_quiet_frames"] = allocations;
     state.counters["draw_calls"] = calls;
     state.counters["triangles"] = triangles;
     state.counters["software_frame_ms"] = drawn;
+    state.counters["frame_per_fill"] = fill > 0 && drawn >= 0 ? drawn / fill : -1;
 }
 BENCHMARK(BM_RaceOutsideGl)->Iterations(1);
 
@@ -468,6 +581,40 @@ void BM_PeakMemoryAgainstABareWindow(benchmark::State& state)
 }
 BENCHMARK(BM_PeakMemoryAgainstABareWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+/// `a / b`, or -1 when either could not be measured.
+double Ratio(double a, double b)
+{
+    return a >= 0 && b > 0 ? a / b : -1;
+}
+
+/// One frame's figures, outside GL and drawn in software.
+struct FrameFigures {
+    double ms, quietFrames, quietAllocations;        // without GL
+    double drawCalls, triangles, softwareMs, fillMs; // drawn
+};
+
+/// The budget of a frame, which the home table and a race both keep.
+void CheckFrame(Limits& limits, const std::string& what, const FrameFigures& f)
+{
+    limits.AtMost(what + ": ms a frame outside GL", f.ms, 0.3);
+    limits.AtMost(what + ": allocations in frames without an event", f.quietFrames > 0 ? f.quietAllocations : -1, 0);
+    limits.AtMost(what + ": draw calls", f.drawCalls, 100);
+    limits.AtMost(what + ": triangles", f.triangles, 40000);
+    limits.AtMost(what + ": software frame / one full-screen fill", Ratio(f.softwareMs, f.fillMs), 25);
+}
+
+/// The figures that the home table and a race must keep; 0 when they all held.
+int CheckLimits()
+{
+    Limits limits;
+    const auto [fill, frame, calls, triangles] = g_software;
+    CheckFrame(limits, "home", {g_home[0], g_home[1], g_home[2], calls, triangles, frame, fill});
+    limits.AtMost("home: peak memory / a bare GL window", Ratio(g_fieldPeak, g_barePeak), 2);
+    const auto [raceCalls, raceTriangles, raceFrame, raceFill] = g_raceDrawn;
+    CheckFrame(limits, "race", {g_race[0], g_race[1], g_race[2], raceCalls, raceTriangles, raceFrame, raceFill});
+    return limits.Report();
+}
+
 } // namespace
 } // namespace zb
 
@@ -481,5 +628,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return zb::CheckLimits();
 }

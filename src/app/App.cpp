@@ -72,7 +72,7 @@ void KeepFrameRate(std::chrono::steady_clock::time_point& next, const Options& o
 
 /// Runs frames until the window closes or the frame budget is spent; the last frame is captured
 /// when a picture was asked for.
-void RunLoop(Engine& engine, const Options& options)
+void RunLoop(Engine& engine, const Options& options, const FrameWatch& watch)
 {
     Renderer* renderer = engine.FindSystem<Renderer>();
     auto next = std::chrono::steady_clock::now();
@@ -87,6 +87,10 @@ void RunLoop(Engine& engine, const Options& options)
             renderer->CaptureNextFrame(options.screenshot);
         if (!engine.Step() || last)
             break;
+        if (watch && !watch(engine)) {
+            engine.RequestQuit();
+            break;
+        }
         KeepFrameRate(next, options);
     }
     if (!options.frames && !options.screenshot.empty()) {
@@ -95,7 +99,7 @@ void RunLoop(Engine& engine, const Options& options)
     }
 }
 
-int RunGame(const Options& options)
+int RunGame(const Options& options, const FrameWatch& watch)
 {
     const DataFolders folders =
         options.dataDir.empty() ? DataFolders::FromEnvironment() : DataFolders::Under(options.dataDir);
@@ -140,7 +144,7 @@ int RunGame(const Options& options)
     RegisterScenes(engine, options.overlay);
     engine.Boot(options.scene == "sign-in" ? kSignInScene : kPlayScene);
     InstallSavedGameData(folders.data, folders.pictures, &settings);
-    RunLoop(engine, options);
+    RunLoop(engine, options, watch);
     // Routines that still wait (on a reply, a dialog) end with the game, and free what they hold.
     UpdateMgr::StopAllCoroutines();
     UninstallSavedData();
@@ -152,7 +156,7 @@ int RunGame(const Options& options)
 
 } // namespace
 
-int RunApp(int argc, char** argv)
+int RunApp(int argc, char** argv, const FrameWatch& watch)
 {
     Options options;
     if (auto status = ParseOptions(argc, argv, options))
@@ -166,7 +170,7 @@ int RunApp(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
     QuitOnTermination();
     try {
-        return RunGame(options);
+        return RunGame(options, watch);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zorbenna: %s\n", e.what());
         return 1;

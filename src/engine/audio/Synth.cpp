@@ -9,11 +9,36 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-double Wave(Waveform wave, double phase)
-{
-    const double s = std::sin(kTwoPi * phase);
-    return wave == Waveform::Sine ? s : (2 / std::numbers::pi) * std::asin(s);
-}
+/// One note's waveform, sample by sample, without a sine a sample (the game synthesises all its
+/// sounds as it starts): a sine from a rotating phasor, a triangle from its phase.
+class Oscillator {
+public:
+    Oscillator(Waveform wave, double frequency, int rate)
+        : _wave(wave),
+          _cycles(frequency / rate),
+          _twoCos(2 * std::cos(kTwoPi * _cycles)),
+          _previous(-std::sin(kTwoPi * _cycles)),
+          _beforePrevious(-std::sin(2 * kTwoPi * _cycles))
+    {}
+
+    /// The value at sample `i` of the note; called for i = 0, 1, 2 ... in turn.
+    double Next(int64_t i)
+    {
+        if (_wave == Waveform::Triangle) {
+            const double x = double(i) * _cycles, p = x - std::floor(x);
+            return p < 0.25 ? 4 * p : p < 0.75 ? 2 - 4 * p : 4 * p - 4;
+        }
+        const double s = _twoCos * _previous - _beforePrevious;
+        _beforePrevious = _previous;
+        _previous = s;
+        return s;
+    }
+
+private:
+    Waveform _wave;
+    double _cycles; ///< cycles a sample
+    double _twoCos, _previous, _beforePrevious;
+};
 
 /// The envelope's level `t` seconds into a note that sounds for `held` seconds.
 double Level(const Envelope& e, double t, double held)
@@ -61,6 +86,7 @@ void RenderTrack(const SynthTrack& track, double secondsPerBeat, int rate, bool 
             const double gain = track.instrument.gain * note.velocity;
             const int64_t first = std::llround(start * rate);
             const int64_t count = std::llround((held + e.release) * rate);
+            Oscillator wave(track.instrument.wave, frequency, rate);
             for (int64_t i = 0; i < count; ++i) {
                 int64_t at = first + i;
                 if (loop)
@@ -68,7 +94,7 @@ void RenderTrack(const SynthTrack& track, double secondsPerBeat, int rate, bool 
                 else if (at >= frames)
                     break;
                 const double t = double(i) / rate;
-                mix[size_t(at)] += gain * Level(e, t, held) * Wave(track.instrument.wave, frequency * t);
+                mix[size_t(at)] += gain * Level(e, t, held) * wave.Next(i);
             }
         }
         start += held;

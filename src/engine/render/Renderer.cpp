@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Screen.h"
 #include "engine/profiling/CameraEvents.h"
@@ -104,11 +105,21 @@ void Renderer::OnRender()
     }
     _device->BeginFrame();
     _device->ResetCounters();
+    // Under a panel that hides the whole screen, only what draws into textures is drawn.
+    const std::optional<size_t> cover = UiLayerRegistry::TopCover();
     for (Camera* camera : _cameras) {
+        if (cover && !camera->targetTexture)
+            continue;
         ProfileScope sample(Profiler::Sampler(Profiler::CameraRender));
         RenderCamera(*camera);
     }
-    RenderUi();
+    if (cover) { // what the panel's canvas leaves uncovered, if anything, shows black
+        const glm::ivec2 pixels = Drawable();
+        _device->BindTarget(nullptr);
+        _device->SetViewport(0, 0, pixels.x, pixels.y);
+        _device->Clear(Color{0, 0, 0, 1}, true);
+    }
+    RenderUi(cover.value_or(0));
     _stats.drawCalls = _device->DrawCalls();
     _stats.triangles = _device->Triangles();
     FinishCaptures();
@@ -205,13 +216,14 @@ void Renderer::RenderCamera(Camera& camera)
     CameraEvents::PostRender().Emit(camera);
 }
 
-void Renderer::RenderUi()
+void Renderer::RenderUi(size_t firstLayer)
 {
     const glm::ivec2 pixels = Drawable();
     _device->BindTarget(nullptr);
     _device->SetViewport(0, 0, pixels.x, pixels.y);
-    for (const UiLayerRegistry::Layer& layer : UiLayerRegistry::Layers())
-        _device->DrawUi(*layer.list, Screen::Size(), pixels);
+    const std::vector<UiLayerRegistry::Layer>& layers = UiLayerRegistry::Layers();
+    for (size_t i = firstLayer; i < layers.size(); ++i)
+        _device->DrawUi(*layers[i].list, Screen::Size(), pixels);
 }
 
 void Renderer::FinishCaptures()

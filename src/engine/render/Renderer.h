@@ -5,8 +5,10 @@
 /// frame's picture. It then shows the frame on the window.
 ///
 /// Without a window (headless) it draws nothing and needs no GL, but counts what it would have drawn
-/// from; cameras still project. With a window it needs the window's GL context current on this thread.
-/// A frame in steady state allocates nothing in our code: the lists it sorts are kept and reused.
+/// from; cameras still project. Under a panel that hides the whole screen (ScreenCover) it draws only
+/// the cameras that draw into textures, that panel's canvas and what lies over it. With a window it needs the window's
+/// GL context current on this thread. A frame in steady state allocates nothing in our code: the lists it sorts are
+/// kept and reused.
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,7 +64,8 @@ private:
     };
     void RenderCamera(Camera& camera);
     void CollectItems(Camera& camera, const RenderView& view);
-    void RenderUi();
+    /// The screen UI's lists from `firstLayer` of the registry on.
+    void RenderUi(size_t firstLayer);
     void FinishCaptures();
     glm::ivec2 Drawable() const;
 

@@ -33,4 +33,23 @@ bool UiLayerRegistry::Contains(const UiDrawList* list)
     return std::any_of(s_layers.begin(), s_layers.end(), [list](const Layer& layer) { return layer.list == list; });
 }
 
+void UiLayerRegistry::AddCover(const UiDrawList* list)
+{
+    s_covers.push_back(list);
+}
+
+void UiLayerRegistry::RemoveCover(const UiDrawList* list)
+{
+    if (auto it = std::find(s_covers.begin(), s_covers.end(), list); it != s_covers.end())
+        s_covers.erase(it);
+}
+
+std::optional<size_t> UiLayerRegistry::TopCover()
+{
+    for (size_t i = s_layers.size(); i-- > 0;)
+        if (std::find(s_covers.begin(), s_covers.end(), s_layers[i].list) != s_covers.end())
+            return i;
+    return std::nullopt;
+}
+
 } // namespace zb

@@ -5,11 +5,11 @@
 
 namespace zb {
 
-void Text::SetText(std::string text)
+void Text::SetText(std::string_view text)
 {
     if (text == _text)
         return;
-    _text = std::move(text);
+    _text.assign(text);
     _layoutStale = true;
     Changed();
 }

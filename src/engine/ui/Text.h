@@ -5,6 +5,7 @@
 /// the style's colours.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
@@ -14,7 +15,8 @@ namespace zb {
 class Text : public Graphic {
 public:
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text);
+    /// Copies nothing when the string is the one shown: screens may set their texts every frame.
+    void SetText(std::string_view text);
     const TextStyle& Style() const { return _style; }
     void SetStyle(const TextStyle& style);
     void SetFontSize(float size);

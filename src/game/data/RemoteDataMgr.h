@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -140,7 +141,8 @@ public:
     int32_t FreeSpawningPauseCount() const { return _pauseFreeSpawning; }
 
     // ---- Gates and lookups ----
-    bool IsEnrolled(const std::string& experimentName) const;
+    /// Asked every frame by the HUD: looks the name up without copying it.
+    bool IsEnrolled(std::string_view experimentName) const;
     bool IsBattleUnlocked() const;
     bool IsQuestSystemUnlocked() const;
     /// The localisation key of the feature the current highest level opens, or "" for none.
@@ -316,7 +318,7 @@ private:
 
     bool _isSpawning = false;
     int32_t _pauseFreeSpawning = 0;
-    std::map<std::string, ExperimentEnrollmentModel> _enrollmentLookup;
+    std::map<std::string, ExperimentEnrollmentModel, std::less<>> _enrollmentLookup;
     std::set<std::string> _trashedRunnerIds; ///< a merge reply must not bring these back
     std::unique_ptr<GameCoreSupply> _gameCoreSupply;
 };

@@ -28,7 +28,7 @@ int64_t TruncateSaturated(float amount)
 
 } // namespace
 
-bool RemoteDataMgr::IsEnrolled(const std::string& experimentName) const
+bool RemoteDataMgr::IsEnrolled(std::string_view experimentName) const
 {
     auto it = _enrollmentLookup.find(experimentName);
     return it != _enrollmentLookup.end() && it->second.valid != 0 && it->second.cohort == "enabled";

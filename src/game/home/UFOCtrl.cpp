@@ -68,7 +68,9 @@ Routine UFOCtrl::DoCycle()
     const float stay = Config().ufo_stay_time;
     co_yield float(Config().ufo_bonus_first_show_wait_time);
     for (;;) {
-        co_yield WaitUntil([self = RefOf(*this)] { return !self || !self->_pauseUFO; });
+        // Polled each pass: a wait object would allocate at every round while the UFO is held.
+        for (const Ref<UFOCtrl> self = RefOf(*this); self && _pauseUFO;)
+            co_yield nullptr;
         _state = State::Show;
         co_yield stay;
         _state = State::Hide;

@@ -129,6 +129,9 @@ Vec3 HomePosition(int slot)
 Mesh Plates()
 {
     Mesh mesh;
+    // The blue line painted in the well: a flat ring, as thin as it looks from above.
+    const std::vector<Vec3> line = MeshBuilder::EllipsePath({3.0f, 3.0f}, 24);
+    const Mesh ring = MeshBuilder::TrackStrip(line, -0.06f, 0.06f, Color::Hex(0x8FD6E8), Color::Hex(0x8FD6E8));
     for (int slot = 0; slot < kHomeCount; ++slot) {
         const Vec3 at = HomePosition(slot);
         // Seen from above at some 60 pixels across: 24 sides read as round, and the well of the plate
@@ -136,7 +139,7 @@ Mesh Plates()
         mesh.Append(MeshBuilder::Cylinder(4.5f, 0.4f, Color::Hex(0xEADFCB), 24), At(at + Vec3(0, 0.2f, 0)));
         mesh.Append(MeshBuilder::Torus(4.05f, 0.3f, kPlate, 24, 5), At(at + Vec3(0, 0.42f, 0)));
         mesh.Append(MeshBuilder::Disc(3.75f, kPlate, kPlate, 24), At(at + Vec3(0, 0.45f, 0)));
-        mesh.Append(MeshBuilder::Torus(3.0f, 0.06f, Color::Hex(0x8FD6E8), 24, 3), At(at + Vec3(0, 0.46f, 0)));
+        mesh.Append(ring, At(at + Vec3(0, 0.47f, 0)));
     }
     return mesh;
 }

@@ -128,16 +128,17 @@ Face PlaceFace(const Mesh& parts, Vec3 center)
 
 void AddEyes(Mesh& body, const Face& face)
 {
-    const Mesh white = MeshBuilder::Sphere(kEyeRadius, palette::kWhite, 6, 10);
+    // As many rings as half the sides: the outline is as round seen from the side as from the front.
+    const Mesh white = MeshBuilder::Sphere(kEyeRadius, palette::kWhite, 5, 10);
     const Mesh pupil = MeshBuilder::Sphere(kEyeRadius * 0.56f, palette::kCocoa, 4, 8);
-    const Mesh shine = MeshBuilder::Sphere(kEyeRadius * 0.2f, palette::kWhite, 3, 5);
+    const Mesh shine = MeshBuilder::Sphere(kEyeRadius * 0.2f, palette::kWhite, 2, 5); // a dot of light
     for (const Vec3& eye : face.eyes) {
         body.Append(white, At(eye));
         const Vec3 pupilAt = eye + face.gaze * (kEyeRadius * 0.6f);
         body.Append(pupil, At(pupilAt));
         body.Append(shine, At(pupilAt + face.gaze * (kEyeRadius * 0.45f) + Vec3(-0.12f, 0.12f, 0)));
     }
-    body.Append(MeshBuilder::Ellipsoid({0.3f, 0.13f, 0.12f}, palette::kCocoa, 4, 8), At(face.mouth, {-15, 0, 0}));
+    body.Append(MeshBuilder::Ellipsoid({0.3f, 0.13f, 0.12f}, palette::kCocoa, 3, 8), At(face.mouth, {-15, 0, 0}));
 }
 
 Mesh DotMesh(const std::string& shape, float s, Color color)
@@ -313,11 +314,14 @@ void AddWheels(Mesh& kart, const NomletLook& look)
 {
     const bool gold = look.Has("gold");
     const Mesh tyre = MeshBuilder::Cylinder(0.8f, 0.78f, palette::kCocoa, 10);
-    const Mesh hub = MeshBuilder::Cylinder(0.38f, 0.84f, gold ? kGold : look.trim, 8);
+    // The hub shows only as a disc on the tyre's outer face; the rest of it would lie inside the tyre.
+    const Color trim = gold ? kGold : look.trim;
+    const Mesh hub = MeshBuilder::Disc(0.38f, trim, trim, 8);
     for (float x : {-1.95f, 1.95f})
         for (float z : {-1.9f, 1.95f}) {
             kart.Append(tyre, At({x, 0.8f, z}, {0, 0, 90}));
-            kart.Append(hub, At({x, 0.8f, z}, {0, 0, 90}));
+            // Turned about z so that the disc's +y faces away from the kart.
+            kart.Append(hub, At({x + (x > 0 ? 0.41f : -0.41f), 0.8f, z}, {0, 0, x > 0 ? -90.0f : 90.0f}));
         }
 }
 

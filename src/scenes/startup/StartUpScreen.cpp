@@ -5,6 +5,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/ScreenCover.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/TextureView.h"
 #include "game/startup/ReloaderMain.h"
@@ -151,6 +152,7 @@ Ref<SceneObject> BuildStory(SceneObject& root, std::vector<StartUpLoading::Slide
     auto story = CreateUiObject("Story", root);
     story->Stretch();
     story->Owner().AddComponent<ImageView>()->SetColor(palette::kCream);
+    story->Owner().AddComponent<ScreenCover>(); // the table is not drawn under the story
     for (const SlideLook& look : kSlides)
         slides.push_back(BuildSlide(story->Owner(), look));
     story->Owner().SetActive(false);
@@ -168,6 +170,7 @@ LoadingParts BuildLoading(SceneObject& root)
     auto screen = CreateUiObject("LoadingScreen", root);
     screen->Stretch();
     screen->Owner().AddComponent<ImageView>()->SetColor(palette::kSunflower);
+    screen->Owner().AddComponent<ScreenCover>(); // nor under the loading screen, so that its frames come quickly
     auto glow = CreateUiObject("Glow", screen->Owner());
     glow->Place({0.5f, 0.5f}, {0, 220}, {640, 640});
     theme::Ellipse(*glow, palette::kCream.WithAlpha(0.75f));

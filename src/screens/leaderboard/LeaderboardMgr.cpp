@@ -318,6 +318,17 @@ std::shared_ptr<LeaderboardMgr::LeaderboardReward> LeaderboardMgr::GetReward(int
 
 // ---- The widget and the countdown ----
 
+namespace {
+
+/// The language that texts are looked up in now (it turns to English when the configuration says so).
+int ShownLanguage()
+{
+    const Localizer* localizer = Localizer::Inst();
+    return localizer && localizer->_localizationLib ? int(localizer->_localizationLib->_lang) : -1;
+}
+
+} // namespace
+
 void LeaderboardMgr::Update()
 {
     if ((!IsEventRunning() || IsEventOver()) && SecondsSinceFetch() > kRefetchSeconds)
@@ -333,9 +344,16 @@ void LeaderboardMgr::Update()
         }
         SetText(_widgetRankText, _lastRankStr);
         SetText(_widgetCoundownText, GetCountDownString());
+        _widgetKey = nullptr;
         return;
     }
-    SetText(_widgetCoundownText, Localizer::Get(_data ? "LEADERBOARD_NO_LEADERBOARD" : "LEADERBOARD_LOADING"));
+    // Between events the widget's words change only with the data: look them up only then.
+    const char* key = _data ? "LEADERBOARD_NO_LEADERBOARD" : "LEADERBOARD_LOADING";
+    if (_widgetKey == key && _widgetLanguage == ShownLanguage())
+        return;
+    _widgetKey = key;
+    _widgetLanguage = ShownLanguage();
+    SetText(_widgetCoundownText, Localizer::Get(key));
     SetText(_widgetRankText, "");
 }
 

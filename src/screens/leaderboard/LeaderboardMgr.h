@@ -185,6 +185,8 @@ private:
     bool _hasRemainingTime = false;
     int64_t _lastRank = 0;
     std::string _lastRankStr = "0";
+    const char* _widgetKey = nullptr; ///< the text key that the widget shows between events
+    int _widgetLanguage = -1;
 };
 
 } // namespace zb

@@ -48,10 +48,12 @@ bool HoldsRunner(const Ref<RunnerHome>& home)
     return home && home->_runner();
 }
 
-std::vector<Ref<RunnerHome>> Homes()
+/// The table's homes, read in place: the reminders ask every frame.
+const std::vector<Ref<RunnerHome>>& Homes()
 {
+    static const std::vector<Ref<RunnerHome>> none;
     const Ref<HomeMgr> homes = HomeMgr::_inst();
-    return homes ? homes->_homes : std::vector<Ref<RunnerHome>>{};
+    return homes ? homes->_homes : none;
 }
 
 const std::vector<RunnerModelPtr>* Runners()
@@ -275,11 +277,17 @@ bool TutorialMgr::ShouldRemindCallbackNomlet() const
     const auto* runners = Runners();
     if (!runners)
         return false;
-    std::vector<RunnerModelPtr> level2;
-    for (const RunnerModelPtr& m : *runners)
-        if (m && m->Level() == 2)
-            level2.push_back(m);
-    return level2.size() >= 2 && (level2[0]->is_running || level2[1]->is_running);
+    // The first two runners of level 2, counted in place: a waiting reminder asks every frame.
+    int seen = 0;
+    bool running = false;
+    for (const RunnerModelPtr& m : *runners) {
+        if (!m || m->Level() != 2)
+            continue;
+        running = running || m->is_running;
+        if (++seen == 2)
+            return running;
+    }
+    return false;
 }
 
 bool TutorialMgr::CheckPurchaseRecordsForLevel1(int requiredTotal) const
@@ -297,7 +305,7 @@ bool TutorialMgr::CheckPurchaseRecordsForLevel1(int requiredTotal) const
 
 bool TutorialMgr::OnlyOneNomletAtHome() const
 {
-    const auto homes = Homes();
+    const auto& homes = Homes();
     return std::count_if(homes.begin(), homes.end(), HoldsRunner) == 1;
 }
 

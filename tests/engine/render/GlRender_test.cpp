@@ -58,6 +58,43 @@ TEST_F(GlRenderTest, UiShowsARenderTextureDrawnTheSameFrame)
     EXPECT_EQ(renderer->Stats().drawCalls, 2u);
 }
 
+TEST_F(GlRenderTest, APanelThatHidesTheScreenLeavesOnlyRenderTexturesAndWhatLiesOverItToDraw)
+{
+    MakeCamera(Color::Hex(0x000000));
+    AddQuad({0, 0, 0}, Color::Hex(0xFFFFFF), 4);
+    auto offscreen = MakeCamera(Color::Hex(0x3CC49A));
+    offscreen->targetTexture = Texture::RenderTarget(32, 32);
+    offscreen->cullingMask = 0; // only its background, without the quad
+    UiDrawList below, panel, above;
+    below.AddQuad({0, 0, 90, 160}, {0, 0, 1, 1}, Color::Hex(0xF2543D), nullptr);
+    panel.AddQuad({0, 0, 90, 160}, {0, 0, 1, 1}, Color::Hex(0xFFC533), nullptr);
+    panel.AddQuad({0, 0, 30, 30}, {0, 0, 1, 1}, Color{1, 1, 1, 1}, offscreen->targetTexture.get());
+    above.AddQuad({60, 130, 30, 30}, {0, 0, 1, 1}, Color::Hex(0x6B4A9E), nullptr);
+    UiLayerRegistry::Register(&below, 1);
+    UiLayerRegistry::Register(&panel, 2);
+    UiLayerRegistry::Register(&above, 3);
+
+    Frame();
+    const uint32_t everything = renderer->Stats().drawCalls;
+    UiLayerRegistry::AddCover(&panel);
+    UiLayerRegistry::AddCover(&panel); // two covers on one canvas
+    const Image covered = Frame();
+    EXPECT_EQ(At(covered, 45, 80), (Rgb{0xFF, 0xC5, 0x33}));
+    EXPECT_EQ(At(covered, 10, 150), (Rgb{0x3C, 0xC4, 0x9A})) << "the render texture is drawn this frame";
+    EXPECT_EQ(At(covered, 80, 10), (Rgb{0x6B, 0x4A, 0x9E}));
+    EXPECT_EQ(renderer->Stats().drawCalls, everything - 2) << "neither the screen's camera nor the list below";
+
+    UiLayerRegistry::RemoveCover(&panel);
+    Frame();
+    EXPECT_EQ(renderer->Stats().drawCalls, everything - 2) << "one cover is left";
+    UiLayerRegistry::RemoveCover(&panel);
+    panel.Clear(); // the panel shows nothing now, and the list below it shows again
+    EXPECT_EQ(At(Frame(), 45, 80), (Rgb{0xF2, 0x54, 0x3D}));
+    UiLayerRegistry::Unregister(&below);
+    UiLayerRegistry::Unregister(&panel);
+    UiLayerRegistry::Unregister(&above);
+}
+
 TEST_F(GlRenderTest, CulledLayersAreNotDrawn)
 {
     auto camera = MakeCamera(Color::Hex(0x000000));
