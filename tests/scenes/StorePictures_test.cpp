@@ -2,6 +2,10 @@
 // in the build folder to be judged by eye. Skipped where no GL context can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/data/RemoteDataMgr.h"
 #include "game/data/RunnerModel.h"
 #include "game/home/MainUICtrl.h"
@@ -28,8 +32,40 @@ void Buy(test::GameDriver& game)
     const size_t before = data->_runners.size();
     auto shop = NomletShop::Inst();
     shop->OnBuyButtonClicked(shop->GetNomletLevelForQuickBuy(), false);
-    ASSERT_TRUE(game.RunUntilReplied([&] { return data->_runners.size() == before + 1 && !data->IsSpawning(); }));
+    ASSERT_TRUE(game.RunUntilServed([&] { return data->_runners.size() == before + 1 && !data->IsSpawning(); }));
     game.RunFor(2);
+}
+
+/// The homes of the sitting runners of `level`, in slot order.
+std::vector<std::string> HomesOf(int level)
+{
+    std::vector<int> slots;
+    for (const RunnerModelPtr& runner : RemoteDataMgr::_inst()->_runners)
+        if (runner && runner->Level() == level && !runner->is_running)
+            slots.push_back(runner->slot);
+    std::sort(slots.begin(), slots.end());
+    std::vector<std::string> homes;
+    for (int slot : slots)
+        homes.push_back("Home " + std::to_string(slot));
+    return homes;
+}
+
+/// Free runners of `level` up to two, merged by a drag into one of the next level, which is celebrated.
+void MergeUp(test::GameDriver& game, int level)
+{
+    auto data = RemoteDataMgr::_inst();
+    for (int tries = 0; tries < 2 && HomesOf(level).size() < 2; ++tries) {
+        auto gift = data->GetFreePlane(level, "free_drop", -1);
+        ASSERT_TRUE(game.RunUntilServed([&] { return gift.IsDone(); }));
+        game.RunFor(2);
+    }
+    const std::vector<std::string> homes = HomesOf(level);
+    ASSERT_GE(homes.size(), 2u) << "level " << level;
+    ASSERT_TRUE(game.Drag(homes[0], homes[1]));
+    ASSERT_TRUE(game.RunUntilServed([] { return !RewardUI::IsReady(); })) << "level " << level + 1 << " is celebrated";
+    game.Step();
+    ASSERT_TRUE(game.Tap("RewardOkButton"));
+    game.RunFor(1);
 }
 
 TEST(StorePictures, HomeShopAndReward)
@@ -37,21 +73,30 @@ TEST(StorePictures, HomeShopAndReward)
     const test::TempFolder folder;
     test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path()});
     game.Step();
-    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    ASSERT_TRUE(game.RunUntilServed(Ready));
     MainUICtrl::_inst()->_pauseFreeDrop = true;
-    for (int i = 0; i < 4; ++i)
-        Buy(game);
-    ASSERT_TRUE(game.Drag("Home 0", "Home 1")); // a level 2
-    ASSERT_TRUE(game.RunUntilReplied([] { return !RewardUI::IsReady(); })) << "a new level is celebrated";
-    game.Step();
-    ASSERT_TRUE(game.Tap("RewardOkButton"));
+    Buy(game);
+    // A table some days into the game: level 7 reached, runners of many levels, three of them lapping.
+    for (int level = 1; level <= 6; ++level)
+        MergeUp(game, level);
+    // Level 6 opens battles with a mystery box.
+    ASSERT_TRUE(game.RunUntilServed([&] { return bool(game.Find("MysteryOkButton")); }));
     game.RunFor(1);
-    ASSERT_TRUE(game.Drag("Home 2", "TrackStart"));
+    ASSERT_TRUE(game.Tap("MysteryOkButton"));
+    game.RunFor(1);
+    auto data = RemoteDataMgr::_inst();
+    for (int level : {6, 4, 5, 3, 6, 2, 5, 1, 4}) {
+        auto gift = data->GetFreePlane(level, "free_drop", -1);
+        ASSERT_TRUE(game.RunUntilServed([&] { return gift.IsDone(); }));
+    }
+    game.RunFor(2);
+    for (int level : {7, 6, 5})
+        ASSERT_TRUE(game.Drag(HomesOf(level).at(0), "TrackStart"));
     game.RunFor(6);
     if (!game.Picture("store_home.png"))
         GTEST_SKIP() << "no GL context";
     NomletShop::Inst()->Show();
-    ASSERT_TRUE(game.RunUntilReplied([&] { return bool(game.Find("NomletShop")); }));
+    ASSERT_TRUE(game.RunUntilServed([&] { return bool(game.Find("NomletShop")); }));
     game.RunFor(1);
     EXPECT_TRUE(game.Picture("store_shop.png"));
     NomletShop::Inst()->Close();

@@ -317,6 +317,7 @@ Mesh QuickBuyPad()
 
 Mesh Bin()
 {
+    // An open bin: seen from above, its dark inside and the crumpled paper in it say what it is for.
     Mesh mesh;
     const Color body = Color::Hex(0x8FA3B8), dark = Color::Hex(0x6A7E94);
     mesh.Append(Frustum(3.0f, 3.5f, 4.4f, body, 28), At({0, 2.2f, 0}));
@@ -324,10 +325,13 @@ Mesh Bin()
         const float a = 2 * kPi * float(i) / 10;
         mesh.Append(MeshBuilder::Box({0.3f, 4.0f, 0.3f}, dark), At({std::cos(a) * 3.25f, 2.2f, std::sin(a) * 3.25f}));
     }
-    mesh.Append(MeshBuilder::Cylinder(3.8f, 0.5f, dark, 28), At({0, 4.6f, 0}));
-    mesh.Append(Dome({3.5f, 0.9f, 3.5f}, body, 4, 28), At({0, 4.85f, 0}));
-    mesh.Append(MeshBuilder::Torus(2.4f, 0.14f, palette::kTomato, 28, 4), At({0, 5.25f, 0}));
-    mesh.Append(MeshBuilder::Capsule(0.3f, 2.6f, dark, 8, 2), At({0, 5.9f, 0}, {0, 0, 90}));
+    mesh.Append(MeshBuilder::Torus(3.3f, 0.22f, palette::kTomato, 28, 4), At({0, 2.0f, 0}));
+    mesh.Append(MeshBuilder::Torus(3.5f, 0.4f, dark, 28, 6), At({0, 4.45f, 0}));
+    mesh.Append(MeshBuilder::Disc(3.3f, Color::Hex(0x1C1F26), Color::Hex(0x3A4454), 28), At({0, 4.46f, 0}));
+    // Few facets make the balls look crumpled.
+    mesh.Append(MeshBuilder::Sphere(1.2f, palette::kWhite, 3, 6), At({-1.0f, 4.55f, 0.6f}, {20, 40, 10}));
+    mesh.Append(MeshBuilder::Sphere(1.0f, Color::Hex(0xD8ECFA), 3, 5), At({1.2f, 4.5f, -0.4f}, {-30, 10, 25}));
+    mesh.Append(MeshBuilder::Sphere(0.9f, palette::kWhite, 3, 5), At({0.1f, 4.45f, -1.5f}, {10, 70, 0}));
     return mesh;
 }
 

@@ -183,13 +183,15 @@ void BuildBanner(CombatHUD& hud, SceneObject& root)
 
 void BuildRoster(CombatHUD& hud, SceneObject& root, const RunnerStage& stage)
 {
-    // Hidden, only the racers' row shows above the bottom bar; shown, two more rows slide up.
+    // Hidden, only the racers' row shows above the bottom bar; shown, two more rows slide up. The
+    // area clips at the bar's top, so the rows below it neither show nor take drags.
     auto clip = CreateUiObject("RosterArea", root);
-    clip->Place({0.5f, 0}, {0, 0}, {720, 400});
+    clip->Place({0.5f, 0}, {0, 194}, {720, 640});
+    clip->SetClipsChildren(true);
     auto panelRect = CreateUiObject("Roster", clip->Owner());
-    panelRect->Place({0.5f, 0}, {0, -150}, {700, 600});
+    panelRect->Place({0.5f, 0}, {0, -390}, {700, 600});
     panelRect->SetPivot({0.5f, 0});
-    theme::Rounded(*panelRect, 30, palette::kCream.WithAlpha(0.95f))->SetRaycastTarget(false);
+    theme::Rounded(*panelRect, 30, palette::kCream)->SetRaycastTarget(false);
     auto row1 = CreateUiObject("AuxRow1", panelRect->Owner());
     row1->Place({0.5f, 0}, {0, 0}, {700, 150});
     auto row2 = CreateUiObject("AuxRow2", panelRect->Owner());

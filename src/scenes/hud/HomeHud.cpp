@@ -101,13 +101,13 @@ HomeHudParts BuildHomeHud()
     wallet->Place({0.5f, 1}, {0, -18}, {700, 70});
     wallet->SetPivot({0.5f, 1});
     const theme::Pill coins = theme::WalletPill(wallet->Owner(), "Coins", "🪙", palette::kSunflower);
-    coins.rect->Place({0, 0.5f}, {52, 0}, {250, 64});
+    coins.rect->Place({0, 0.5f}, {40, 0}, {236, 64});
     coins.rect->SetPivot({0, 0.5f});
     const theme::Pill gems = theme::WalletPill(wallet->Owner(), "Gems", "💎", palette::kSky);
-    gems.rect->Place({0, 0.5f}, {364, 0}, {150, 64});
+    gems.rect->Place({0, 0.5f}, {300, 0}, {150, 64});
     gems.rect->SetPivot({0, 0.5f});
     const theme::Pill tickets = theme::WalletPill(wallet->Owner(), "Tickets", "🎟️", palette::kPlum);
-    tickets.rect->Place({0, 0.5f}, {570, 0}, {124, 64});
+    tickets.rect->Place({0, 0.5f}, {530, 0}, {130, 64});
     tickets.rect->SetPivot({0, 0.5f});
     hud->_coinsText = coins.amount;
     hud->_gemText = gems.amount;
@@ -167,6 +167,7 @@ HomeHudParts BuildHomeHud()
         if (hud)
             hud->OnOpenInbox();
     });
+    // Below the inbox: the free-gems button holds the place beside it.
     auto speed = EdgeButton(hudRect->Owner(), "SpeedButton", "⚡", "SPEED_X2", palette::kSunflower, {-22, -400});
     hud->_speedBoostBtn = speed;
     if (Transform* caption = speed->Owner().transform().Find("Caption/SpeedButtonCaption"))

@@ -18,14 +18,14 @@ namespace {
 constexpr int kRewardSortOrder = 700;
 constexpr int kMysteryBoxSortOrder = 710;
 
-RewardUI::UIEntry RunnerRow(SceneObject& panel, Ref<NomletUI2D>& icons)
+RewardUI::UIEntry RunnerRow(SceneObject& body, Ref<NomletUI2D>& icons)
 {
     RewardUI::UIEntry row;
-    auto rect = CreateUiObject("NomletRow", panel);
-    rect->Place({0.5f, 1}, {0, -315}, {560, 250});
+    auto rect = CreateUiObject("NomletRow", body);
+    rect->Place({0.5f, 1}, {0, 0}, {560, 240});
     row._go = rect->OwnerRef();
     auto plate = CreateUiObject("Plate", rect->Owner());
-    plate->Place({0, 0.5f}, {10, 10}, {220, 220});
+    plate->Place({0, 0.5f}, {10, 0}, {220, 220});
     plate->SetPivot({0, 0.5f});
     theme::Disc(*plate, palette::kSunflower.WithAlpha(0.45f));
     icons = art::CreateNomletPictures(plate->Owner(), art::BuildNomletIcons());
@@ -50,7 +50,7 @@ RewardUI::UIEntry CurrencyRow(SceneObject& parent, const std::string& name, cons
 {
     RewardUI::UIEntry row;
     const theme::Pill pill = theme::WalletPill(parent, name, icon, color);
-    pill.rect->SetSizeDelta({240, 64});
+    pill.rect->SetSizeDelta({196, 64});
     row._go = pill.rect->OwnerRef();
     row._text = pill.amount;
     return row;
@@ -104,22 +104,26 @@ Ref<RewardUI> BuildRewardDialog()
     auto dialog = root->Owner().AddComponent<RewardUI>();
     dialog->_canvasGO = canvas->OwnerRef();
     dialog->_title = PanelTitle(*panel);
-    auto description = theme::LocalizedLabel(panel->Owner(), "Description", "", 36, palette::kCocoa);
-    description->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -104}, {560, 120}); // below the ribbon
-    description->Owner().GetComponent<RectTransform>()->SetPivot({0.5f, 1});
+    // Below the ribbon the parts that a reward shows stack up in the middle; the hidden ones leave no gap.
+    auto body = CreateUiObject("Body", panel->Owner());
+    body->Stretch(20, 28, 20, 108);
+    auto column = body->Owner().AddComponent<VerticalLayout>();
+    column->SetSpacing(12);
+    column->SetChildAlignment({0.5f, 0.5f});
+    auto description = theme::LocalizedLabel(body->Owner(), "Description", "", 36, palette::kCocoa);
+    description->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, 0}, {560, 120});
     dialog->_description = description;
 
     Ref<NomletUI2D> icons;
-    dialog->_nomlet = RunnerRow(panel->Owner(), icons);
+    dialog->_nomlet = RunnerRow(body->Owner(), icons);
     dialog->_nomletUI = icons;
-    auto amounts = Row(panel->Owner(), "Amounts", -452, {600, 72}, 14);
+    auto amounts = Row(body->Owner(), "Amounts", 0, {600, 72}, 24);
     dialog->_gems = CurrencyRow(amounts->Owner(), "RewardGems", "💎", palette::kSky);
     dialog->_tickets = CurrencyRow(amounts->Owner(), "RewardTickets", "🎟️", palette::kPlum);
     dialog->_coins = CurrencyRow(amounts->Owner(), "RewardCoins", "🪙", palette::kSunflower);
 
-    auto share = theme::ColorButton(panel->Owner(), "RewardShareButton", "", palette::kSky);
-    share->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -558}, {560, 84});
-    share->Owner().GetComponent<RectTransform>()->SetPivot({0.5f, 1});
+    auto share = theme::ColorButton(body->Owner(), "RewardShareButton", "", palette::kSky);
+    share->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, 0}, {560, 84});
     auto shareText = share->Owner().GetComponentInChildren<Text>(true);
     shareText->SetFontSize(30);
     shareText->Owner().GetComponent<RectTransform>()->Stretch(84, 4, 20, 4);
@@ -133,7 +137,7 @@ Ref<RewardUI> BuildRewardDialog()
             dialog->OnFacebookClicked();
     });
     share->Owner().SetActive(false);
-    auto buttons = Row(panel->Owner(), "Buttons", -652, {600, theme::kButtonHeight}, 24);
+    auto buttons = Row(body->Owner(), "Buttons", 0, {600, theme::kButtonHeight}, 24);
     Ref<Text> first, second;
     auto ok = Action(buttons->Owner(), "RewardOkButton", palette::kMint, first);
     auto cancel = Action(buttons->Owner(), "RewardSecondButton", palette::kSky, second);
@@ -172,22 +176,21 @@ Ref<MysteryBoxUI> BuildMysteryBox()
     box->_titleTxt = PanelTitle(*panel);
 
     auto glow = CreateUiObject("Glow", panel->Owner());
-    glow->Place({0.5f, 1}, {0, -50}, {360, 360});
+    glow->Place({0.5f, 1}, {0, -70}, {420, 420});
     auto glowImage = glow->Owner().AddComponent<ImageView>();
     glowImage->SetSprite(SpriteFactory::Ui().ShadowBlob(100, 90));
     glowImage->SetColor(palette::kSunflower.WithAlpha(0.7f));
     auto closed = theme::Label(panel->Owner(), "ClosedChest", "🎁", 220, palette::kWhite);
-    closed->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -100}, {320, 260});
+    closed->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -130}, {320, 300});
     auto open = theme::Label(panel->Owner(), "OpenChest", "🎉", 220, palette::kWhite);
-    open->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -100}, {320, 260});
+    open->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -130}, {320, 300});
     box->_closedChest = closed->OwnerRef();
     box->_openChest = open->OwnerRef();
-    // Each chest carries its own description, so only the one of the chest shown is seen.
-    for (const Ref<Text>& chest : {open, closed}) {
-        const std::string name = chest == open ? "OpenDescription" : "ClosedDescription";
-        auto text = theme::LocalizedLabel(chest->Owner(), name, "", 36, palette::kCocoa);
-        text->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, -160}, {540, 150});
-        (chest == open ? box->_openDescriptionTxt : box->_closedDescriptionTxt) = text;
+    for (const char* name : {"OpenDescription", "ClosedDescription"}) {
+        auto text = theme::LocalizedLabel(panel->Owner(), name, "", 36, palette::kCocoa);
+        // Between the picture and the buttons.
+        text->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -440}, {540, 160});
+        (std::string(name) == "OpenDescription" ? box->_openDescriptionTxt : box->_closedDescriptionTxt) = text;
     }
     auto buttons = Row(panel->Owner(), "Buttons", -620, {580, theme::kButtonHeight}, 24);
     Ref<Text> okCaption, battleCaption;
