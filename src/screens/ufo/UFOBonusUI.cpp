@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "purchases/ads/AdMgr.h"
 #include "screens/offers/OfferDialogs.h"
+#include "screens/tutorial/TutorialMgr.h"
 #include "ui_services/localization/Localizer.h"
 
 namespace zb {
@@ -146,8 +147,11 @@ void UFOBonusUI::OnGoldenBoxAdsClicked()
 
 void UFOBonusUI::OnGoldenBoxFreeClicked()
 {
-    if (!IsBusy())
-        Begin(DoGoldenBoxFree());
+    if (IsBusy())
+        return;
+    if (auto tutorial = TutorialMgr::_inst())
+        tutorial->EndFree4Nomlet();
+    Begin(DoGoldenBoxFree());
 }
 
 void UFOBonusUI::OnGoldenBoxGemButtonClicked()
