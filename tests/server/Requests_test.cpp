@@ -85,6 +85,15 @@ TEST_F(Requests, TicketsRunOutAtZero)
     EXPECT_EQ(PlayerOf("me")["tickets"], 0);
 }
 
+TEST_F(Requests, TheFirstTwoLevelsStayForSaleWithCoins)
+{
+    Ok(Get("me", "login", "osName=Linux&osVersion=6"));
+    EXPECT_EQ(Post("me", "runners/buy", "price=1&level=2&level_to_count=2", RunnerBody("early", 2, 1)).status, 403);
+    Grow("me", 5); // the coin bound is still level 1: 5 less 4
+    Ok(Post("me", "runners/buy", "price=1&level=2&level_to_count=2", RunnerBody("two", 2, 1)));
+    EXPECT_EQ(Post("me", "runners/buy", "price=1&level=3&level_to_count=3", RunnerBody("three", 3, 2)).status, 403);
+}
+
 struct Repeated {
     const char* name;
     const char* method;

@@ -13,6 +13,7 @@
 #include "game/home/MainUICtrl.h"
 #include "game/views/NomletUI.h"
 #include "screens/shop/NomletShop.h"
+#include "screens/tutorial/TutorialMgr.h"
 
 namespace zb {
 
@@ -108,8 +109,12 @@ void Menu3D::Update()
 
 void Menu3D::OnQuickBuy()
 {
-    if (auto shop = NomletShop::Inst())
-        shop->OnBuyButtonClicked(_currentQuickBuyLevel, false);
+    auto shop = NomletShop::Inst();
+    if (!shop)
+        return;
+    if (auto tutorial = TutorialMgr::_inst())
+        tutorial->StartFree4Nomlet(_currentQuickBuyLevel);
+    shop->OnBuyButtonClicked(_currentQuickBuyLevel, false);
 }
 
 bool Menu3D::CanQuickBuy() const

@@ -10,6 +10,7 @@
 #include "game/data/GameConfigModel.h"
 #include "game/data/RemoteDataMgr.h"
 #include "platform/Log.h"
+#include "screens/tutorial/TutorialMgr.h"
 #include "screens/ufo/UFOBonusUI.h"
 
 namespace zb {
@@ -110,6 +111,8 @@ void UFOCtrl::OnClicked()
     if (auto offer = UFOBonusUI::_inst())
         offer->Show();
     _state = State::Hide;
+    if (auto tutorial = TutorialMgr::_inst())
+        tutorial->_runningUFOTutorial = false;
 }
 
 void UFOCtrl::ShowFigter()

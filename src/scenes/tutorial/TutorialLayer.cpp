@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SpriteFactory.h"
 #include "game/battle/CombatHUD.h"
+#include "game/home/UFOCtrl.h"
 #include "game/hud/HUD.h"
 #include "game/views/NomletUI.h"
 #include "scenes/art/NomletIcons.h"
@@ -22,8 +23,9 @@
 namespace zb {
 namespace {
 
-constexpr int kTutorialSortOrder = 115; ///< over both HUDs, under the help and every screen that covers them
-constexpr int kRaisedSortOrder = 135;   ///< over the battle result
+constexpr int kTutorialSortOrder = 115;  ///< over both HUDs, under the help and every screen that covers them
+constexpr int kRaisedSortOrder = 135;    ///< over the battle result
+constexpr int kOverOfferSortOrder = 605; ///< over the speed offer, under the dialogs
 constexpr float kFingerSize = 104;
 
 /// Bobs its object along its pointing direction, so that a finger looks like it taps.
@@ -74,6 +76,19 @@ protected:
     }
 };
 
+/// Tells the guidance when the UFO's finger goes away.
+class EndsUfoGuidance : public Component {
+public:
+    Ref<TutorialMgr> tutorial;
+
+protected:
+    void OnDisable() override
+    {
+        if (tutorial)
+            tutorial->OnFingerEnd();
+    }
+};
+
 /// A pointing finger: the hand and a soft shadow disc under its tip, pointing along `direction`.
 Ref<SceneObject> Finger(SceneObject& parent, const std::string& name, Vec2 at, Vec2 direction)
 {
@@ -117,8 +132,9 @@ Ref<T> ComponentOf(const std::string& name)
 /// offsets from the middle of the screen, chosen so that it never covers what the finger shows.
 std::vector<TutorialMgr::Entry> Entries()
 {
-    constexpr Vec3 kMiddle{0, 0, 0}; ///< over the middle homes, which a first run leaves empty
-    constexpr Vec3 kLow{0, -480, 0}; ///< over the quick buy and the chest, under the start line
+    constexpr Vec3 kMiddle{0, 0, 0};        ///< over the middle homes, which a first run leaves empty
+    constexpr Vec3 kLow{0, -480, 0};        ///< over the quick buy and the chest, under the start line
+    constexpr Vec3 kUnderPanel{0, -540, 0}; ///< under an offer's panel, whose buttons it leaves free
     return {
         {"welcome", "TUT_WELCOME", kMiddle, 0.5f, false},
         {"buyFirst", "TUT_BUY_FIRST", kMiddle, 0.5f, true},
@@ -130,8 +146,8 @@ std::vector<TutorialMgr::Entry> Entries()
         {"earning", "TUT_EARNING", kMiddle, 0.5f, true},
         {"chest", "TUT_CHEST", kMiddle, 0.5f, true},
         {"banked", "TUT_BANKED", kMiddle, 0.5f, true},
-        {"clickToRecall", "TUT_CLICK_TO_RECALL", kMiddle, 0.5f, true},
-        {"freeTapSpeed", "TUT_FREE_TAP_SPEED", kMiddle, 0.5f, true},
+        {"clickToRecall", "TUT_CLICK_TO_RECALL", kLow, 0.5f, true},
+        {"freeTapSpeed", "TUT_FREE_TAP_SPEED", kUnderPanel, 0.5f, false},
         {"battle1", "TUT_BATTLE_1", kMiddle, 0.5f, false},
         {"battle2", "TUT_BATTLE_2", kMiddle, 0.5f, true},
         {"battle3", "TUT_BATTLE_3", kMiddle, 0.5f, true},
@@ -218,7 +234,7 @@ Ref<QuestTutorialShow> QuestPanel(SceneObject& canvas, const Ref<SceneObject>& q
     theme::Rounded(*face, 32, palette::kCream)->SetRaycastTarget(false);
     auto icon = theme::Label(face->Owner(), "QuestTutorialIcon", "📜", 96, palette::kWhite);
     icon->SetRaycastTarget(false);
-    icon->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -70}, {120, 120});
+    icon->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -64}, {100, 100});
     auto text = theme::Label(face->Owner(), "QuestTutorialText", "TUT_QUEST_UNLOCK", 34, palette::kCocoa);
     text->SetRaycastTarget(false);
     text->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 30}, {540, 150});
@@ -238,6 +254,7 @@ Ref<TutorialMgr> BuildTutorialLayer()
     auto tutorial = root->Owner().AddComponent<TutorialMgr>();
     tutorial->_canvas = root->Owner().GetComponent<Canvas>();
     tutorial->_raisedSortOrder = kRaisedSortOrder;
+    tutorial->_overOfferSortOrder = kOverOfferSortOrder;
     tutorial->_entries = Entries();
     tutorial->_bannerObj = Banner(root->Owner(), tutorial->_messageTextUI);
 
@@ -254,6 +271,9 @@ Ref<TutorialMgr> BuildTutorialLayer()
         tutorial->_quickBuyFinger = Finger(*quickBuy, "QuickBuyFinger", {0, 130}, {0, -1});
     if (const Ref<SceneObject> chest = FindAnywhere("CollectButton"))
         tutorial->_chestFinger = Finger(*chest, "ChestFinger", {0, 150}, {0, -1});
+    // A child of the speed button: it shows only once the button has unlocked and the HUD is up.
+    if (const Ref<SceneObject> speed = FindAnywhere("SpeedButton"))
+        tutorial->_speedFinger = Finger(*speed, "SpeedFinger", {-120, 0}, {1, 0});
 
     // The home finger moves in the world, from home to home and to the start line.
     auto homeFinger = SceneObject::Create("HomeDecoFinger");
@@ -294,6 +314,12 @@ Ref<TutorialMgr> BuildTutorialLayer()
         tutorial->_questHudFingerObj = Finger(*questButton, "QuestFinger", {130, 0}, {-1, 0});
     tutorial->_questShow = QuestPanel(root->Owner(), questButton);
     tutorial->_inboxButtonObj = FindAnywhere("InboxButton");
+    tutorial->_freeGemButtonObj = FindAnywhere("FreeGemsButton");
+
+    // The UFO's free runners are answered once its finger goes: a tap on the UFO, or the UFO leaving.
+    if (const Ref<UFOCtrl> ufo = UFOCtrl::_inst())
+        if (ufo->_finger)
+            ufo->_finger->AddComponent<EndsUfoGuidance>()->tutorial = tutorial;
 
     tutorial->_homeFingerMoveTime = 0.9f;
     tutorial->_homeFingerTrackMoveTime = 1.5f;

@@ -23,6 +23,8 @@
 #include "game/runners/RunnerCtrl.h"
 #include "net/analytics/AnalyticsMgr.h"
 #include "platform/KeyValueSettings.h"
+#include "screens/rewards/RewardUI.h"
+#include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/localization/Localizer.h"
 
 namespace zb {
@@ -251,6 +253,10 @@ void TutorialMgr::ReEnableEverything()
 
 bool TutorialMgr::Tapped()
 {
+    // A tap that answers a dialog over the banner is not a tap on the banner: the player has not
+    // read its message yet.
+    if ((RewardUI::Inst() && !RewardUI::IsReady()) || GenericDialog::IsShowing())
+        return false;
     for (const InputEvent& event : Input::Events())
         if (event.kind == InputEvent::Kind::PointerDown || event.kind == InputEvent::Kind::KeyDown)
             return true;

@@ -47,7 +47,8 @@ public:
 
     // The guidance layer and the home buttons it locks.
     Ref<Canvas> _canvas;
-    int _raisedSortOrder = 0; ///< the canvas's order while the battle-end message shows over the result
+    int _raisedSortOrder = 0;    ///< the canvas's order while the battle-end message shows over the result
+    int _overOfferSortOrder = 0; ///< the canvas's order while the speed offer's message shows over it
     Ref<SceneObject> _inboxButtonObj, _trashButtonObj, _freeGemButtonObj;
     Ref<Button> _instantBuyButon, _chestButton, _nomletShopButton;
     // Fingers and the banner.

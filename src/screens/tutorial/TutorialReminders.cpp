@@ -2,6 +2,7 @@
 // Each waits while another guidance shows, so that one shows at a time.
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "framework/routines/CoroutineMgr.h"
 #include "game/common/Widgets.h"
 #include "game/data/PlayerModel.h"
@@ -11,6 +12,7 @@
 #include "game/home/RunnerHome.h"
 #include "game/hud/HUD.h"
 #include "game/runners/RunnerCtrl.h"
+#include "screens/speedboost/SpeedBoostUI.h"
 #include "screens/tutorial/TutorialMgr.h"
 
 namespace zb {
@@ -49,7 +51,8 @@ bool TutorialMgr::CombatHudShows() const
 
 bool TutorialMgr::SpeedOfferShows() const
 {
-    return false;
+    const Ref<SpeedBoostUI> offer = SpeedBoostUI::Inst();
+    return offer && offer->IsShowing();
 }
 
 bool TutorialMgr::SpeedFingerShows() const
@@ -200,12 +203,18 @@ Routine TutorialMgr::DoSpeedTutorial()
 {
     co_yield WaitUntil([this] { return SpeedOfferShows(); });
     zb::SetActive(_speedFinger, false);
+    // The offer covers the table and the guidance layer: the message stands over it while it is open.
+    const int order = _canvas ? _canvas->SortOrder() : 0;
+    if (_canvas)
+        _canvas->SetSortOrder(_overOfferSortOrder);
     ShowMessage(FindEntry("freeTapSpeed"));
     co_yield WaitUntil([this] {
         const std::shared_ptr<PlayerModel> player = Player();
         return (player && player->InSpeedBoostInEffect()) || !SpeedOfferShows();
     });
     HideMessage();
+    if (_canvas)
+        _canvas->SetSortOrder(order);
 }
 
 } // namespace zb

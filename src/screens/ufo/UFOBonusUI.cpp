@@ -16,6 +16,7 @@
 #include "purchases/ads/AdMgr.h"
 #include "screens/offers/OfferDialogs.h"
 #include "screens/social/InviteUICtrl.h"
+#include "screens/tutorial/TutorialMgr.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/localization/Localizer.h"
 
@@ -181,8 +182,11 @@ void UFOBonusUI::OnGoldenBoxAdsClicked()
 
 void UFOBonusUI::OnGoldenBoxFreeClicked()
 {
-    if (!IsBusy())
-        Begin(DoGoldenBoxFree());
+    if (IsBusy())
+        return;
+    if (auto tutorial = TutorialMgr::_inst())
+        tutorial->EndFree4Nomlet();
+    Begin(DoGoldenBoxFree());
 }
 
 void UFOBonusUI::OnGoldenBoxGemButtonClicked()

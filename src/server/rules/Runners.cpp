@@ -67,7 +67,11 @@ void BuyRunner(const World& world, PlayerState& state, const Purchase& buy)
         return;
     int highest = state.player.max_unlocked_plane;
     int depth = buy.withGems ? t.gemPurchaseDepth : t.coinsPurchaseDepth;
-    if (buy.levelToCount > std::max(1, highest - depth))
+    // The first two levels are always for sale with coins, once they have been reached.
+    int forSale = std::max(1, highest - depth);
+    if (!buy.withGems)
+        forSale = std::max(forSale, std::min(2, highest));
+    if (buy.levelToCount > forSale)
         throw Refusal("level " + std::to_string(buy.levelToCount) + " is not for sale yet", 403);
     int upgradeTop = std::max(buy.levelToCount, std::min(highest, buy.levelToCount + t.upgradeDepth));
     if (buy.level < buy.levelToCount || buy.level > upgradeTop)
