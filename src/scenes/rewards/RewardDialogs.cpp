@@ -7,6 +7,7 @@
 #include "engine/ui/SpriteFactory.h"
 #include "scenes/art/NomletIcons.h"
 #include "scenes/art/Palette.h"
+#include "scenes/offers/OfferParts.h"
 #include "scenes/theme/Theme.h"
 #include "screens/rewards/MysteryBoxUI.h"
 #include "screens/rewards/RewardUI.h"
@@ -22,7 +23,7 @@ RewardUI::UIEntry RunnerRow(SceneObject& panel, Ref<NomletUI2D>& icons)
 {
     RewardUI::UIEntry row;
     auto rect = CreateUiObject("NomletRow", panel);
-    rect->Place({0.5f, 1}, {0, -315}, {560, 250});
+    rect->Place({0.5f, 1}, {0, 0}, {560, 250});
     row._go = rect->OwnerRef();
     auto plate = CreateUiObject("Plate", rect->Owner());
     plate->Place({0, 0.5f}, {10, 10}, {220, 220});
@@ -84,6 +85,20 @@ Ref<RectTransform> Row(SceneObject& parent, const std::string& name, float y, Ve
     return row;
 }
 
+/// Shows a gift in the runner's place when the reward holds no runner, so that a reward of coins or
+/// tickets alone does not float in an empty panel.
+class GiftWithoutRunner : public Component {
+public:
+    Ref<SceneObject> gift, runner;
+
+protected:
+    void LateUpdate() override
+    {
+        if (gift && runner && gift->ActiveSelf() == runner->ActiveSelf())
+            gift->SetActive(!runner->ActiveSelf());
+    }
+};
+
 Ref<Button> CloseCross(SceneObject& panel)
 {
     auto close = theme::RoundButton(panel, "RewardCloseButton", "✖️", "", palette::kTomato, 84);
@@ -100,25 +115,37 @@ Ref<RewardUI> BuildRewardDialog()
     canvas->Stretch();
     theme::Backdrop(canvas->Owner());
     auto panel = theme::Panel(canvas->Owner(), "RewardPanel", "");
-    panel->Place({0.5f, 0.5f}, {0, 10}, {640, 800});
+    panel->Place({0.5f, 0.5f}, {0, 10}, {640, 840});
     auto dialog = root->Owner().AddComponent<RewardUI>();
     dialog->_canvasGO = canvas->OwnerRef();
     dialog->_title = PanelTitle(*panel);
     auto description = theme::LocalizedLabel(panel->Owner(), "Description", "", 36, palette::kCocoa);
-    description->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -70}, {560, 110});
+    description->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -112}, {560, 110});
     description->Owner().GetComponent<RectTransform>()->SetPivot({0.5f, 1});
     dialog->_description = description;
 
+    // What the dialog gives stands in one column centred between the description and the buttons:
+    // the runner, or a gift when there is none, then the amounts and the share button.
+    auto body = CreateUiObject("Body", panel->Owner());
+    body->Place({0.5f, 1}, {0, -226}, {600, 452});
+    body->SetPivot({0.5f, 1});
+    auto column = body->Owner().AddComponent<VerticalLayout>();
+    column->SetSpacing(22);
+    column->SetChildAlignment({0.5f, 0.5f});
     Ref<NomletUI2D> icons;
-    dialog->_nomlet = RunnerRow(panel->Owner(), icons);
+    dialog->_nomlet = RunnerRow(body->Owner(), icons);
     dialog->_nomletUI = icons;
-    auto amounts = Row(panel->Owner(), "Amounts", -452, {600, 72}, 14);
+    auto gift = offers::Hero(*body, "RewardGift", "🎁", palette::kSunflower, 0, 200);
+    auto giftSwitch = root->Owner().AddComponent<GiftWithoutRunner>();
+    giftSwitch->gift = gift->OwnerRef();
+    giftSwitch->runner = dialog->_nomlet._go;
+    auto amounts = Row(body->Owner(), "Amounts", 0, {600, 72}, 14);
     dialog->_gems = CurrencyRow(amounts->Owner(), "RewardGems", "💎", palette::kSky);
     dialog->_tickets = CurrencyRow(amounts->Owner(), "RewardTickets", "🎟️", palette::kPlum);
     dialog->_coins = CurrencyRow(amounts->Owner(), "RewardCoins", "🪙", palette::kSunflower);
 
-    auto share = theme::ColorButton(panel->Owner(), "RewardShareButton", "", palette::kSky);
-    share->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -558}, {560, 84});
+    auto share = theme::ColorButton(body->Owner(), "RewardShareButton", "", palette::kSky);
+    share->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, 0}, {560, 84});
     share->Owner().GetComponent<RectTransform>()->SetPivot({0.5f, 1});
     auto shareText = share->Owner().GetComponentInChildren<Text>(true);
     shareText->SetFontSize(30);
@@ -133,7 +160,7 @@ Ref<RewardUI> BuildRewardDialog()
             dialog->OnFacebookClicked();
     });
     share->Owner().SetActive(false);
-    auto buttons = Row(panel->Owner(), "Buttons", -652, {600, theme::kButtonHeight}, 24);
+    auto buttons = Row(panel->Owner(), "Buttons", -700, {600, theme::kButtonHeight}, 24);
     Ref<Text> first, second;
     auto ok = Action(buttons->Owner(), "RewardOkButton", palette::kMint, first);
     auto cancel = Action(buttons->Owner(), "RewardSecondButton", palette::kSky, second);
