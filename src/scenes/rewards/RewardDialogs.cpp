@@ -1,6 +1,7 @@
 #include "scenes/rewards/RewardDialogs.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutGroup.h"
@@ -85,17 +86,26 @@ Ref<RectTransform> Row(SceneObject& parent, const std::string& name, float y, Ve
     return row;
 }
 
-/// Shows a gift in the runner's place when the reward holds no runner, so that a reward of coins or
-/// tickets alone does not float in an empty panel.
-class GiftWithoutRunner : public Component {
+/// Keeps the dialog's column to what the reward holds: a gift in the runner's place when it holds no
+/// runner, so that coins or tickets alone do not float in an empty panel, and the row of amounts only
+/// when it shows one.
+class BodyFitsReward : public Component {
 public:
-    Ref<SceneObject> gift, runner;
+    Ref<SceneObject> gift, runner, amounts;
+    std::vector<Ref<SceneObject>> currencies;
 
 protected:
     void LateUpdate() override
     {
         if (gift && runner && gift->ActiveSelf() == runner->ActiveSelf())
             gift->SetActive(!runner->ActiveSelf());
+        if (!amounts)
+            return;
+        bool any = false;
+        for (const Ref<SceneObject>& currency : currencies)
+            any = any || (currency && currency->ActiveSelf());
+        if (amounts->ActiveSelf() != any)
+            amounts->SetActive(any);
     }
 };
 
@@ -136,13 +146,15 @@ Ref<RewardUI> BuildRewardDialog()
     dialog->_nomlet = RunnerRow(body->Owner(), icons);
     dialog->_nomletUI = icons;
     auto gift = offers::Hero(*body, "RewardGift", "🎁", palette::kSunflower, 0, 200);
-    auto giftSwitch = root->Owner().AddComponent<GiftWithoutRunner>();
-    giftSwitch->gift = gift->OwnerRef();
-    giftSwitch->runner = dialog->_nomlet._go;
+    auto fit = root->Owner().AddComponent<BodyFitsReward>();
+    fit->gift = gift->OwnerRef();
+    fit->runner = dialog->_nomlet._go;
     auto amounts = Row(body->Owner(), "Amounts", 0, {600, 72}, 14);
     dialog->_gems = CurrencyRow(amounts->Owner(), "RewardGems", "💎", palette::kSky);
     dialog->_tickets = CurrencyRow(amounts->Owner(), "RewardTickets", "🎟️", palette::kPlum);
     dialog->_coins = CurrencyRow(amounts->Owner(), "RewardCoins", "🪙", palette::kSunflower);
+    fit->amounts = amounts->OwnerRef();
+    fit->currencies = {dialog->_gems._go, dialog->_tickets._go, dialog->_coins._go};
 
     auto share = theme::ColorButton(body->Owner(), "RewardShareButton", "", palette::kSky);
     share->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, 0}, {560, 84});
