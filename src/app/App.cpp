@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <random>
 #include <thread>
 
 #include "app/GameSetup.h"
@@ -17,6 +18,7 @@
 #include "datastore/SavedData.h"
 #include "engine/Engine.h"
 #include "engine/core/QualitySettings.h"
+#include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "framework/update/UpdateMgr.h"
 #include "localnet/LocalNetModules.h"
@@ -168,6 +170,11 @@ int RunApp(int argc, char** argv, const FrameWatch& watch)
     }
     // Software frames take twice as long while glibc keeps trimming the heap.
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    // Every run draws its own numbers: device ids, runner ids and the desktop store's transaction ids
+    // come from this source, and a run that repeated the last one's would reuse ids the server holds.
+    std::random_device entropy;
+    Random::Seed((uint64_t(entropy()) << 32) ^ entropy() ^
+                 uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     QuitOnTermination();
     try {
         return RunGame(options, watch);

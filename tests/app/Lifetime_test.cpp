@@ -45,6 +45,52 @@ protected:
     fs::path _folder;
 };
 
+/// The environment less the display and the video driver, so that the game draws off screen.
+std::vector<std::string> HeadlessEnvironment()
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+            entry.rfind("SDL_VIDEODRIVER=", 0) != 0)
+            env.emplace_back(entry);
+    }
+    return env;
+}
+
+/// Starts the game headless on `folder` for `frames` frames; gives its process id, or -1.
+pid_t SpawnGame(const fs::path& program, const fs::path& folder, const std::string& frames)
+{
+    std::vector<std::string> words = {program.string(), "--data-dir", folder.string(), "--frames", frames};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = HeadlessEnvironment();
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    return ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+}
+
+/// Runs the game headless on `folder` for a few frames and gives its exit status.
+int RunFewFrames(const fs::path& program, const fs::path& folder)
+{
+    const pid_t pid = SpawnGame(program, folder, "3");
+    int status = -1;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST_F(GameProcess, ASecondCopyOnTheSameDataFolderIsRefusedWithOneLine)
 {
     std::optional<InstanceLock> first = InstanceLock::TryAcquire(_folder);
@@ -66,27 +112,8 @@ TEST_F(GameProcess, TerminationQuitsWithinTwoSecondsWithAllSaved)
     // The game program lies in the build folder, above the tests' own folder.
     const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "zorbenna";
     ASSERT_TRUE(fs::exists(program)) << program;
-    std::string folder = _folder.string();
-    std::vector<std::string> words = {program.string(), "--data-dir", folder, "--frames", "100000000"};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    // Headless: no display and no video driver chosen, so the game draws off screen.
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string_view entry(*e);
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            entry.rfind("SDL_VIDEODRIVER=", 0) != 0)
-            env.emplace_back(entry);
-    }
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    const pid_t pid = SpawnGame(program, _folder, "100000000");
+    ASSERT_GT(pid, 0);
     // Wait until the table is up and running frames.
     const auto bootDeadline = Clock::now() + std::chrono::seconds(60);
     int status = 0;
@@ -114,6 +141,22 @@ TEST_F(GameProcess, TerminationQuitsWithinTwoSecondsWithAllSaved)
     EXPECT_NE(Log().find("asked to quit by a signal"), std::string::npos);
     EXPECT_TRUE(fs::exists(_folder / "settings.json")) << "the settings were not saved on the way out";
     EXPECT_TRUE(InstanceLock::TryAcquire(_folder)) << "the lock went with the game";
+}
+
+TEST_F(GameProcess, TwoNewInstallsDrawTheirOwnIds)
+{
+    // Device ids, runner ids and store transaction ids are drawn from the game's one source of
+    // chance; two installs that drew the same numbers would be one player to the server.
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "zorbenna";
+    ASSERT_TRUE(fs::exists(program)) << program;
+    const fs::path first = _folder / "first", second = _folder / "second";
+    fs::create_directories(first);
+    fs::create_directories(second);
+    ASSERT_EQ(RunFewFrames(program, first), 0);
+    ASSERT_EQ(RunFewFrames(program, second), 0);
+    const std::string a = FileText(first / "device_id"), b = FileText(second / "device_id");
+    ASSERT_FALSE(a.empty());
+    EXPECT_NE(a, b);
 }
 
 } // namespace

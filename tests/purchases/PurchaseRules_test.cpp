@@ -141,6 +141,41 @@ TEST_F(PurchaseRules, ReceiptVerdicts)
     EXPECT_EQ(combined, Verified) << "a failure does not replace a success";
 }
 
+TEST_F(PurchaseRules, ADeliveryTakesOnlyItsOwnHandleOrOneStillStartingItsPurchase)
+{
+    struct Row {
+        const char* name;
+        std::vector<TransactionStatus> steps; ///< the handle's way before the delivery; a failure is reported
+        const char* id;                       ///< the handle's transaction id, null: none
+        bool taken;
+    };
+    const Row rows[] = {
+        {"new", {}, nullptr, true},
+        {"purchasing", {Purchasing}, nullptr, true},
+        {"cancelled", {Purchasing, UserCancelled}, nullptr, false},
+        {"another transaction", {Purchasing}, "t-3", false},
+        {"this transaction, cancelled", {Purchasing, UserCancelled}, "t-7", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        PurchaseHandleRegistry::allPurchaseHandles().clear();
+        auto product = std::make_shared<StoreProduct>();
+        product->definition = {"pack", "pack", StoreProductType::Consumable};
+        auto handle = PurchaseHandle::Create(product);
+        for (TransactionStatus s : r.steps)
+            ASSERT_TRUE(HasFailureBit(s) ? handle->ReportError(s) : handle->AdvanceTransaction(s)) << ToString(s);
+        if (r.id)
+            handle->SetTransactionId(r.id);
+        product->transactionID = "t-7";
+        auto delivered = PurchaseHandleRegistry::FindOrCreatePurchaseHandle(product, true);
+        EXPECT_EQ(delivered == handle, r.taken);
+        if (r.taken)
+            EXPECT_EQ(delivered->TransactionId(), "t-7");
+        else
+            EXPECT_EQ(delivered->Status(), UnknownStatus) << "a fresh handle";
+    }
+}
+
 TEST_F(PurchaseRules, StoreFailureReasons)
 {
     struct Row {

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/routines/CoroutineMgr.h"
+#include "game/battle/CombatHUD.h"
 #include "game/common/Widgets.h"
 #include "game/core/SceneInstance.h"
 #include "game/data/GameConfigModel.h"
@@ -81,7 +82,10 @@ Routine UFOCtrl::DoCycle()
 
 void UFOCtrl::Update()
 {
-    if (_state != State::Show) {
+    // The saucer belongs to the home table: during a battle it is not seen and cannot be tapped, so
+    // that no offer opens over a race and no golden box drops runners onto a table the player left.
+    auto battle = CombatHUD::_inst();
+    if (_state != State::Show || (battle && battle->IsActive())) {
         SetActive(_ufoObj, false);
         SetActive(_finger, false);
         return;

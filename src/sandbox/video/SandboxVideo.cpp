@@ -23,6 +23,7 @@ constexpr Color kCocoa = Color::Hex(0x4A2C20);
 constexpr Color kSun = Color::Hex(0xFFC533);
 constexpr Color kTomato = Color::Hex(0xF2543D);
 constexpr Color kMint = Color::Hex(0x3CC49A);
+constexpr float kBarWidth = 600, kBarHeight = 28;
 
 Ref<ImageView> Shape(RectTransform& rect, Sprite sprite, Color color)
 {
@@ -58,7 +59,7 @@ public:
     RewardedVideo::ResultCallback _onResult;
     std::shared_ptr<SandboxVideo::State> _state;
     Ref<Text> _countdown, _caption;
-    Ref<ImageView> _progress;
+    Ref<RectTransform> _progress; ///< the bar's fill, as wide as the share of the video played
     Ref<RectTransform> _ball, _shadow;
     Ref<SceneObject> _skip, _close;
 
@@ -78,8 +79,12 @@ protected:
     {
         _elapsed += Time::deltaTime();
         const float left = std::max(0.0f, SandboxVideo::kVideoSeconds - _elapsed);
-        if (_progress)
-            _progress->SetFillAmount(1 - left / SandboxVideo::kVideoSeconds);
+        if (_progress) {
+            // The fill grows from a round dot of the bar's height to the whole bar; a sliced shape
+            // keeps its ends round at every width.
+            const float played = 1 - left / SandboxVideo::kVideoSeconds;
+            _progress->SetSizeDelta({kBarHeight + (kBarWidth - kBarHeight) * played, kBarHeight});
+        }
         if (_ball) {
             // A snack bouncing on the counter: the sample's whole plot.
             const float phase = std::fmod(_elapsed * 1.6f, 1.0f);
@@ -99,7 +104,7 @@ protected:
             if (_skip)
                 _skip->SetActive(false);
             if (_countdown)
-                _countdown->SetText("✓");
+                _countdown->SetText("✔️");
             if (_caption)
                 _caption->SetText("Reward earned!");
         }
@@ -162,15 +167,13 @@ void BuildCard(RewardedVideo::ResultCallback onResult, std::shared_ptr<SandboxVi
     card->_countdown = CreateLabel(timer->Owner(), "VideoCountdown", "5", 54, kCocoa);
 
     auto bar = CreateUiObject("Progress", screen->Owner());
-    bar->Place({0.5f, 0.5f}, {0, -330}, {600, 28});
-    Shape(*bar, SpriteFactory::Ui().RoundedRect(14), kCream.WithAlpha(0.2f));
+    bar->Place({0.5f, 0.5f}, {0, -330}, {kBarWidth, kBarHeight});
+    Shape(*bar, SpriteFactory::Ui().RoundedRect(kBarHeight / 2), kCream.WithAlpha(0.2f));
     auto fill = CreateUiObject("Fill", bar->Owner());
-    fill->Stretch();
-    auto fillImage = Shape(*fill, SpriteFactory::Ui().RoundedRect(14), kSun);
-    fillImage->SetType(ImageView::Type::Filled);
-    fillImage->SetFillMethod(ImageView::FillMethod::Horizontal);
-    fillImage->SetFillAmount(0);
-    card->_progress = fillImage;
+    fill->Place({0, 0.5f}, {0, 0}, {kBarHeight, kBarHeight});
+    fill->SetPivot({0, 0.5f});
+    Shape(*fill, SpriteFactory::Ui().RoundedRect(kBarHeight / 2), kSun);
+    card->_progress = fill;
 
     auto caption = CreateUiObject("Caption", screen->Owner());
     caption->Place({0.5f, 0.5f}, {0, -380}, {640, 70});

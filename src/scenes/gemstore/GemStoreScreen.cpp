@@ -84,6 +84,10 @@ Ref<IAPEntry> BuildTile(SceneObject& parent, int index)
     auto originalRect = entry->_originalCount->Owner().GetComponent<RectTransform>();
     originalRect->Place({1, 1}, {-16, -12}, {120, 32});
     originalRect->SetPivot({1, 1});
+    // The old count is struck through, so that it reads as what the pack held before the bonus.
+    auto strike = CreateUiObject("Strike", entry->_originalCount->Owner());
+    strike->Place({0.5f, 0.5f}, {0, 0}, {88, 3});
+    theme::Rounded(*strike, 1.5f, palette::kTomato.WithAlpha(0.85f));
     entry->_originalCountGO = bonus->OwnerRef();
 
     auto buy = theme::ColorButton(tile->Owner(), "Buy" + std::to_string(index), "", palette::kMint);

@@ -1,12 +1,14 @@
 #include "scenes/rewards/RewardDialogs.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/SpriteFactory.h"
 #include "scenes/art/NomletIcons.h"
 #include "scenes/art/Palette.h"
+#include "scenes/offers/OfferParts.h"
 #include "scenes/theme/Theme.h"
 #include "screens/rewards/MysteryBoxUI.h"
 #include "screens/rewards/RewardUI.h"
@@ -18,11 +20,11 @@ namespace {
 constexpr int kRewardSortOrder = 700;
 constexpr int kMysteryBoxSortOrder = 710;
 
-RewardUI::UIEntry RunnerRow(SceneObject& body, Ref<NomletUI2D>& icons)
+RewardUI::UIEntry RunnerRow(SceneObject& panel, Ref<NomletUI2D>& icons)
 {
     RewardUI::UIEntry row;
-    auto rect = CreateUiObject("NomletRow", body);
-    rect->Place({0.5f, 1}, {0, 0}, {560, 240});
+    auto rect = CreateUiObject("NomletRow", panel);
+    rect->Place({0.5f, 1}, {0, 0}, {560, 250});
     row._go = rect->OwnerRef();
     auto plate = CreateUiObject("Plate", rect->Owner());
     plate->Place({0, 0.5f}, {10, 0}, {220, 220});
@@ -84,6 +86,29 @@ Ref<RectTransform> Row(SceneObject& parent, const std::string& name, float y, Ve
     return row;
 }
 
+/// Keeps the dialog's column to what the reward holds: a gift in the runner's place when it holds no
+/// runner, so that coins or tickets alone do not float in an empty panel, and the row of amounts only
+/// when it shows one.
+class BodyFitsReward : public Component {
+public:
+    Ref<SceneObject> gift, runner, amounts;
+    std::vector<Ref<SceneObject>> currencies;
+
+protected:
+    void LateUpdate() override
+    {
+        if (gift && runner && gift->ActiveSelf() == runner->ActiveSelf())
+            gift->SetActive(!runner->ActiveSelf());
+        if (!amounts)
+            return;
+        bool any = false;
+        for (const Ref<SceneObject>& currency : currencies)
+            any = any || (currency && currency->ActiveSelf());
+        if (amounts->ActiveSelf() != any)
+            amounts->SetActive(any);
+    }
+};
+
 Ref<Button> CloseCross(SceneObject& panel)
 {
     auto close = theme::RoundButton(panel, "RewardCloseButton", "✖️", "", palette::kTomato, 84);
@@ -100,30 +125,40 @@ Ref<RewardUI> BuildRewardDialog()
     canvas->Stretch();
     theme::Backdrop(canvas->Owner());
     auto panel = theme::Panel(canvas->Owner(), "RewardPanel", "");
-    panel->Place({0.5f, 0.5f}, {0, 10}, {640, 800});
+    panel->Place({0.5f, 0.5f}, {0, 10}, {640, 840});
     auto dialog = root->Owner().AddComponent<RewardUI>();
     dialog->_canvasGO = canvas->OwnerRef();
     dialog->_title = PanelTitle(*panel);
-    // Below the ribbon the parts that a reward shows stack up in the middle; the hidden ones leave no gap.
-    auto body = CreateUiObject("Body", panel->Owner());
-    body->Stretch(20, 28, 20, 108);
-    auto column = body->Owner().AddComponent<VerticalLayout>();
-    column->SetSpacing(12);
-    column->SetChildAlignment({0.5f, 0.5f});
-    auto description = theme::LocalizedLabel(body->Owner(), "Description", "", 36, palette::kCocoa);
-    description->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, 0}, {560, 120});
+    auto description = theme::LocalizedLabel(panel->Owner(), "Description", "", 36, palette::kCocoa);
+    description->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -112}, {560, 110});
+    description->Owner().GetComponent<RectTransform>()->SetPivot({0.5f, 1});
     dialog->_description = description;
 
+    // What the dialog gives stands in one column centred between the description and the buttons:
+    // the runner, or a gift when there is none, then the amounts and the share button.
+    auto body = CreateUiObject("Body", panel->Owner());
+    body->Place({0.5f, 1}, {0, -226}, {600, 452});
+    body->SetPivot({0.5f, 1});
+    auto column = body->Owner().AddComponent<VerticalLayout>();
+    column->SetSpacing(22);
+    column->SetChildAlignment({0.5f, 0.5f});
     Ref<NomletUI2D> icons;
     dialog->_nomlet = RunnerRow(body->Owner(), icons);
     dialog->_nomletUI = icons;
-    auto amounts = Row(body->Owner(), "Amounts", 0, {600, 72}, 24);
+    auto gift = offers::Hero(*body, "RewardGift", "🎁", palette::kSunflower, 0, 200);
+    auto fit = root->Owner().AddComponent<BodyFitsReward>();
+    fit->gift = gift->OwnerRef();
+    fit->runner = dialog->_nomlet._go;
+    auto amounts = Row(body->Owner(), "Amounts", 0, {600, 72}, 14);
     dialog->_gems = CurrencyRow(amounts->Owner(), "RewardGems", "💎", palette::kSky);
     dialog->_tickets = CurrencyRow(amounts->Owner(), "RewardTickets", "🎟️", palette::kPlum);
     dialog->_coins = CurrencyRow(amounts->Owner(), "RewardCoins", "🪙", palette::kSunflower);
+    fit->amounts = amounts->OwnerRef();
+    fit->currencies = {dialog->_gems._go, dialog->_tickets._go, dialog->_coins._go};
 
     auto share = theme::ColorButton(body->Owner(), "RewardShareButton", "", palette::kSky);
     share->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, 0}, {560, 84});
+    share->Owner().GetComponent<RectTransform>()->SetPivot({0.5f, 1});
     auto shareText = share->Owner().GetComponentInChildren<Text>(true);
     shareText->SetFontSize(30);
     shareText->Owner().GetComponent<RectTransform>()->Stretch(84, 4, 20, 4);
@@ -137,7 +172,7 @@ Ref<RewardUI> BuildRewardDialog()
             dialog->OnFacebookClicked();
     });
     share->Owner().SetActive(false);
-    auto buttons = Row(body->Owner(), "Buttons", 0, {600, theme::kButtonHeight}, 24);
+    auto buttons = Row(panel->Owner(), "Buttons", -700, {600, theme::kButtonHeight}, 24);
     Ref<Text> first, second;
     auto ok = Action(buttons->Owner(), "RewardOkButton", palette::kMint, first);
     auto cancel = Action(buttons->Owner(), "RewardSecondButton", palette::kSky, second);

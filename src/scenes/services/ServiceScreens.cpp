@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -67,10 +68,34 @@ protected:
     }
 };
 
-void BuildSpinner(SceneObject& parent)
+/// Keeps the overlay's card no larger than what it holds: the spinner alone in a small card, the spinner
+/// above the message in a wide one. A big empty card looks like something failed to load.
+class CardFitsText : public Component {
+public:
+    Ref<RectTransform> card, spinner;
+    Ref<SceneObject> text;
+
+protected:
+    void LateUpdate() override
+    {
+        if (!card || !spinner || !text)
+            return;
+        const bool message = text->ActiveSelf();
+        if (message == _message)
+            return;
+        _message = message;
+        card->SetSizeDelta(message ? Vec2{600, 400} : Vec2{240, 240});
+        spinner->SetAnchoredPosition({0, message ? 85.0f : 0.0f});
+    }
+
+private:
+    std::optional<bool> _message;
+};
+
+Ref<RectTransform> BuildSpinner(SceneObject& parent)
 {
     auto ring = CreateUiObject("Spinner", parent);
-    ring->Place({0.5f, 0.5f}, {0, 85}, {150, 150}); // turns about its centre
+    ring->Place({0.5f, 0.5f}, {0, 0}, {150, 150}); // turns about its centre
     constexpr int kDots = 8;
     for (int i = 0; i < kDots; ++i) {
         const float angle = 6.2831853f * float(i) / kDots;
@@ -83,6 +108,7 @@ void BuildSpinner(SceneObject& parent)
         image->SetRaycastTarget(false);
     }
     ring->Owner().AddComponent<Spinner>();
+    return ring;
 }
 
 } // namespace
@@ -143,16 +169,20 @@ void BuildLoadingOverlay()
     auto root = theme::CanvasRoot("LoadingCanvas", kLoadingOverlaySortOrder);
     theme::Backdrop(root->Owner());
     auto card = CreateUiObject("Card", root->Owner());
-    card->Place({0.5f, 0.5f}, {0, 0}, {600, 400});
+    card->Place({0.5f, 0.5f}, {0, 0}, {240, 240});
     auto cardImage = card->Owner().AddComponent<ImageView>();
     cardImage->SetSprite(SpriteFactory::Ui().RoundedRect(theme::kCornerRadius));
     cardImage->SetType(ImageView::Type::Sliced);
     cardImage->SetColor(palette::kCream);
-    BuildSpinner(card->Owner());
+    auto spinner = BuildSpinner(card->Owner());
     auto text = theme::Label(card->Owner(), "TextLine", "", 36, palette::kCocoa);
     text->Owner().GetComponent<RectTransform>()->Stretch(36, 24, 36, 215);
     overlay->_textUI = Localized(text);
     text->Owner().SetActive(false);
+    auto fit = card->Owner().AddComponent<CardFitsText>();
+    fit->card = card;
+    fit->spinner = spinner;
+    fit->text = text->OwnerRef();
     overlay->_canvasGO = Inactive(root);
 }
 

@@ -11,14 +11,16 @@ namespace {
 
 constexpr Vec2 kButton{460, theme::kButtonHeight};
 
-Ref<RectTransform> Group(RectTransform& panel, const std::string& name)
+/// A column of buttons standing on the panel's foot; `height` reaches up to the description, and
+/// `alignment` places the buttons in it.
+Ref<RectTransform> Group(RectTransform& panel, const std::string& name, float height, Vec2 alignment)
 {
     auto group = CreateUiObject(name, panel.Owner());
-    group->Place({0.5f, 0}, {0, 40}, {480, 3 * theme::kButtonHeight + 2 * 24});
+    group->Place({0.5f, 0}, {0, 40}, {480, height});
     group->SetPivot({0.5f, 0});
     auto layout = group->Owner().AddComponent<VerticalLayout>();
     layout->SetSpacing(24);
-    layout->SetChildAlignment({0.5f, 0});
+    layout->SetChildAlignment(alignment);
     return group;
 }
 
@@ -43,12 +45,13 @@ Ref<SpeedBoostUI> BuildSpeedBoostOffer()
     ui->_tickerTextUI = theme::Label(offer.panel->Owner(), "SpeedTickerText", "", 52, palette::kTomato);
     ui->_tickerTextUI->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -450}, {300, 70});
 
-    auto free = Group(*offer.panel, "SpeedFreeTry");
+    // The free try stands alone, in the middle of the room that the ticker and the paid buttons share.
+    auto free = Group(*offer.panel, "SpeedFreeTry", 380, {0.5f, 0.5f});
     const offers::WideButton tryIt =
         offers::Wide(free->Owner(), "SpeedFreeTryButton", "🎁", "SPEEDBOOST_UI_FREE_TRY", palette::kMint, kButton);
     ui->_freeTryObj = free->OwnerRef();
 
-    auto paid = Group(*offer.panel, "SpeedPaid");
+    auto paid = Group(*offer.panel, "SpeedPaid", 240, {0.5f, 0});
     const offers::WideButton gems =
         offers::Wide(paid->Owner(), "SpeedGemButton", "", "OFFER_USE_GEMS", palette::kSky, kButton);
     const offers::WideButton video =

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutGroup.h"
+#include "game/data/RemoteDataMgr.h"
 #include "scenes/art/Palette.h"
 #include "scenes/offers/OfferParts.h"
 #include "scenes/theme/Theme.h"
@@ -113,6 +114,31 @@ Ref<RectTransform> Buttons(RectTransform& panel, const std::string& name)
     return group;
 }
 
+/// Shows the offers' gem price, from the game configuration of the last login, on a gem button.
+class GemPrice : public Component {
+public:
+    Ref<Text> number;
+
+protected:
+    void LateUpdate() override
+    {
+        auto data = RemoteDataMgr::_inst();
+        auto config = data ? data->GameConfig() : nullptr;
+        if (!number || !config || config->ufo_boost_gem_price == _shown)
+            return;
+        _shown = config->ufo_boost_gem_price;
+        number->SetText(std::to_string(_shown));
+    }
+
+private:
+    int64_t _shown = -1;
+};
+
+void ShowPrice(const offers::WideButton& button)
+{
+    button.button->Owner().AddComponent<GemPrice>()->number = offers::PriceChip(button, "💎");
+}
+
 template <class F>
 void Bind(const Ref<Button>& button, Ref<UFOBonusUI> offer, F handler)
 {
@@ -172,13 +198,14 @@ Ref<UFOBonusUI> BuildUfoBonus()
     auto boxButtons = Buttons(*box.panel, "GoldenBoxButtons");
     const auto free = offers::Wide(boxButtons->Owner(), "GoldenBoxFree", "🎁", "MISC_FREE", palette::kMint, kButton);
     const auto boxGems =
-        offers::Wide(boxButtons->Owner(), "GoldenBoxGems", "💎", "OFFER_USE_GEMS", palette::kSky, kButton);
+        offers::Wide(boxButtons->Owner(), "GoldenBoxGems", "", "OFFER_USE_GEMS", palette::kSky, kButton);
     const auto boxVideo =
         offers::Wide(boxButtons->Owner(), "GoldenBoxVideo", "▶️", "UFO_BONUS_WATCH_VIDEO", palette::kPlum, kButton);
     const auto boxShare =
         offers::Wide(boxButtons->Owner(), "GoldenBoxShare", "📣", "", palette::kTomato, kButton, false);
     ui->_facebookGoldenButton = boxShare.button;
     ui->_facebookGoldenTextUI = boxShare.caption;
+    ShowPrice(boxGems);
     ui->_freeGoldenButton = free.button;
     ui->_gemGoldenButton = boxGems.button;
     ui->_adGoldenButton = boxVideo.button;
@@ -190,13 +217,14 @@ Ref<UFOBonusUI> BuildUfoBonus()
     ui->_earningBoostText = offers::Body(*rush.panel, "CoinBoostText", "", 336, {560, 130}, 34);
     auto rushButtons = Buttons(*rush.panel, "CoinBoostButtons");
     const auto rushGems =
-        offers::Wide(rushButtons->Owner(), "CoinBoostGems", "💎", "OFFER_USE_GEMS", palette::kSky, kButton);
+        offers::Wide(rushButtons->Owner(), "CoinBoostGems", "", "OFFER_USE_GEMS", palette::kSky, kButton);
     const auto rushVideo =
         offers::Wide(rushButtons->Owner(), "CoinBoostVideo", "▶️", "UFO_BONUS_WATCH_VIDEO", palette::kPlum, kButton);
     const auto rushShare =
         offers::Wide(rushButtons->Owner(), "CoinBoostShare", "📣", "", palette::kTomato, kButton, false);
     ui->_facebookButton = rushShare.button;
     ui->_facebookTextUI = rushShare.caption;
+    ShowPrice(rushGems);
     ui->_gemButton = rushGems.button;
     ui->_adButton = rushVideo.button;
     auto rushClose = offers::CloseCross(*rush.panel, "CoinBoostClose");

@@ -181,7 +181,7 @@ private:
     LocalFileSystem _disk;
 };
 
-enum class Interruption { Kill, Reload, DropReply, FailDisk, DeliverTwice };
+enum class Interruption { Kill, Reload, DropReply, FailDisk, KillUnrecorded, DeliverTwice };
 
 /// Runs until the store has delivered the purchase, which it keeps until the game confirms it.
 void BuyUntilDelivered(test::GameDriver& game, Script script)
@@ -246,6 +246,16 @@ void Interrupt(Interruption step, const std::filesystem::path& data)
         disk.failing = false;
         FileSystem::Install(nullptr);
         break;
+    case Interruption::KillUnrecorded:
+        // No record of the purchase can be written, so the store is never told it was granted; then
+        // the process dies. The store delivers the purchase again at the next start.
+        FileSystem::Install(&disk);
+        disk.failing = true;
+        BuyUntilDelivered(game, {});
+        game.RunFor(8);
+        EXPECT_EQ(game.store().Unconfirmed().size(), 1u) << "nothing is confirmed before its record is saved";
+        std::fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
     case Interruption::DeliverTwice:
         BuyUntilDelivered(game, {.deliverTwice = true});
         ASSERT_TRUE(game.RunUntilReplied([&] { return game.store().Unconfirmed().empty(); }));
@@ -276,6 +286,7 @@ TEST(GemStore, AnInterruptedPurchaseIsGrantedExactlyOnce)
                                                           {Interruption::Reload, "reload"},
                                                           {Interruption::DropReply, "drop the reply"},
                                                           {Interruption::FailDisk, "fail the disk"},
+                                                          {Interruption::KillUnrecorded, "kill before the record"},
                                                           {Interruption::DeliverTwice, "deliver twice"}};
     for (const auto& [step, name] : steps) {
         SCOPED_TRACE(name);

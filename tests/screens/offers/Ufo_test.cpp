@@ -3,6 +3,7 @@
 #include "screens/offers/OfferPlay.h"
 
 #include "app/GameSetup.h"
+#include "game/battle/CombatHUD.h"
 #include "game/home/UFOCtrl.h"
 #include "sandbox/social/SandboxSocialNetwork.h"
 #include "sandbox/social/SocialSheet.h"
@@ -52,6 +53,25 @@ TEST(UfoFlyer, WaitsForTheUnlockLevel)
     game.Step();
     game.Step();
     EXPECT_TRUE(Shown());
+}
+
+TEST(UfoFlyer, IsNeitherSeenNorTappedDuringABattle)
+{
+    const test::TempFolder folder;
+    OfferGame play(folder, test::OpenServer(folder));
+    test::GameDriver& game = play.game;
+    ASSERT_TRUE(game.RunUntil(Shown, 12));
+    game.RunFor(0.3);
+    ASSERT_TRUE(game.Find("UFO"));
+    CombatHUD::_inst()->_canvasGo->SetActive(true); // as the battle's entry shows it
+    game.Step();
+    game.Step();
+    EXPECT_FALSE(game.Find("UFO")) << "the saucer stays with the home table";
+    EXPECT_FALSE(game.Tap("UFO"));
+    CombatHUD::_inst()->_canvasGo->SetActive(false);
+    game.Step();
+    game.Step();
+    EXPECT_TRUE(game.Find("UFO")) << "back home, it flies on";
 }
 
 /// Waits for the UFO and taps it.
