@@ -221,11 +221,14 @@ Ref<MysteryBoxUI> BuildMysteryBox()
     open->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -130}, {320, 300});
     box->_closedChest = closed->OwnerRef();
     box->_openChest = open->OwnerRef();
-    for (const char* name : {"OpenDescription", "ClosedDescription"}) {
-        auto text = theme::LocalizedLabel(panel->Owner(), name, "", 36, palette::kCocoa);
-        // Between the picture and the buttons.
-        text->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -440}, {540, 160});
-        (std::string(name) == "OpenDescription" ? box->_openDescriptionTxt : box->_closedDescriptionTxt) = text;
+    // Each chest carries its own description, between the picture and the buttons, so only the one
+    // of the chest shown is seen.
+    for (const Ref<Text>& chest : {open, closed}) {
+        const bool isOpen = chest == open;
+        auto text = theme::LocalizedLabel(chest->Owner(), isOpen ? "OpenDescription" : "ClosedDescription", "", 36,
+                                          palette::kCocoa);
+        text->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, -10}, {540, 160});
+        (isOpen ? box->_openDescriptionTxt : box->_closedDescriptionTxt) = text;
     }
     auto buttons = Row(panel->Owner(), "Buttons", -620, {580, theme::kButtonHeight}, 24);
     Ref<Text> okCaption, battleCaption;
