@@ -534,7 +534,7 @@ double EnvNumber(const char* name, double fallback)
 TEST(Monkey, SeededRunsFindNoCrashNoDeadEndAndNoDriftFromTheServer)
 {
     const bool longRun = std::getenv("ZB_MONKEY_SEEDS") != nullptr;
-    const auto [first, last] = SeedRange(std::getenv("ZB_MONKEY_SEEDS"), {6, 6});
+    const auto [first, last] = SeedRange(std::getenv("ZB_MONKEY_SEEDS"), {260, 263});
     const double minutes = EnvNumber("ZB_MONKEY_MINUTES", 5);
     const int jobs = std::max(1, int(EnvNumber("ZB_MONKEY_JOBS", 1)));
     const auto base = std::filesystem::temp_directory_path() / ("zorbenna-monkey-" + std::to_string(getpid()));
