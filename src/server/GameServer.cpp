@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -58,6 +60,7 @@ struct GameServer::Impl {
     std::unique_ptr<Services> services;
     httplib::Server http;
     std::thread thread;
+    std::atomic<bool> listenEnded{false};
     std::mutex lock;
     int port = 0;
     bool stopped = false;
@@ -220,7 +223,14 @@ std::unique_ptr<GameServer> GameServer::Start(Options options)
     if (impl->port <= 0)
         throw std::runtime_error("the game server cannot listen on 127.0.0.1 port " + std::to_string(options.port));
     impl->services->baseUrl = "http://127.0.0.1:" + std::to_string(impl->port) + kPrefix;
-    impl->thread = std::thread([raw = impl.get()] { raw->http.listen_after_bind(); });
+    impl->thread = std::thread([raw = impl.get()] {
+        raw->http.listen_after_bind();
+        raw->listenEnded = true;
+    });
+    // The library's stop does nothing before its listener runs; a server stopped at once would
+    // then listen for ever and its Stop would never return.
+    while (!impl->http.is_running() && !impl->listenEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Log::Info("server", "game server on {} with {}", impl->services->baseUrl, options.dbPath);
     return std::unique_ptr<GameServer>(new GameServer(std::move(impl)));
 }

@@ -167,9 +167,11 @@ TEST(LongPlay, TwoHoursWithTwentyBattlesAndReloadsLeaveEverythingLevel)
 
     EXPECT_GE(game.clock().SteadySeconds() - begin, 2 * 3600);
     EXPECT_EQ(end.objects, start.objects);
-    // A request, a timer or a render target may be alive at one measure and not at the other.
+    // A request or a timer may be alive at one measure and not at the other; the GL names vary by a
+    // few with what the last opponents brought (between 281 and 288 over whole runs), while a name
+    // lost a round would add ten.
     EXPECT_LE(end.routines, start.routines + 2);
-    EXPECT_LE(end.gl, start.gl + 2);
+    EXPECT_LE(end.gl, start.gl + 8);
     // The heap settles near its top within the first hour, now a little sooner, now a little later.
     EXPECT_LT(double(end.heap), double(start.heap) * 1.05) << "the heap grew";
 }

@@ -34,6 +34,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/battle/CombatHUD.h"
 #include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/data/RunnerModel.h"
@@ -141,7 +142,8 @@ bool EndsWith(const std::string& text, const std::string& end)
 /// The buttons that close what covers the table, as a player who wants back to it presses them.
 bool ClosesSomething(const std::string& name)
 {
-    for (const char* end : {"Close", "Cancel", "DialogButton", "Ok", "OkButton", "CloseButton", "Skip", "Back"})
+    for (const char* end :
+         {"Close", "Cancel", "CancelButton", "DialogButton", "Ok", "OkButton", "CloseButton", "Skip", "Back", "Home"})
         if (EndsWith(name, end))
             return true;
     return false;
@@ -153,7 +155,8 @@ bool TableOpen(test::GameDriver& game)
     if (!Ready() || LoadingUI::IsShowing() || GenericDialog::IsShowing())
         return false;
     auto field = MainUICtrl::_inst();
-    if (!field || field->_battleOngoing)
+    auto combat = CombatHUD::_inst();
+    if (!field || field->_battleOngoing || (combat && combat->IsActive()))
         return false;
     const auto point = game.ScreenPointOf("Home 0");
     auto home = game.Find("Home 0");
@@ -239,6 +242,7 @@ public:
         }
         if (!_restart)
             EndTrouble();
+        _tally.disturbed = _faults->Disturbed();
         _tally.gameSeconds = _game.clock().SteadySeconds() - start;
     }
 
@@ -530,7 +534,7 @@ double EnvNumber(const char* name, double fallback)
 TEST(Monkey, SeededRunsFindNoCrashNoDeadEndAndNoDriftFromTheServer)
 {
     const bool longRun = std::getenv("ZB_MONKEY_SEEDS") != nullptr;
-    const auto [first, last] = SeedRange(std::getenv("ZB_MONKEY_SEEDS"), {6, 6});
+    const auto [first, last] = SeedRange(std::getenv("ZB_MONKEY_SEEDS"), {260, 263});
     const double minutes = EnvNumber("ZB_MONKEY_MINUTES", 5);
     const int jobs = std::max(1, int(EnvNumber("ZB_MONKEY_JOBS", 1)));
     const auto base = std::filesystem::temp_directory_path() / ("zorbenna-monkey-" + std::to_string(getpid()));

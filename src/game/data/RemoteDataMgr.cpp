@@ -36,6 +36,8 @@ void RemoteDataMgr::Start()
 
 void RemoteDataMgr::OnDestroy()
 {
+    CoroutineMgr::StopCoroutine(_loginCo);
+    _loginCo = nullptr;
     if (_gameCoreSupply && GameCoreServices::Current() == _gameCoreSupply.get())
         GameCoreServices::Install(nullptr);
     if (s_inst.Get() == this)

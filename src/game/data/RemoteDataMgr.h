@@ -234,6 +234,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// The login of this scene; it ends with the scene, so that a reply after a reload never places
+    /// runners on the next scene's table.
+    CoroutineHandle _loginCo;
     Routine DoLogin();
     Routine DoCheckForceUpdate();
     Routine DoReferral();

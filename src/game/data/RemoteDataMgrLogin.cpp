@@ -24,7 +24,8 @@ std::shared_ptr<const RetryPolicy> LoginPolicy()
 
 CoroutineHandle RemoteDataMgr::Login()
 {
-    return CoroutineMgr::StartCoroutine(DoLogin());
+    _loginCo = CoroutineMgr::StartCoroutine(DoLogin());
+    return _loginCo;
 }
 
 CoroutineHandle RemoteDataMgr::CheckForceUpdate()

@@ -23,6 +23,10 @@ RunnerModel::RunnerModel(int32_t level)
 
 bool RemoteDataMgr::CreateRunnerAtHome(const RunnerModelPtr& model, bool dropFromAir, bool saveSlot)
 {
+    // A reply that comes back after a scene reload belongs to the old table: the new scene's login
+    // brings the runner, and placing it too would put it on the table twice.
+    if (_inst().Get() != this)
+        return false;
     auto config = RunnerConfigDB::_inst();
     if (!config || !model->stats || !config->GetStatsForLevel(model->stats->level))
         return false;

@@ -1,6 +1,7 @@
 // The start-up screen and the restart against the real login of the local server.
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/startup/StartUpLoading.h"
@@ -45,11 +46,11 @@ TEST(StartUpScreen, LaterRunsFillTheBarWhileLoggingInAndCloseItFull)
     ASSERT_TRUE(game.Find("LoadingScreen"));
     Ref<SceneObject> bar = game.Find("LoadingBar");
     ASSERT_TRUE(bar);
-    int frames = 1;
-    while (game.Find("LoadingScreen") && frames < 900) {
+    // Counted in the engine's frames: a step of the driver also runs those in which a reply is due.
+    const int64_t first = Time::frameCount() - 1;
+    while (game.Find("LoadingScreen") && Time::frameCount() - first < 900)
         game.Step();
-        ++frames;
-    }
+    const int64_t frames = Time::frameCount() - first;
     EXPECT_TRUE(LoggedIn());
     EXPECT_GE(frames, 30) << "ten quiet frames and twenty of filling";
     EXPECT_LT(frames, 200);
