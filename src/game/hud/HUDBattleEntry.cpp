@@ -104,6 +104,8 @@ Routine HUD::DoOnBattleButtonClicked(std::string opponentId, std::string fbId)
     });
     auto prep = field->PrepForBattleView(opponentId, fbId);
     co_yield prep;
+    if (!field)
+        co_return; // the scene was reloaded while the opponent loaded
     if (!prep.ResultOr(false)) {
         ShowHUD();
         field->ShowAsHomeTrack();
