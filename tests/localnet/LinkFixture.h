@@ -1,8 +1,10 @@
 #pragma once
 // Two or more link users in one process on loopback, each with a discovery identifier of its own,
 // on ports that nothing else holds.
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <random>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -13,14 +15,16 @@
 
 namespace zb::test {
 
-/// A loopback port free for both TCP and UDP right now.
+/// A loopback port free for both TCP and UDP right now. It is taken below the kernel's range of
+/// ephemeral ports, which the other tests' client connections draw from while this one runs.
 inline int FreePort()
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        auto tcp = net::Socket::Create(net::Socket::Kind::Tcp);
-        tcp->Bind({net::IPv4Address::Loopback(), 0});
-        const int port = tcp->LocalEndPoint()->port;
+    static std::atomic<int> next{20000 + static_cast<int>(std::random_device{}() % 10000)};
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int port = 20000 + (next++ - 20000) % 12000;
         try {
+            auto tcp = net::Socket::Create(net::Socket::Kind::Tcp);
+            tcp->Bind({net::IPv4Address::Loopback(), port});
             auto udp = net::Socket::Create(net::Socket::Kind::Udp);
             udp->Bind({net::IPv4Address::Loopback(), port});
             return port;
