@@ -637,6 +637,11 @@ void TrovixIAPManager::UnregisterHandler(const void* callbackKey)
             list.erase(list.begin() + long(i));
 }
 
+size_t TrovixIAPManager::HandlerCount()
+{
+    return S().purchaseHandlers.size();
+}
+
 void TrovixIAPManager::UnregisterHandler(const Registration& registration)
 {
     if (!registration) {

@@ -106,6 +106,8 @@ public:
     /// Removes every registration made with that callback key.
     static void UnregisterHandler(const void* callbackKey);
     static void UnregisterHandler(const Registration& registration);
+    /// The number of handlers registered now, the internal ones included.
+    static size_t HandlerCount();
 
     static void ReAttemptAnyPendingPurchases();
 

@@ -219,6 +219,7 @@ TEST_F(PurchaseRules, NamesAndPricesOfAProduct)
     EXPECT_EQ(bare->DisplayPrice(), "$4.99");
     EXPECT_EQ(PurchasingMgr::PriceText(5), "$0.05");
     EXPECT_EQ(PurchasingMgr::PriceText(1000), "$10.00");
+    EXPECT_EQ(PurchasingMgr().GetIAPOffer("pack"), nullptr) << "before any offer list, no product has an offer";
 }
 
 TEST_F(PurchaseRules, HandlersMayComeAndGoDuringADispatch)

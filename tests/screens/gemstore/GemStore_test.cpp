@@ -1,6 +1,7 @@
 // The gem store played with taps against the sandbox store and the local server: a purchase and a
-// cancel, the dialogs of each store failure, and a purchase interrupted at each step, after which a
-// restart leaves the gems granted exactly once and nothing pending.
+// cancel, the dialogs of each store failure, an award that arrives outside a purchase, the inbox's
+// retries, and a purchase interrupted at each step, after which a restart leaves the gems granted
+// exactly once and nothing pending.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -151,6 +152,110 @@ TEST(GemStore, EachStoreFailureHasItsDialog)
     }
     game.store().SetNetworkReachable(true);
     EXPECT_EQ(ServerGems(game), start);
+}
+
+/// The purchase of that store product checked once more, as a recovery does: its receipt was granted
+/// before, so the server answers that it was.
+PurchaseHandlePtr CheckAgain(const StoreProductPtr& product)
+{
+    auto again = PurchaseHandle::Create(product);
+    again->SetTransactionId(product->transactionID);
+    EXPECT_TRUE(again->AdvanceTransaction(LoadingFromSyncData));
+    EXPECT_TRUE(again->AdvanceTransaction(VerifyingRecovered));
+    return again;
+}
+
+TEST(GemStore, AnAwardFromOutsideTheStoreWaitsForThePurchaseAndShowsOnceARun)
+{
+    const test::TempFolder folder;
+    test::GameDriver game({.dataDir = folder.StoryTold().path()});
+    game.Step();
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    OpenStore(game);
+    ASSERT_TRUE(game.Tap("Buy1"));
+    ASSERT_TRUE(game.RunUntil([&] { return bool(game.Find("StoreSheet")); }));
+    ASSERT_TRUE(game.Tap("SheetBuy"));
+    ASSERT_TRUE(game.RunUntilReplied([&] { return game.Find("GemAward") && !LoadingUI::IsShowing(); }));
+    // The store product as the store delivered it, with this purchase's receipt.
+    auto delivered = std::make_shared<StoreProduct>(*PurchaseHandleRegistry::allPurchaseHandles().back()->storeProduct);
+    ASSERT_TRUE(game.Tap("AwardOk"));
+    ASSERT_TRUE(game.RunUntilReplied(Settled));
+    const int64_t gems = Gems();
+
+    // An award that arrives while the player is in the store's sheet waits, and shows once that
+    // purchase ends, here by a cancel.
+    ASSERT_TRUE(game.Tap("Buy0"));
+    ASSERT_TRUE(game.RunUntil([&] { return bool(game.Find("StoreSheet")); }));
+    PurchaseHandlePtr again = CheckAgain(delivered);
+    ASSERT_TRUE(game.RunUntilReplied([&] { return again->Status() == AlreadyAwarded; }));
+    game.RunFor(1);
+    EXPECT_FALSE(game.Find("GemAward")) << "one purchase at a time";
+    ASSERT_TRUE(game.Tap("SheetCancel"));
+    ASSERT_TRUE(game.RunUntilReplied([&] { return bool(game.Find("GemAward")); }));
+    ASSERT_TRUE(game.Tap("AwardOk"));
+    ASSERT_TRUE(game.RunUntilReplied(Settled));
+    EXPECT_EQ(ServerGems(game), gems) << "granted before, so nothing more";
+
+    // A reload starts a new store, which hears of every purchase of the run again.
+    const size_t handlers = TrovixIAPManager::HandlerCount();
+    ReloaderMain::Reload();
+    game.Step();
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    game.RunFor(5);
+    EXPECT_FALSE(game.Find("GemAward")) << "an award granted before shows once a run";
+    EXPECT_EQ(TrovixIAPManager::HandlerCount(), handlers) << "the old store left no handler behind";
+}
+
+TEST(GemStore, ARetryFromTheInboxEndsItsOverlay)
+{
+    enum class Given { Nothing, RecordOfAnotherReceipt, PurchaseThatNeverEnds };
+    struct Row {
+        const char* id;
+        Given given;
+        double overlaySeconds; ///< how long the loading overlay stays up
+        bool pendingAfter;     ///< the record still waits for a retry
+    };
+    const Row rows[] = {
+        {"t-none", Given::Nothing, 0, false},
+        // The store holds no receipt of that transaction: a check would post another's.
+        {"t-other", Given::RecordOfAnotherReceipt, 0, true},
+        {"t-wait", Given::PurchaseThatNeverEnds, 30, false},
+    };
+    const test::TempFolder folder;
+    test::GameDriver game({.dataDir = folder.StoryTold().path()});
+    game.Step();
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    ASSERT_TRUE(game.RunUntilReplied([] { return !LoadingUI::IsShowing(); }));
+    auto ns = TrovixIAPSyncNamespace::Inst();
+    ASSERT_FALSE(TrovixIAPManager::GetProducts().empty());
+    const ProductHandlePtr product = TrovixIAPManager::GetProducts().front();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        if (row.given == Given::RecordOfAnotherReceipt) {
+            auto record = std::make_shared<IAPPendingTransactionSyncData>();
+            record->productId->SetData(product->ShortProductId());
+            record->SetStatusData(Verifying);
+            ns->transactions2->Add(row.id, record);
+        }
+        PurchaseHandlePtr live;
+        if (row.given == Given::PurchaseThatNeverEnds) {
+            live = PurchaseHandle::Create(product->ShortProductId());
+            live->SetTransactionId(row.id);
+        }
+        PurchasingMgr::_inst()->RetryPurchase(row.id, nullptr);
+        if (row.overlaySeconds > 0) {
+            EXPECT_TRUE(LoadingUI::IsShowing());
+            game.RunFor(row.overlaySeconds - 1);
+            EXPECT_TRUE(LoadingUI::IsShowing()) << "the purchase may still end";
+            game.RunFor(2);
+        }
+        EXPECT_FALSE(LoadingUI::IsShowing());
+        game.RunFor(3);
+        EXPECT_FALSE(LoadingUI::IsShowing());
+        EXPECT_EQ(ns->IsPurchasePending(row.id), row.pendingAfter);
+        if (row.given != Given::PurchaseThatNeverEnds)
+            EXPECT_FALSE(PurchaseHandleRegistry::FindPurchaseHandle(row.id)) << "nothing was checked";
+    }
 }
 
 /// A disk that fails every write while it is failing.
