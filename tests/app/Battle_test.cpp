@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -363,7 +364,20 @@ TEST_F(BattlePlay, PicturesOfTheLineUpTheHelpARaceALossAndAWin)
     ASSERT_TRUE(game().Tap("HelpClose"));
     game().RunFor(0.5);
     ASSERT_TRUE(game().Tap("StartButton"));
-    game().RunFor(6);
+    // The two runners of the race in view, clear of the cards above and the banner below.
+    const auto bothInView = [] {
+        const auto field = MainUICtrl::_inst();
+        const auto camera = Camera::Main();
+        for (const auto& racer : {field->_attacker, field->_defender}) {
+            if (!racer || !racer->_model || !racer->_model->is_running || !camera)
+                return false;
+            const Vec2 at = Vec2(camera->WorldToScreenPoint(racer->transform().Position())) / camera->TargetSize();
+            if (at.x < 0.1f || at.x > 0.9f || at.y < 0.35f || at.y > 0.65f)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(game().RunUntil(bothInView, 30));
     game().Picture("battle-race.png");
     ASSERT_TRUE(game().RunUntilReplied(ResultShown));
     game().RunFor(1.5);
