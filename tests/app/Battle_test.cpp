@@ -22,6 +22,7 @@
 #include "game/views/NomletUI.h"
 #include "scenes/tutorial/TutorialLayer.h"
 #include "screens/battle/BattleEndUI.h"
+#include "screens/tutorial/QuestTutorialShow.h"
 #include "screens/tutorial/TutorialMgr.h"
 #include "support/GameDriver.h"
 #include "support/ServerAssets.h"
@@ -448,6 +449,10 @@ TEST_F(BattlePlay, TheFirstBattlesGuidanceShowsTheRealRunnersAndLeavesTheResults
     game().RunFor(1);
     ASSERT_TRUE(game().Tap("WinHome"));
     ExpectBackAtAWorkingTable();
+    // The quest guidance's panel at home: its icon above its text.
+    tutorial->_questShow->Owner().SetActive(true);
+    game().RunFor(0.5);
+    game().Picture("quest-guidance.png");
 }
 
 } // namespace

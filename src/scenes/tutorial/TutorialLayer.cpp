@@ -263,10 +263,11 @@ Ref<QuestTutorialShow> QuestPanel(SceneObject& canvas, const Ref<SceneObject>& q
     theme::Rounded(*face, 32, palette::kCream)->SetRaycastTarget(false);
     auto icon = theme::Label(face->Owner(), "QuestTutorialIcon", "📜", 96, palette::kWhite);
     icon->SetRaycastTarget(false);
-    icon->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -64}, {100, 100});
+    // The icon above, the text below it: 24..124 and 140..280 of the face's 310 points.
+    icon->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -24}, {100, 100});
     auto text = theme::Label(face->Owner(), "QuestTutorialText", "TUT_QUEST_UNLOCK", 34, palette::kCocoa);
     text->SetRaycastTarget(false);
-    text->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 30}, {540, 150});
+    text->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 30}, {540, 140});
     auto show = holder->Owner().AddComponent<QuestTutorialShow>();
     show->_obj = panel->OwnerRef();
     show->_questHudObj = questButton;
