@@ -2,11 +2,13 @@
 // over the line-up and the races to the result screen, and every way back to a working table.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -17,7 +19,11 @@
 #include "game/hud/HUD.h"
 #include "game/runners/RunnerCtrl.h"
 #include "game/startup/StartUpLoading.h"
+#include "game/views/NomletUI.h"
+#include "scenes/tutorial/TutorialLayer.h"
 #include "screens/battle/BattleEndUI.h"
+#include "screens/tutorial/QuestTutorialShow.h"
+#include "screens/tutorial/TutorialMgr.h"
 #include "support/GameDriver.h"
 #include "support/ServerAssets.h"
 #include "support/TempFolder.h"
@@ -343,6 +349,15 @@ TEST_F(BattlePlay, PicturesOfTheLineUpTheHelpARaceALossAndAWin)
     Enter();
     game().RunFor(1);
     game().Picture("battle-lineup.png");
+    // The roster opens, its arrow turned to say it closes, and closes again.
+    const auto arrow = CombatHUD::_inst()->_rosterConfig->_toggleButton;
+    const float down = arrow->transform().LocalEulerAngles().z;
+    ASSERT_TRUE(game().Tap("Toggler"));
+    game().RunFor(1);
+    EXPECT_NEAR(std::abs(arrow->transform().LocalEulerAngles().z - down), 180, 1);
+    game().Picture("battle-roster-open.png");
+    ASSERT_TRUE(game().Tap("Toggler"));
+    game().RunFor(1);
     ASSERT_TRUE(game().Tap("HelpButton"));
     game().RunFor(1);
     EXPECT_TRUE(game().ShowsText("Battles"));
@@ -350,7 +365,20 @@ TEST_F(BattlePlay, PicturesOfTheLineUpTheHelpARaceALossAndAWin)
     ASSERT_TRUE(game().Tap("HelpClose"));
     game().RunFor(0.5);
     ASSERT_TRUE(game().Tap("StartButton"));
-    game().RunFor(6);
+    // The two runners of the race in view, clear of the cards above and the banner below.
+    const auto bothInView = [] {
+        const auto field = MainUICtrl::_inst();
+        const auto camera = Camera::Main();
+        for (const auto& racer : {field->_attacker, field->_defender}) {
+            if (!racer || !racer->_model || !racer->_model->is_running || !camera)
+                return false;
+            const Vec2 at = Vec2(camera->WorldToScreenPoint(racer->transform().Position())) / camera->TargetSize();
+            if (at.x < 0.1f || at.x > 0.9f || at.y < 0.35f || at.y > 0.65f)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(game().RunUntil(bothInView, 30));
     game().Picture("battle-race.png");
     ASSERT_TRUE(game().RunUntilReplied(ResultShown));
     game().RunFor(1.5);
@@ -366,6 +394,65 @@ TEST_F(BattlePlay, PicturesOfTheLineUpTheHelpARaceALossAndAWin)
     game().Picture("battle-result-won.png");
     ASSERT_TRUE(game().Tap("WinHome"));
     ExpectBackAtAWorkingTable();
+}
+
+/// The levels that a card of the first battle's guidance shows, plate by plate; 0 for an empty plate.
+std::vector<int> CardLevels(test::GameDriver& game, const std::string& card)
+{
+    std::vector<int> levels;
+    for (int i = 0; i < SelectRoster::kRacers; ++i) {
+        const auto plate = game.Find(card + "Runner" + std::to_string(i));
+        const auto picture = plate ? plate->GetComponentInChildren<NomletUI2D>() : Ref<NomletUI2D>{};
+        int shown = 0;
+        for (size_t level = 0; picture && level < picture->_imgObjs.size(); ++level)
+            if (picture->_imgObjs[level] && picture->_imgObjs[level]->ActiveSelf())
+                shown = int(level) + 1;
+        levels.push_back(shown);
+    }
+    return levels;
+}
+
+TEST_F(BattlePlay, TheFirstBattlesGuidanceShowsTheRealRunnersAndLeavesTheResultsButtonsFree)
+{
+    Boot({.lineUp = {1, 1}}, 3, {}, true);
+    Enter();
+    const size_t objectsInBattle = ObjectsBesideRunners();
+    // The guidance of a player who has not battled yet, over the line-up of the first battle.
+    BuildTutorialLayer();
+    game().Step();
+    _objects += ObjectsBesideRunners() - objectsInBattle;
+    auto tutorial = TutorialMgr::_inst();
+    ASSERT_TRUE(tutorial);
+    tutorial->SetEverBattled(false);
+    Data().GameConfig()->tutorial_battle_id = Data()._opponent->id;
+    tutorial->CheckAndShowTutorialForBattle(Data()._opponent);
+    game().RunFor(1);
+    ASSERT_TRUE(game().Tap("TutorialBanner"));
+    game().RunFor(1);
+    EXPECT_EQ(CardLevels(game(), "TutorialRivals"), (std::vector<int>{1, 1, 0}));
+    game().Picture("battle-guide-rivals.png");
+    ASSERT_TRUE(game().Tap("TutorialBanner"));
+    game().RunFor(1);
+    EXPECT_EQ(CardLevels(game(), "TutorialRacers"), (std::vector<int>{1, 1, 1}));
+    game().Picture("battle-guide-racers.png");
+    for (int message = 0; message < 2; ++message) {
+        ASSERT_TRUE(game().Tap("TutorialBanner"));
+        game().RunFor(1);
+    }
+    Race(false);
+    ASSERT_TRUE(ResultShown());
+    ASSERT_TRUE(game().ShowsText("You won your first battle!"));
+    game().Picture("battle-guide-end.png");
+    for (const char* button : {"WinHome", "WinNextBattle"})
+        EXPECT_TRUE(game().Reaches(*game().ScreenPointOf(button), *game().Find(button))) << button << " is covered";
+    ASSERT_TRUE(game().Tap("TutorialBanner"));
+    game().RunFor(1);
+    ASSERT_TRUE(game().Tap("WinHome"));
+    ExpectBackAtAWorkingTable();
+    // The quest guidance's panel at home: its icon above its text.
+    tutorial->_questShow->Owner().SetActive(true);
+    game().RunFor(0.5);
+    game().Picture("quest-guidance.png");
 }
 
 } // namespace

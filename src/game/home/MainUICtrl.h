@@ -54,6 +54,10 @@ public:
     float _outFOV = 75;
     float _inFOV = 60 * 106.0f / 150;
     TweenHandle _camtween;
+    /// The line-up looks further down the table than home and the races, so that the defenders' row
+    /// stands clear above the roster panel.
+    Vec3 _homeCamPos{0}, _lineUpCamShift{0, -20, 0};
+    TweenHandle _campan;
     Vec3 _startPos{4000, 0, 0}, _startRot{0, 0, 45};
     Vec3 _endPos{-4000, 0, 0}, _endRot{0, 0, -45};
     int _enemySlots[5] = {9, 10, 11, 3, 5};
@@ -125,6 +129,8 @@ private:
     int FreeDropLevel() const;
     void ShowPot();
     void WakeBattleSide();
+    /// Moves the camera to the line-up's view or back to its own place.
+    void FrameLineUp(bool lineUp, float time, float delay = 0);
     Routine DoHideHomeTrack();
     Routine DoHideAsCombatTrack();
     Routine DoPrepForBattleView(std::string opponentId, std::string fbId);

@@ -64,8 +64,10 @@ bool IsRunning(const Ref<RunnerCtrl>& racer)
 void MainUICtrl::WakeBattleSide()
 {
     _mainCam = Camera::Main();
-    if (_mainCam)
+    if (_mainCam) {
         _originalFOV = _mainCam->fieldOfView;
+        _homeCamPos = _mainCam->transform().LocalPosition();
+    }
     _outFOV = _originalFOV * 1.25f;
     _inFOV = _originalFOV * 106 / 150;
 }
@@ -90,6 +92,17 @@ TweenHandle MainUICtrl::CamTween(float end, float time)
                             self->_camtween = {};
                     });
     return _camtween;
+}
+
+void MainUICtrl::FrameLineUp(bool lineUp, float time, float delay)
+{
+    if (_campan.IsRunning())
+        _campan.Cancel();
+    _campan = {};
+    if (_mainCam)
+        _campan = Tween::MoveLocal(_mainCam->OwnerRef(), _homeCamPos + (lineUp ? _lineUpCamShift : Vec3(0)), time)
+                      .SetEase(Ease::OutSine)
+                      .SetDelay(delay);
 }
 
 void MainUICtrl::SlideTrack(Vec3 pos, Vec3 rot, Ease ease, TweenHandle* rotation)
@@ -139,6 +152,7 @@ void MainUICtrl::ShowAsCombatTrack()
         _trackUI->SetActive(true);
     SlideTrack(Vec3(0), Vec3(0), Ease::OutBack);
     CamTween(_inFOV, 0.8f).SetDelay(0.8f);
+    FrameLineUp(true, 0.8f, 0.8f);
 }
 
 Routine MainUICtrl::DoHideHomeTrack()
@@ -159,6 +173,7 @@ CoroutineHandle MainUICtrl::HideAsCombatTrack()
 Routine MainUICtrl::DoHideAsCombatTrack()
 {
     CamTween(_originalFOV, kSlide);
+    FrameLineUp(false, kSlide);
     TweenHandle turn;
     SlideTrack(_startPos, _startRot, Ease::InBack, &turn);
     while (turn.IsRunning())
@@ -266,6 +281,7 @@ Routine MainUICtrl::DoStartBattle(Ref<SelectRoster> config, Ref<CombatHUD> hud)
         order.push_back(index);
     }
     CamTween(_outFOV, kSlide);
+    FrameLineUp(false, kSlide);
     auto db = RunnerConfigDB::_inst();
     for (const auto& model : roster) {
         auto racer = db ? db->InstantiateFromModel(model) : Ref<RunnerCtrl>();

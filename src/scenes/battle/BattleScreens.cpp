@@ -215,13 +215,14 @@ void BuildRoster(CombatHUD& hud, SceneObject& root, const RunnerStage& stage)
         slot->_rosterCtrl = roster;
         roster->_slots.push_back(slot);
     }
-    auto toggle = theme::RoundButton(panelRect->Owner(), "Toggler", "▲", "", palette::kPlum, 76);
+    // The arrow points down while the panel is up and turns over while it is down, so that it
+    // always points where a tap moves the panel.
+    auto toggle = theme::RoundButton(panelRect->Owner(), "Toggler", "▼", "", palette::kPlum, 76);
     toggle->Owner().GetComponent<RectTransform>()->Place({1, 1}, {-12, 36}, {76, 76});
     roster->_toggleButtonBtn = toggle;
-    roster->_toggleButton =
-        toggle->Owner().transform().ChildCount() > 0
-            ? RefOf(toggle->Owner().transform().Child(toggle->Owner().transform().ChildCount() - 1).Owner())
-            : toggle->OwnerRef();
+    Transform* arrow = toggle->Owner().transform().Find("Content/Icon");
+    roster->_toggleButton = arrow ? RefOf(arrow->Owner()) : toggle->OwnerRef();
+    roster->_toggleButton->transform().SetLocalEulerAngles({0, 0, 180});
     roster->_toggleFrame =
         Card(panelRect->Owner(), "ToggleFrame", {0.5f, 1}, {0, -4}, {690, 8}, palette::kPlum)->OwnerRef();
     roster->_toggleFrame->SetActive(false);

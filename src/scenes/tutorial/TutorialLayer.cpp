@@ -11,8 +11,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SpriteFactory.h"
 #include "game/battle/CombatHUD.h"
+#include "game/battle/SelectRoster.h"
+#include "game/home/MainUICtrl.h"
 #include "game/home/UFOCtrl.h"
 #include "game/hud/HUD.h"
+#include "game/runners/RunnerCtrl.h"
 #include "game/views/NomletUI.h"
 #include "scenes/art/NomletIcons.h"
 #include "scenes/art/Palette.h"
@@ -132,9 +135,10 @@ Ref<T> ComponentOf(const std::string& name)
 /// offsets from the middle of the screen, chosen so that it never covers what the finger shows.
 std::vector<TutorialMgr::Entry> Entries()
 {
-    constexpr Vec3 kMiddle{0, 0, 0};        ///< over the middle homes, which a first run leaves empty
-    constexpr Vec3 kLow{0, -480, 0};        ///< over the quick buy and the chest, under the start line
-    constexpr Vec3 kUnderPanel{0, -540, 0}; ///< under an offer's panel, whose buttons it leaves free
+    constexpr Vec3 kMiddle{0, 0, 0};            ///< over the middle homes, which a first run leaves empty
+    constexpr Vec3 kLow{0, -480, 0};            ///< over the quick buy and the chest, under the start line
+    constexpr Vec3 kUnderDefenders{0, -150, 0}; ///< under the battle's defenders, above the card of runners
+    constexpr Vec3 kUnderPanel{0, -540, 0};     ///< under an offer's or a result's panel, clear of its buttons
     return {
         {"welcome", "TUT_WELCOME", kMiddle, 0.5f, false},
         {"buyFirst", "TUT_BUY_FIRST", kMiddle, 0.5f, true},
@@ -149,10 +153,10 @@ std::vector<TutorialMgr::Entry> Entries()
         {"clickToRecall", "TUT_CLICK_TO_RECALL", kLow, 0.5f, true},
         {"freeTapSpeed", "TUT_FREE_TAP_SPEED", kUnderPanel, 0.5f, false},
         {"battle1", "TUT_BATTLE_1", kMiddle, 0.5f, false},
-        {"battle2", "TUT_BATTLE_2", kMiddle, 0.5f, true},
-        {"battle3", "TUT_BATTLE_3", kMiddle, 0.5f, true},
+        {"battle2", "TUT_BATTLE_2", kUnderDefenders, 0.5f, true},
+        {"battle3", "TUT_BATTLE_3", kUnderDefenders, 0.5f, true},
         {"battle4", "TUT_BATTLE_4", kMiddle, 0.5f, true},
-        {"battleEnd", "TUT_BATTLE_END", kLow, 0.5f, false},
+        {"battleEnd", "TUT_BATTLE_END", kUnderPanel, 0.5f, false},
     };
 }
 
@@ -181,33 +185,58 @@ Ref<SceneObject> Banner(SceneObject& canvas, Ref<Text>& text)
     return banner->OwnerRef();
 }
 
-/// Three runners on a card with a caption: who races whom in the first battle.
+/// Three runners on a card with a caption: who races whom in the first battle, read from the
+/// battle each time the card shows. A plate without a runner stays empty.
 class ShowsRunners : public Component {
 public:
     std::vector<Ref<NomletUI2D>> pictures;
-    std::vector<int> levels;
+    std::function<std::vector<int>()> levels;
 
 protected:
     void OnEnable() override
     {
-        for (size_t i = 0; i < pictures.size() && i < levels.size(); ++i)
-            if (pictures[i])
-                pictures[i]->SpawnNomlet(levels[i]);
+        const std::vector<int> shown = levels ? levels() : std::vector<int>{};
+        for (size_t i = 0; i < pictures.size(); ++i)
+            if (pictures[i]) {
+                if (i < shown.size())
+                    pictures[i]->SpawnNomlet(shown[i]);
+                else
+                    pictures[i]->DestroyNomlet();
+            }
     }
 };
 
+std::vector<int> DefenderLevels()
+{
+    std::vector<int> levels;
+    if (const Ref<MainUICtrl> field = MainUICtrl::_inst())
+        for (const auto& defender : field->_defenders)
+            if (defender && defender->_model)
+                levels.push_back(defender->_model->Level());
+    return levels;
+}
+
+std::vector<int> RacerLevels(const Ref<SelectRoster>& roster)
+{
+    std::vector<int> levels;
+    if (roster)
+        for (const auto& racer : roster->GetCombatRoster())
+            levels.push_back(racer->Level());
+    return levels;
+}
+
 Ref<SceneObject> RunnerCard(SceneObject& canvas, const std::string& name, const std::string& captionKey, Color color,
-                            std::vector<int> levels)
+                            std::function<std::vector<int>()> levels)
 {
     auto card = CreateUiObject(name, canvas);
-    card->Place({0.5f, 0.5f}, {0, -230}, {560, 250});
+    card->Place({0.5f, 0.5f}, {0, -370}, {560, 250}); // under the banner, over the roster
     theme::Rounded(*card, 36, color)->SetRaycastTarget(false);
     auto caption = theme::LocalizedLabel(card->Owner(), name + "Caption", captionKey, 32, palette::kCream);
     caption->SetRaycastTarget(false);
     caption->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -30}, {520, 50});
     auto shows = card->Owner().AddComponent<ShowsRunners>();
     const art::NomletIconSheet sheet = art::BuildNomletIcons();
-    for (size_t i = 0; i < levels.size(); ++i) {
+    for (int i = 0; i < SelectRoster::kRacers; ++i) {
         auto plate = CreateUiObject(name + "Runner" + std::to_string(i), card->Owner());
         plate->Place({0.5f, 0}, {(float(i) - 1) * 170, 24}, {150, 150});
         plate->SetPivot({0.5f, 0});
@@ -234,10 +263,11 @@ Ref<QuestTutorialShow> QuestPanel(SceneObject& canvas, const Ref<SceneObject>& q
     theme::Rounded(*face, 32, palette::kCream)->SetRaycastTarget(false);
     auto icon = theme::Label(face->Owner(), "QuestTutorialIcon", "📜", 96, palette::kWhite);
     icon->SetRaycastTarget(false);
-    icon->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -64}, {100, 100});
+    // The icon above, the text below it: 24..124 and 140..280 of the face's 310 points.
+    icon->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -24}, {100, 100});
     auto text = theme::Label(face->Owner(), "QuestTutorialText", "TUT_QUEST_UNLOCK", 34, palette::kCocoa);
     text->SetRaycastTarget(false);
-    text->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 30}, {540, 150});
+    text->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 30}, {540, 140});
     auto show = holder->Owner().AddComponent<QuestTutorialShow>();
     show->_obj = panel->OwnerRef();
     show->_questHudObj = questButton;
@@ -286,8 +316,10 @@ Ref<TutorialMgr> BuildTutorialLayer()
     world->target = homeFinger;
     world->finger = Finger(follower->Owner(), "HomeFinger", {0, -70}, {0, 1});
     // The battle HUD's buttons, and the fingers and pictures of the first battle.
+    Ref<SelectRoster> roster;
     if (const Ref<SceneObject> battleHud = FindAnywhere("BattleHud"))
         if (const Ref<CombatHUD> combat = battleHud->GetComponent<CombatHUD>()) {
+            roster = combat->_rosterConfig;
             tutorial->_toggleBattleButtonObj = combat->_toggleBattleButtonObj;
             tutorial->_combatButtonObj = combat->_combatButtonObj;
             tutorial->_nextBattleButtonObj = combat->_nextBattleButtonObj;
@@ -302,9 +334,9 @@ Ref<TutorialMgr> BuildTutorialLayer()
                     Finger(combat->_toggleBattleButtonObj->Owner(), "ToggleFinger", {0, 120}, {0, -1});
         }
     tutorial->_battleEnemyNomletGroup =
-        RunnerCard(root->Owner(), "TutorialRivals", "TUT_RIVALS", palette::kPlum, {1, 2, 1});
-    tutorial->_battleMineNomletGroup =
-        RunnerCard(root->Owner(), "TutorialRacers", "TUT_RACERS", palette::kMint, {2, 1, 1});
+        RunnerCard(root->Owner(), "TutorialRivals", "TUT_RIVALS", palette::kPlum, DefenderLevels);
+    tutorial->_battleMineNomletGroup = RunnerCard(root->Owner(), "TutorialRacers", "TUT_RACERS", palette::kMint,
+                                                  [roster] { return RacerLevels(roster); });
     tutorial->_winGoHomeButton = ComponentOf<Button>("WinHome");
     tutorial->_winNextButton = ComponentOf<Button>("WinNextBattle");
 
