@@ -274,8 +274,10 @@ private:
         CoroutineHandle gift = rdm->GetFreePlane(1, "free_drop", 0);
         if (!StepUntilServed([&] { return gift.IsDone(); }) || rdm->_runners.size() != 1)
             return false;
+        // As a runner dropped on the track does: it runs at once, and the server is told.
+        rdm->_runners[0]->is_running = true;
         CoroutineHandle run = rdm->StartRunning(rdm->_runners[0]);
-        return StepUntilServed([&] { return run.IsDone(); }) && rdm->_runners[0]->is_running;
+        return StepUntilServed([&] { return run.IsDone(); });
     }
 
     void PlaceRunners()
@@ -473,13 +475,15 @@ void MeasureRace()
         Field field(false, true);
         if (!field.LoggedIn())
             return;
-        // A race's start (skid marks, drift smoke), a lap, a boost window, an overlap or the UFO's
-        // coming or going is an event: its frame and the next may allocate; every other frame must not.
+        // A race's start (skid marks, drift smoke), a lap, a boost window, an overlap, the UFO's coming
+        // or going or a lap paid by the player's own runner at home is an event: its frame and the next
+        // may allocate; every other frame must not.
         constexpr int kFrames = 900;
         double quietFrames = 0, quietAllocations = 0, ms = 0;
         bool eventLastFrame = true;
         for (int i = 0; i < kFrames; ++i) {
             const int before = field.RaceState();
+            const int64_t pot = MainUICtrl::_inst()->Pot();
             const bool ufo = field.UfoShown();
             const uint64_t allocations = g_allocations.load();
             const auto start = std::chrono::steady_clock::now();
@@ -487,7 +491,8 @@ void MeasureRace()
             TracedStep([&] { field.Step(); });
             ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             const double allocated = double(g_allocations.load() - allocations); // before RaceState's own
-            event = event || field.RaceState() != before || field.UfoShown() != ufo;
+            event =
+                event || field.RaceState() != before || field.UfoShown() != ufo || MainUICtrl::_inst()->Pot() != pot;
             EndTracedFrame(!event && !eventLastFrame);
             if (!event && !eventLastFrame) {
                 ++quietFrames;

@@ -467,18 +467,22 @@ void GlDevice::BeginFrame()
     GpuResources::Queue().clear();
 }
 
-void GlDevice::EnsureRenderTarget(Texture& target)
+void GlDevice::EnsureRenderTarget(Texture& target, bool drawing)
 {
-    if (!target.NeedsGpuCreate())
+    const bool create = target.NeedsGpuCreate();
+    if (!create && (!drawing || target.gpuFramebuffer != 0))
         return;
-    target.gpuGeneration = _generation;
-    GenName(GpuResources::Kind::Texture, &target.gpuHandle);
-    glBindTexture(GL_TEXTURE_2D, target.gpuHandle);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.Width(), target.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (create) {
+        target.gpuGeneration = _generation;
+        GenName(GpuResources::Kind::Texture, &target.gpuHandle);
+        glBindTexture(GL_TEXTURE_2D, target.gpuHandle);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.Width(), target.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     GenName(GpuResources::Kind::Renderbuffer, &target.gpuDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, target.gpuDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.Width(), target.Height());
@@ -487,13 +491,13 @@ void GlDevice::EnsureRenderTarget(Texture& target)
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.gpuHandle, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.gpuDepth);
     glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(create ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
 }
 
 void GlDevice::BindTarget(Texture* target)
 {
     if (target && target->IsRenderTarget()) {
-        EnsureRenderTarget(*target);
+        EnsureRenderTarget(*target, true);
         glBindFramebuffer(GL_FRAMEBUFFER, target->gpuFramebuffer);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -530,7 +534,7 @@ void GlDevice::BindTexture(Texture* texture)
     if (!texture)
         texture = _white.get();
     if (texture->IsRenderTarget()) {
-        EnsureRenderTarget(*texture);
+        EnsureRenderTarget(*texture, false);
         glBindTexture(GL_TEXTURE_2D, texture->gpuHandle);
         return;
     }

@@ -72,7 +72,8 @@ private:
     struct Programs;
     void BindTexture(Texture* texture);
     void UploadMesh(const Mesh& mesh);
-    void EnsureRenderTarget(Texture& target);
+    /// Makes a render target's texture, and when `drawing` its framebuffer and depth buffer too.
+    void EnsureRenderTarget(Texture& target, bool drawing);
     void BindDataTexture(DataTexture& texture);
     void BindBones(const std::vector<Mat4>& bones);
     void SetShaderUniforms(const Material& material);

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/render/GpuResources.h"
 
@@ -23,6 +24,12 @@ Texture::~Texture()
     GpuResources::Release(gpuGeneration, GpuResources::Kind::Texture, gpuHandle);
     GpuResources::Release(gpuGeneration, GpuResources::Kind::Framebuffer, gpuFramebuffer);
     GpuResources::Release(gpuGeneration, GpuResources::Kind::Renderbuffer, gpuDepth);
+}
+
+void Texture::ReleaseDrawingBuffers()
+{
+    GpuResources::Release(gpuGeneration, GpuResources::Kind::Framebuffer, std::exchange(gpuFramebuffer, 0));
+    GpuResources::Release(gpuGeneration, GpuResources::Kind::Renderbuffer, std::exchange(gpuDepth, 0));
 }
 
 bool Texture::NeedsGpuCreate() const

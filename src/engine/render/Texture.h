@@ -43,6 +43,9 @@ public:
     uint32_t gpuDepth = 0;
     /// The device generation (see GpuResources) that made the names above.
     uint32_t gpuGeneration = 0;
+    /// A render texture that is drawn for good lets its framebuffer and depth buffer go; it is still
+    /// shown, and drawing into it again makes them anew.
+    void ReleaseDrawingBuffers();
     /// True when the GPU copy must be made anew (first use, or a new device).
     bool NeedsGpuCreate() const;
     /// Tiles when sampled outside [0, 1] (a table cloth); clamps otherwise.

@@ -35,8 +35,9 @@ Routine MainUICtrl::DoFreeDrop()
             co_yield nullptr;
         while (_pauseFreeDrop)
             co_yield nullptr;
+        // A paused drop would reserve a home only to release it: the try is skipped at once.
         auto homes = HomeMgr::_inst();
-        if (_rdm && homes && homes->IsEmptySpaceAvailable())
+        if (_rdm && homes && homes->IsEmptySpaceAvailable() && _rdm->FreeSpawningPauseCount() == 0)
             co_yield _rdm->GetFreePlane(FreeDropLevel(), "free_drop", -1);
     }
 }

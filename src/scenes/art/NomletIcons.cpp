@@ -27,6 +27,8 @@ protected:
     {
         if (_drawn) {
             Owner().SetActive(false);
+            if (texture)
+                texture->ReleaseDrawingBuffers(); // the icons stay as drawn
             return;
         }
         _drawn = Engine::Exists() && Engine::Get().IsRendering();

@@ -58,6 +58,27 @@ TEST_F(GlRenderTest, UiShowsARenderTextureDrawnTheSameFrame)
     EXPECT_EQ(renderer->Stats().drawCalls, 2u);
 }
 
+TEST_F(GlRenderTest, ARenderTextureThatLetItsDrawingBuffersGoStillShowsAndCanBeDrawnAgain)
+{
+    MakeCamera(Color::Hex(0x000000));
+    auto offscreen = MakeCamera(Color::Hex(0x3CC49A));
+    const auto texture = Texture::RenderTarget(32, 32);
+    offscreen->targetTexture = texture;
+    UiDrawList list;
+    list.AddQuad({0, 0, 30, 30}, {0, 0, 1, 1}, Color{1, 1, 1, 1}, texture.get());
+    UiLayerRegistry::Register(&list, 0);
+    Frame();
+    offscreen->SetEnabled(false);
+    texture->ReleaseDrawingBuffers();
+    EXPECT_EQ(texture->gpuFramebuffer, 0u);
+    EXPECT_EQ(At(Frame(), 10, 150), (Rgb{0x3C, 0xC4, 0x9A})); // the picture stays as drawn
+    offscreen->backgroundColor = Color::Hex(0xFFC533);
+    offscreen->SetEnabled(true);
+    const Image image = Frame();
+    UiLayerRegistry::Unregister(&list);
+    EXPECT_EQ(At(image, 10, 150), (Rgb{0xFF, 0xC5, 0x33}));
+}
+
 TEST_F(GlRenderTest, APanelThatHidesTheScreenLeavesOnlyRenderTexturesAndWhatLiesOverItToDraw)
 {
     MakeCamera(Color::Hex(0x000000));
