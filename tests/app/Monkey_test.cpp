@@ -163,13 +163,18 @@ bool TableOpen(test::GameDriver& game)
     return home && point && game.Reaches(*point, *home);
 }
 
-/// The home of a runner that sits there (one out on the track cannot be dragged), or -1.
-int SittingRunnerSlot()
+/// A runner that sits in its home (one out on the track cannot be dragged), or none.
+RunnerModelPtr SittingRunner()
 {
     for (const RunnerModelPtr& runner : Data()->_runners)
         if (runner && !runner->is_running && runner->slot >= 0 && runner->slot < PlayerModel::MAX_SLOTS)
-            return runner->slot;
-    return -1;
+            return runner;
+    return nullptr;
+}
+
+bool Holds(const RunnerModelPtr& runner)
+{
+    return std::find(Data()->_runners.begin(), Data()->_runners.end(), runner) != Data()->_runners.end();
 }
 
 /// The runners as "id level slot", sorted, and the wallet, as the game or the server holds them.
@@ -401,16 +406,18 @@ private:
         const size_t before = Data()->_runners.size();
         auto menu = Menu3D::Inst();
         if (!menu || !menu->CanQuickBuy() || !_game.Tap("QuickBuyButton")) {
-            const int slot = SittingRunnerSlot();
-            if (slot < 0)
+            const RunnerModelPtr runner = SittingRunner();
+            if (!runner)
                 return; // no coins and every runner out on the track: nothing to play, nothing stuck
-            ASSERT_TRUE(_game.Drag("Home " + std::to_string(slot), "Trash")) << Screen();
-            ASSERT_TRUE(_game.RunUntil([&] { return Data()->_runners.size() < before; }, 5))
-                << "the bin takes no runner: " << Screen();
+            ASSERT_TRUE(_game.Drag("Home " + std::to_string(runner->slot), "Trash")) << Screen();
+            // A free drop may fill the home again at once, so the count proves nothing.
+            ASSERT_TRUE(_game.RunUntil([&] { return !Holds(runner); }, 5)) << "the bin takes no runner: " << Screen();
             return;
         }
+        // The buy waits its turn behind the spawns sent in the trouble; a request may take three
+        // attempts of half a minute each.
         const bool landed =
-            _game.RunUntil([&] { return Data()->_runners.size() > before || GenericDialog::IsShowing(); }, 30);
+            _game.RunUntil([&] { return Data()->_runners.size() > before || GenericDialog::IsShowing(); }, 300);
         ASSERT_TRUE(landed) << "a quick buy after the trouble brings nothing: " << Screen();
         if (GenericDialog::IsShowing()) // too few coins, say
             _game.Tap("DialogButton");
@@ -440,6 +447,11 @@ private:
         std::string out = ::testing::PrintToString(_game.Texts());
         for (const auto& [name, point] : ReachableButtons(_game))
             out += " <" + name + ">";
+        // What holds the table, if anything.
+        out += " | ready " + std::to_string(Ready()) + ", overlay " + std::to_string(LoadingUI::RefCount()) +
+               ", dialog " + std::to_string(GenericDialog::IsShowing()) + ", spawning " +
+               std::to_string(Data()->IsSpawning()) + ", requests under way " +
+               std::to_string(HttpWebRequestProcessor::UnderWay());
         return out;
     }
 

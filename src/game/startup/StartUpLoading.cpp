@@ -56,12 +56,16 @@ void StartUpLoading::Awake()
 
 void StartUpLoading::Start()
 {
-    CoroutineMgr::StartCoroutine(DoShowLoading());
+    _showCo = CoroutineMgr::StartCoroutine(DoShowLoading());
 }
 
 void StartUpLoading::OnDestroy()
 {
     ReleaseInstance(s_inst, *this);
+    // The loading screen ends with its scene: left running, it would hold the next scene's overlay
+    // and that scene's own loading screen would wait on it for ever.
+    CoroutineMgr::StopCoroutine(_showCo);
+    _showCo = nullptr;
 }
 
 Routine StartUpLoading::DoStory()
