@@ -149,10 +149,12 @@ bool ClosesSomething(const std::string& name)
     return false;
 }
 
-/// Whether the table lies open: logged in, no overlay or dialog, and a press on a home reaches it.
+/// Whether the table lies open: logged in, no overlay, dialog or anything else a player would close
+/// (a reward, say, which leaves the homes in reach), and a press on a home reaches it.
 bool TableOpen(test::GameDriver& game)
 {
-    if (!Ready() || LoadingUI::IsShowing() || GenericDialog::IsShowing())
+    if (!Ready() || LoadingUI::IsShowing() || GenericDialog::IsShowing() ||
+        !ReachableButtons(game, &ClosesSomething).empty())
         return false;
     auto field = MainUICtrl::_inst();
     auto combat = CombatHUD::_inst();
@@ -415,9 +417,14 @@ private:
             return;
         }
         // The buy waits its turn behind the spawns sent in the trouble; a request may take three
-        // attempts of half a minute each.
-        const bool landed =
-            _game.RunUntil([&] { return Data()->_runners.size() > before || GenericDialog::IsShowing(); }, 300);
+        // attempts of half a minute each. A reward that a reply from the trouble brings may come up
+        // over the tap first; a player closes it.
+        const bool landed = _game.RunUntil(
+            [&] {
+                return Data()->_runners.size() > before || GenericDialog::IsShowing() ||
+                       !ReachableButtons(_game, &ClosesSomething).empty();
+            },
+            300);
         ASSERT_TRUE(landed) << "a quick buy after the trouble brings nothing: " << Screen();
         if (GenericDialog::IsShowing()) // too few coins, say
             _game.Tap("DialogButton");
@@ -448,7 +455,11 @@ private:
         for (const auto& [name, point] : ReachableButtons(_game))
             out += " <" + name + ">";
         // What holds the table, if anything.
-        out += " | ready " + std::to_string(Ready()) + ", overlay " + std::to_string(LoadingUI::RefCount()) +
+        auto startUp = StartUpLoading::Inst();
+        auto bin = _game.Find("Trash");
+        out += " | bin shown " + std::to_string(bin && bin->ActiveInHierarchy());
+        out += " | logged in " + std::to_string(Data()->IsLoginDone()) + ", start-up screen " +
+               std::to_string(startUp && startUp->IsActive()) + ", overlay " + std::to_string(LoadingUI::RefCount()) +
                ", dialog " + std::to_string(GenericDialog::IsShowing()) + ", spawning " +
                std::to_string(Data()->IsSpawning()) + ", requests under way " +
                std::to_string(HttpWebRequestProcessor::UnderWay());
