@@ -94,6 +94,20 @@ TEST(StartUpScreen, AReloadDuringASlowLoginLeavesOneLoadingScreenThatCloses)
     EXPECT_FALSE(LoadingUI::IsShowing());
 }
 
+TEST(StartUpScreen, StaysUntilTheLoginIsDoneWhenItsOverlayIsLetGoEarly)
+{
+    const test::TempFolder folder;
+    auto faults = std::make_shared<test::ServerFaults>(1);
+    faults->Set(test::ServerFaults::Mode::Slow, 60);
+    test::GameDriver game({.dataDir = folder.StoryTold().path(), .faults = faults});
+    game.RunFor(2);
+    LoadingUI::HideLoadingUI(); // as a routine of a scene gone would
+    game.RunFor(2);
+    EXPECT_TRUE(StartUpLoading::Inst()->IsActive());
+    faults->Set(test::ServerFaults::Mode::None);
+    ASSERT_TRUE(game.RunUntil(test::GameDriver::Ready, 60));
+}
+
 TEST(Reload, AResumeAfterMoreThanTheRebootTimeRestartsTheGame)
 {
     const test::TempFolder folder;
