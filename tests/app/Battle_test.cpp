@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "app/GameSetup.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -281,6 +282,18 @@ TEST_F(BattlePlay, ASkipPaysForAnotherOpponentAndCancelGoesHomeWithoutRefund)
     ExpectBackAtAWorkingTable();
     EXPECT_EQ(CombatHUD::_inst()->_skipCount, 0);
     EXPECT_EQ(Data()._player->tickets, _tickets - 1);
+}
+
+TEST_F(BattlePlay, AReloadWhileTheTrackLeavesForTheNextOpponentEndsTheSkip)
+{
+    Boot({}, 3);
+    Enter();
+    ASSERT_TRUE(game().Tap("SkipButton"));
+    ASSERT_TRUE(game().RunUntilReplied([] { return !LoadingUI::IsShowing(); })) << "the skip is paid";
+    game().engine().GetScene().Load(kReloadScene);
+    game().Step();
+    ASSERT_TRUE(game().RunUntil(Ready, 120));
+    game().RunFor(5); // the skip's routine, which waited on the old track, ends without touching it
 }
 
 TEST_F(BattlePlay, TheNextBattleFromTheResultSpendsATicketAndLoadsAnOpponent)

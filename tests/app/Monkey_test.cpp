@@ -149,10 +149,12 @@ bool ClosesSomething(const std::string& name)
     return false;
 }
 
-/// Whether the table lies open: logged in, no overlay or dialog, and a press on a home reaches it.
+/// Whether the table lies open: logged in, no overlay, dialog or anything else a player would close
+/// (a reward, say, which leaves the homes in reach), and a press on a home reaches it.
 bool TableOpen(test::GameDriver& game)
 {
-    if (!Ready() || LoadingUI::IsShowing() || GenericDialog::IsShowing())
+    if (!Ready() || LoadingUI::IsShowing() || GenericDialog::IsShowing() ||
+        !ReachableButtons(game, &ClosesSomething).empty())
         return false;
     auto field = MainUICtrl::_inst();
     auto combat = CombatHUD::_inst();
@@ -163,13 +165,18 @@ bool TableOpen(test::GameDriver& game)
     return home && point && game.Reaches(*point, *home);
 }
 
-/// The home of a runner that sits there (one out on the track cannot be dragged), or -1.
-int SittingRunnerSlot()
+/// A runner that sits in its home (one out on the track cannot be dragged), or none.
+RunnerModelPtr SittingRunner()
 {
     for (const RunnerModelPtr& runner : Data()->_runners)
         if (runner && !runner->is_running && runner->slot >= 0 && runner->slot < PlayerModel::MAX_SLOTS)
-            return runner->slot;
-    return -1;
+            return runner;
+    return nullptr;
+}
+
+bool Holds(const RunnerModelPtr& runner)
+{
+    return std::find(Data()->_runners.begin(), Data()->_runners.end(), runner) != Data()->_runners.end();
 }
 
 /// The runners as "id level slot", sorted, and the wallet, as the game or the server holds them.
@@ -401,16 +408,23 @@ private:
         const size_t before = Data()->_runners.size();
         auto menu = Menu3D::Inst();
         if (!menu || !menu->CanQuickBuy() || !_game.Tap("QuickBuyButton")) {
-            const int slot = SittingRunnerSlot();
-            if (slot < 0)
+            const RunnerModelPtr runner = SittingRunner();
+            if (!runner)
                 return; // no coins and every runner out on the track: nothing to play, nothing stuck
-            ASSERT_TRUE(_game.Drag("Home " + std::to_string(slot), "Trash")) << Screen();
-            ASSERT_TRUE(_game.RunUntil([&] { return Data()->_runners.size() < before; }, 5))
-                << "the bin takes no runner: " << Screen();
+            ASSERT_TRUE(_game.Drag("Home " + std::to_string(runner->slot), "Trash")) << Screen();
+            // A free drop may fill the home again at once, so the count proves nothing.
+            ASSERT_TRUE(_game.RunUntil([&] { return !Holds(runner); }, 5)) << "the bin takes no runner: " << Screen();
             return;
         }
-        const bool landed =
-            _game.RunUntil([&] { return Data()->_runners.size() > before || GenericDialog::IsShowing(); }, 30);
+        // The buy waits its turn behind the spawns sent in the trouble; a request may take three
+        // attempts of half a minute each. A reward that a reply from the trouble brings may come up
+        // over the tap first; a player closes it.
+        const bool landed = _game.RunUntil(
+            [&] {
+                return Data()->_runners.size() > before || GenericDialog::IsShowing() ||
+                       !ReachableButtons(_game, &ClosesSomething).empty();
+            },
+            300);
         ASSERT_TRUE(landed) << "a quick buy after the trouble brings nothing: " << Screen();
         if (GenericDialog::IsShowing()) // too few coins, say
             _game.Tap("DialogButton");
@@ -440,6 +454,15 @@ private:
         std::string out = ::testing::PrintToString(_game.Texts());
         for (const auto& [name, point] : ReachableButtons(_game))
             out += " <" + name + ">";
+        // What holds the table, if anything.
+        auto startUp = StartUpLoading::Inst();
+        auto bin = _game.Find("Trash");
+        out += " | bin shown " + std::to_string(bin && bin->ActiveInHierarchy());
+        out += " | logged in " + std::to_string(Data()->IsLoginDone()) + ", start-up screen " +
+               std::to_string(startUp && startUp->IsActive()) + ", overlay " + std::to_string(LoadingUI::RefCount()) +
+               ", dialog " + std::to_string(GenericDialog::IsShowing()) + ", spawning " +
+               std::to_string(Data()->IsSpawning()) + ", requests under way " +
+               std::to_string(HttpWebRequestProcessor::UnderWay());
         return out;
     }
 

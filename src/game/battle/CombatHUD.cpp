@@ -242,7 +242,8 @@ Routine CombatHUD::DoOnNextClicked()
         co_return;
     // The swoops of leaving the track and of the next opponent's arrival.
     co_yield field->LeaveBattleTrack();
-    co_yield field->ShowNextOpponent();
+    if (field) // a scene reload ends the battle with the track
+        co_yield field->ShowNextOpponent();
 }
 
 void CombatHUD::OnCancelClicked()
@@ -258,7 +259,8 @@ Routine CombatHUD::DoOnCancelClicked()
 {
     if (auto field = MainUICtrl::_inst()) {
         co_yield field->LeaveBattleTrack();
-        field->BackHome();
+        if (field)
+            field->BackHome();
     }
     _skipCount = 0;
 }
@@ -272,7 +274,8 @@ Routine CombatHUD::DoOnNextBattleClicked()
 {
     if (auto field = MainUICtrl::_inst()) {
         co_yield field->LeaveBattleTrack();
-        field->ShowAsCombatTrack();
+        if (field)
+            field->ShowAsCombatTrack();
     }
 }
 

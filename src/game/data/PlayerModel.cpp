@@ -1,5 +1,6 @@
 #include "game/data/PlayerModel.h"
 
+#include "game/core/Saturate.h"
 #include "game/data/RemoteDataMgr.h"
 #include "platform/Clock.h"
 
@@ -12,7 +13,8 @@ bool PlayerModel::CanPostOnFacebook() const
     auto manager = RemoteDataMgr::_inst();
     auto config = manager ? manager->GameConfig() : nullptr;
     const double hours = config ? config->facebook_post_min_interval : GameConfigModel().facebook_post_min_interval;
-    const double elapsedHours = double(Clock::Current().UnixMillis() - last_facebook_post_time) / 3'600'000.0;
+    const double elapsedHours =
+        double(SaturatingSub(Clock::Current().UnixMillis(), last_facebook_post_time)) / 3'600'000.0;
     return elapsedHours > hours;
 }
 

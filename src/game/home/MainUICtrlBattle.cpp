@@ -228,6 +228,10 @@ Routine MainUICtrl::DoLoadOpponent(std::string opponentId, std::string fbId)
     }
     auto request = rdm->GetOpponent(std::move(opponentId), std::move(fbId));
     co_yield request;
+    if (!config) { // the scene was reloaded while the opponent loaded; its overlay went with it
+        CoroutineMgr::SetReturnValue(false);
+        co_return;
+    }
     auto response = ResponseOf<LoginResultModel>(request);
     // An opponent without a player or without a runner of a known level has nothing to race.
     std::vector<RunnerModelPtr> usable;

@@ -56,12 +56,16 @@ void StartUpLoading::Awake()
 
 void StartUpLoading::Start()
 {
-    CoroutineMgr::StartCoroutine(DoShowLoading());
+    _showCo = CoroutineMgr::StartCoroutine(DoShowLoading());
 }
 
 void StartUpLoading::OnDestroy()
 {
     ReleaseInstance(s_inst, *this);
+    // The loading screen ends with its scene: left running, it would hold the next scene's overlay
+    // and that scene's own loading screen would wait on it for ever.
+    CoroutineMgr::StopCoroutine(_showCo);
+    _showCo = nullptr;
 }
 
 Routine StartUpLoading::DoStory()
@@ -120,13 +124,16 @@ Routine StartUpLoading::DoShowLoading()
     _fraction = 0;
     bool waiting = false;
     for (;;) {
+        auto data = RemoteDataMgr::_inst();
+        // The screen also waits for the login itself: an overlay let go by someone else's mistake
+        // must not close it before the login has succeeded or failed.
         const bool onlyOurs = LoadingUI::RefCount() == 1 && waiting;
-        stopCounter = (!LoadingUI::IsShowing() || onlyOurs) ? stopCounter - 1 : kStopFrames;
+        const bool settled = (!LoadingUI::IsShowing() || onlyOurs) && data && data->IsLoginDone();
+        stopCounter = settled ? stopCounter - 1 : kStopFrames;
         if (!waiting && Time::time() - startTime > _initialLoadTimeout) {
             waiting = true;
             LoadingUI::ShowLoadingUI(kWaitingText);
         }
-        auto data = RemoteDataMgr::_inst();
         if (data && data->_isLoginFailed) {
             co_yield DoFailedLogin(waiting);
             co_return;

@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "framework/routines/CoroutineHandle.h"
 #include "framework/routines/Routine.h"
 
 namespace zb {
@@ -56,6 +57,7 @@ private:
 
     static inline Ref<StartUpLoading> s_inst;
     float _fraction = 0;
+    CoroutineHandle _showCo;
 };
 
 } // namespace zb

@@ -61,7 +61,8 @@ Routine DoPlayNextBattle(std::function<void(bool show)> cover, std::function<voi
     if (leave)
         leave();
     co_yield field->LeaveBattleTrack();
-    co_yield field->ShowNextOpponent();
+    if (field) // a scene reload ends the battle with the track
+        co_yield field->ShowNextOpponent();
 }
 
 } // namespace

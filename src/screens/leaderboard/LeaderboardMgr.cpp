@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/common/TextArgs.h"
 #include "game/common/Widgets.h"
+#include "game/core/Saturate.h"
 #include "game/core/SceneInstance.h"
 #include "game/data/MessageModel.h"
 #include "game/data/RemoteDataMgr.h"
@@ -366,7 +367,7 @@ std::string LeaderboardMgr::GetCountDownString()
 {
     if (!IsEventRunning())
         return {};
-    const int64_t spanMillis = _data->enrollment->end_date - Clock::Current().UnixMillis();
+    const int64_t spanMillis = SaturatingSub(_data->enrollment->end_date, Clock::Current().UnixMillis());
     const int64_t total = std::max<int64_t>(0, spanMillis / 1000); // an ended event reads 00:00:00
     if (_hasRemainingTime && total == _lastRemainingTime)
         return _lastRemainingTimeStr;

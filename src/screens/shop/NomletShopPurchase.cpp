@@ -231,7 +231,8 @@ Routine NomletShop::DoFreeAdCountdown()
         return data && data->_player;
     });
     auto data = RemoteDataMgr::_inst();
-    const int64_t elapsed = (Clock::Current().UnixMillis() - data->_player->last_free_nomlet_ad_watch) / 1000;
+    const int64_t elapsed =
+        SaturatingSub(Clock::Current().UnixMillis(), data->_player->last_free_nomlet_ad_watch) / 1000;
     const int64_t interval = CurrentConfig().free_ad_nomlet_interval;
     if (elapsed < interval) {
         co_yield float(interval - elapsed);

@@ -1,14 +1,17 @@
 // The start-up screen and the restart against the real login of the local server.
 #include <gtest/gtest.h>
 
+#include "app/GameSetup.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/startup/StartUpLoading.h"
 #include "platform/KeyValueSettings.h"
 #include "support/GameDriver.h"
+#include "support/ServerFaults.h"
 #include "support/TempFolder.h"
 #include "ui_services/dialogs/GenericDialog.h"
+#include "ui_services/dialogs/LoadingUI.h"
 
 namespace zb {
 namespace {
@@ -72,6 +75,37 @@ TEST(StartUpScreen, AFailedLoginOffersARestartThatLogsInAgain)
     ASSERT_TRUE(game.RunUntilReplied(LoggedIn));
     EXPECT_FALSE(RemoteDataMgr::_inst() == firstManager) << "the scene was loaded anew";
     EXPECT_FALSE(GenericDialog::IsShowing());
+}
+
+TEST(StartUpScreen, AReloadDuringASlowLoginLeavesOneLoadingScreenThatCloses)
+{
+    // The server holds its replies until both scenes' screens have passed the ten seconds after
+    // which they show the waiting overlay, the first one's only after the reload.
+    const test::TempFolder folder;
+    auto faults = std::make_shared<test::ServerFaults>(1);
+    faults->Set(test::ServerFaults::Mode::Slow, 60);
+    test::GameDriver game({.dataDir = folder.StoryTold().path(), .faults = faults});
+    game.RunFor(5);
+    game.engine().GetScene().Load(kReloadScene);
+    game.Step();
+    game.RunFor(12);
+    faults->Set(test::ServerFaults::Mode::None);
+    ASSERT_TRUE(game.RunUntil(test::GameDriver::Ready, 60)) << "overlay held " << LoadingUI::RefCount() << " times";
+    EXPECT_FALSE(LoadingUI::IsShowing());
+}
+
+TEST(StartUpScreen, StaysUntilTheLoginIsDoneWhenItsOverlayIsLetGoEarly)
+{
+    const test::TempFolder folder;
+    auto faults = std::make_shared<test::ServerFaults>(1);
+    faults->Set(test::ServerFaults::Mode::Slow, 60);
+    test::GameDriver game({.dataDir = folder.StoryTold().path(), .faults = faults});
+    game.RunFor(2);
+    LoadingUI::HideLoadingUI(); // as a routine of a scene gone would
+    game.RunFor(2);
+    EXPECT_TRUE(StartUpLoading::Inst()->IsActive());
+    faults->Set(test::ServerFaults::Mode::None);
+    ASSERT_TRUE(game.RunUntil(test::GameDriver::Ready, 60));
 }
 
 TEST(Reload, AResumeAfterMoreThanTheRebootTimeRestartsTheGame)

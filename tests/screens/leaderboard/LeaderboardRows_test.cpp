@@ -1,6 +1,8 @@
 // The leaderboard's countdown, rows and reply models, without a server.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/json/JsonMapper.h"
@@ -81,6 +83,9 @@ TEST_F(Leaderboard, TheCountdownReadsDaysAndPaddedTimeAndStopsAtZero)
         EventEndingIn(c.millisLeft);
         EXPECT_EQ(_manager->GetCountDownString(), c.expected) << c.millisLeft;
     }
+    EventEndingIn(0);
+    _manager->_data->enrollment->end_date = std::numeric_limits<int64_t>::min(); // a garbled reply
+    EXPECT_EQ(_manager->GetCountDownString(), "00:00:00");
     EXPECT_EQ(Mgr::GetLeading0Number(9), "09");
     EXPECT_EQ(Mgr::GetLeading0Number(10), "10");
 }
