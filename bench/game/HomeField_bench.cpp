@@ -28,6 +28,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -469,21 +470,29 @@ BENCHMARK(BM_SoftwareFrameAgainstAFill)->Iterations(1);
 std::array<double, 3> g_race{};
 std::array<double, 4> g_raceDrawn{};
 
+/// The trigger contacts under way: a racer meeting a break point or the other racer, or leaving it.
+size_t Contacts()
+{
+    auto* physics = Engine::Get().FindSystem<PhysicsSystem>();
+    return physics ? physics->ContactCount() : 0;
+}
+
 void MeasureRace()
 {
     g_race = FromChild<3>([](std::array<double, 3>& out) {
         Field field(false, true);
         if (!field.LoggedIn())
             return;
-        // A race's start (skid marks, drift smoke), a lap, a boost window, an overlap, the UFO's coming
-        // or going or a lap paid by the player's own runner at home is an event: its frame and the next
-        // may allocate; every other frame must not.
+        // A race's start (skid marks, drift smoke), a lap, a trigger contact begun or ended, a boost
+        // window, an overlap, the UFO's coming or going or a lap paid by the player's own runner at home
+        // is an event: its frame and the next may allocate; every other frame must not.
         constexpr int kFrames = 900;
         double quietFrames = 0, quietAllocations = 0, ms = 0;
         bool eventLastFrame = true;
         for (int i = 0; i < kFrames; ++i) {
             const int before = field.RaceState();
             const int64_t pot = MainUICtrl::_inst()->Pot();
+            const size_t contacts = Contacts();
             const bool ufo = field.UfoShown();
             const uint64_t allocations = g_allocations.load();
             const auto start = std::chrono::steady_clock::now();
@@ -491,8 +500,8 @@ void MeasureRace()
             TracedStep([&] { field.Step(); });
             ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             const double allocated = double(g_allocations.load() - allocations); // before RaceState's own
-            event =
-                event || field.RaceState() != before || field.UfoShown() != ufo || MainUICtrl::_inst()->Pot() != pot;
+            event = event || field.RaceState() != before || Contacts() != contacts || field.UfoShown() != ufo ||
+                    MainUICtrl::_inst()->Pot() != pot;
             EndTracedFrame(!event && !eventLastFrame);
             if (!event && !eventLastFrame) {
                 ++quietFrames;

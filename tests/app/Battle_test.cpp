@@ -20,6 +20,8 @@
 #include "game/hud/HUD.h"
 #include "game/runners/RunnerCtrl.h"
 #include "game/startup/StartUpLoading.h"
+#include "game/track/SplineTrack.h"
+#include "game/track/TrackMgr.h"
 #include "game/views/NomletUI.h"
 #include "scenes/tutorial/TutorialLayer.h"
 #include "screens/battle/BattleEndUI.h"
@@ -82,6 +84,17 @@ size_t ObjectsBesideRunners()
     return n;
 }
 
+/// A racer under the battle track at its lane's point of its lap fraction, give or take a bump's
+/// wobble, and not left on its home.
+bool OnBattleTrack(const RunnerCtrl& racer)
+{
+    const auto track = TrackMgr::_inst()->GetTrack("defend");
+    if (!track || racer.transform().Parent() != &track->transform())
+        return false;
+    const Vec3 lane = track->Point(racer._normalizedDistance) * racer._posScale;
+    return glm::distance(racer.transform().LocalPosition(), lane) <= 0.15f * glm::length(lane) + 0.01f;
+}
+
 std::set<std::string> RunnerIds()
 {
     std::set<std::string> ids;
@@ -139,10 +152,19 @@ protected:
     void Race(bool drift)
     {
         ASSERT_TRUE(game().Tap("StartButton"));
-        int drifts = 0;
+        int drifts = 0, racing = 0, offTrack = 0;
         const bool over = game().RunUntilReplied([&] {
             auto field = MainUICtrl::_inst();
             auto attacker = field->_attacker;
+            auto defender = field->_defender;
+            // Both karts of a race lap the battle track, the defender as well as the attacker.
+            const auto running = [](const Ref<RunnerCtrl>& racer) {
+                return racer && racer->_model && racer->_model->is_running;
+            };
+            if (running(attacker) && running(defender)) {
+                ++racing;
+                offTrack += !OnBattleTrack(*attacker) + !OnBattleTrack(*defender);
+            }
             if (drift && attacker && attacker->_canBoost && CombatHUD::_inst()->_handlingButton->Interactable()) {
                 EXPECT_TRUE(game().Tap("HandlingButton"));
                 ++drifts;
@@ -150,6 +172,12 @@ protected:
             return ResultShown() || GenericDialog::IsShowing();
         });
         ASSERT_TRUE(over);
+        EXPECT_GT(racing, 0);
+        EXPECT_EQ(offTrack, 0) << "a racer off the track in " << offTrack << " of " << racing << " frames";
+        // Each race switches its two racers off when it ends.
+        for (const auto& racer : MainUICtrl::_inst()->_defenders)
+            if (racer && racer->_isRace)
+                EXPECT_FALSE(racer->Owner().ActiveSelf());
         if (drift)
             EXPECT_GE(drifts, 9) << "a window at every break point, three a lap";
         game().RunFor(1.5);

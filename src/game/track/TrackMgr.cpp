@@ -9,6 +9,13 @@ namespace zb {
 void TrackMgr::Awake()
 {
     ClaimInstance(s_inst, *this);
+    // A track whose object starts switched off (the battle's) would only register when it first
+    // shows, after the racers that are seated on it before that. Build it now.
+    for (const auto& track : Owner().GetComponentsInChildren<SplineTrack>(true))
+        if (!track->Owner().ActiveInHierarchy()) {
+            track->BuildTrack();
+            track->RebuildSpline();
+        }
 }
 
 void TrackMgr::OnDestroy()

@@ -1,6 +1,7 @@
 #pragma once
 /// TrackMgr: the closed tracks of the play field by name ("main" for the home table, "defend" for
-/// races). Tracks register themselves when they start; runners ask for them by name afterwards.
+/// races). Tracks register themselves when they start, and those below this manager that start
+/// switched off when it wakes; runners ask for them by name afterwards.
 #include <map>
 #include <string>
 
