@@ -75,6 +75,7 @@ in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform float uFlipV;
+uniform float uScaleV;
 uniform int uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -87,7 +88,7 @@ uniform vec3 uCameraPosition;
 out vec4 oColor;
 void main()
 {
-    vec2 uv = vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV));
+    vec2 uv = vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV) * uScaleV);
     vec4 base = uColor * vColor * texture(uTexture, uv);
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
@@ -112,6 +113,7 @@ in vec2 vFill;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform float uFlipV;
+uniform float uScaleV;
 uniform int uFillMode;
 uniform int uReverse;
 uniform float uFillAmount;
@@ -123,7 +125,7 @@ uniform vec4 uCenterAndRadius;
 out vec4 oColor;
 void main()
 {
-    vec2 uv = vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV));
+    vec2 uv = vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV) * uScaleV);
     vec4 base = uColor * vColor * texture(uTexture, uv);
     if (uFillMode == 0) {
         oColor = base;
@@ -219,10 +221,11 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform float uFlipV;
+uniform float uScaleV;
 out vec4 oColor;
 void main()
 {
-    oColor = vColor * texture(uTexture, vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV)));
+    oColor = vColor * texture(uTexture, vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV) * uScaleV));
 }
 )";
 
@@ -338,7 +341,7 @@ void DeleteName(GpuResources::Kind kind, const GLuint* name)
 /// A program that draws meshes, with the places of its uniforms (-1 for those it lacks).
 struct MeshProgram {
     GLuint id = 0;
-    GLint model, viewProjection, normalMatrix, color, texture, flipV, lit, lightDirection, lightColor, ambient,
+    GLint model, viewProjection, normalMatrix, color, texture, flipV, scaleV, lit, lightDirection, lightColor, ambient,
         shadeColor, shadeThreshold, shadeSoftness, rim, cameraPosition, bones;
     GLint fillMode, reverse, fillAmount, start, extent, fadeSize, ratio, centerAndRadius;
     GLint data, dataStride, dataLength, dataOffset, dataMaxValue, channelColors, channelSwitch, background, guidLine,
@@ -353,6 +356,7 @@ struct MeshProgram {
         color = at("uColor");
         texture = at("uTexture");
         flipV = at("uFlipV");
+        scaleV = at("uScaleV");
         lit = at("uLit");
         lightDirection = at("uLightDirection");
         lightColor = at("uLightColor");
@@ -392,7 +396,7 @@ struct GlDevice::Programs {
     MeshProgram fill{kMeshVertex, kFillFragment};
     MeshProgram graph{kMeshVertex, kGraphFragment};
     GLuint ui = Link(kUiVertex, kUiFragment);
-    GLint uiPoints, uiTexture, uiFlipV;
+    GLint uiPoints, uiTexture, uiFlipV, uiScaleV;
 
     const MeshProgram& For(ShaderKind kind, bool skinned) const
     {
@@ -413,6 +417,7 @@ GlDevice::GlDevice()
     p.uiPoints = glGetUniformLocation(p.ui, "uPoints");
     p.uiTexture = glGetUniformLocation(p.ui, "uTexture");
     p.uiFlipV = glGetUniformLocation(p.ui, "uFlipV");
+    p.uiScaleV = glGetUniformLocation(p.ui, "uScaleV");
     _generation = GpuResources::BeginDevice();
     GenName(GpuResources::Kind::Buffer, &_uiVertexBuffer);
     GenName(GpuResources::Kind::Buffer, &_uiIndexBuffer);
@@ -542,25 +547,34 @@ void GlDevice::BindTexture(Texture* texture)
     const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     const Image& pixels = texture->Pixels();
     if (texture->NeedsGpuCreate()) {
+        // A texture that grew lets its smaller GPU copy go before the new one is made. Draws already
+        // sent may still read the old copy, which would keep it alive beside the new one: finish them
+        // first (growing is rare).
+        if (texture->gpuHandle != 0 && texture->gpuGeneration == _generation) {
+            glFinish();
+            DeleteName(GpuResources::Kind::Texture, &texture->gpuHandle);
+        }
+        texture->gpuHandle = 0;
         texture->gpuGeneration = _generation;
+        texture->gpuRows = texture->ResidentRows();
         GenName(GpuResources::Kind::Texture, &texture->gpuHandle);
         glBindTexture(GL_TEXTURE_2D, texture->gpuHandle);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.Width(), pixels.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels.Empty() ? nullptr : pixels.Data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.Width(), std::min(pixels.Height(), texture->gpuRows), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, pixels.Empty() ? nullptr : pixels.Data());
         texture->TakeDirty();
     } else {
         glBindTexture(GL_TEXTURE_2D, texture->gpuHandle);
         const Texture::DirtyArea dirty = texture->TakeDirty();
-        if (!dirty.Empty() && !pixels.Empty()) {
+        if (!dirty.Empty() && !pixels.Empty() && dirty.y0 < texture->gpuRows) {
             glPixelStorei(GL_UNPACK_ROW_LENGTH, pixels.Width());
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, dirty.x0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, dirty.y0);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0, GL_RGBA,
-                            GL_UNSIGNED_BYTE, pixels.Data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, dirty.x0, dirty.y0, dirty.x1 - dirty.x0,
+                            std::min(dirty.y1, texture->gpuRows) - dirty.y0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.Data());
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
@@ -752,6 +766,7 @@ void GlDevice::DrawMesh(const MeshDraw& draw)
     const bool flip = !(material.texture && material.texture->IsRenderTarget());
     glUniform1i(p.texture, 0);
     glUniform1f(p.flipV, flip ? 1.0f : 0.0f);
+    glUniform1f(p.scaleV, material.texture ? material.texture->ResidentScaleV() : 1.0f);
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(draw.model));
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(draw.viewProjection));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
@@ -857,6 +872,7 @@ void GlDevice::DrawUi(const UiDrawList& list, Vec2 points, glm::ivec2 pixels)
         BindTexture(command.texture);
         const bool flip = !(command.texture && command.texture->IsRenderTarget());
         glUniform1f(p.uiFlipV, flip ? 1.0f : 0.0f);
+        glUniform1f(p.uiScaleV, command.texture ? command.texture->ResidentScaleV() : 1.0f);
         glDrawElements(GL_TRIANGLES, GLsizei(command.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(size_t(command.firstIndex) * sizeof(uint32_t)));
         ++_drawCalls;

@@ -8,10 +8,15 @@
 namespace zb {
 
 Texture::Texture(Image image, TextureFilter filter)
-    : _image(std::move(image)), _width(_image.Width()), _height(_image.Height()), _filter(filter)
+    : _image(std::move(image)),
+      _width(_image.Width()),
+      _height(_image.Height()),
+      _residentRows(_height),
+      _filter(filter)
 {}
 
-Texture::Texture(int width, int height) : _width(std::max(1, width)), _height(std::max(1, height)), _renderTarget(true)
+Texture::Texture(int width, int height)
+    : _width(std::max(1, width)), _height(std::max(1, height)), _residentRows(_height), _renderTarget(true)
 {}
 
 std::shared_ptr<Texture> Texture::RenderTarget(int width, int height)
@@ -34,7 +39,15 @@ void Texture::ReleaseDrawingBuffers()
 
 bool Texture::NeedsGpuCreate() const
 {
-    return gpuHandle == 0 || gpuGeneration != GpuResources::Generation();
+    return gpuHandle == 0 || gpuGeneration != GpuResources::Generation() ||
+           (!_renderTarget && gpuRows != _residentRows);
+}
+
+void Texture::SetResidentRows(int rows)
+{
+    if (_renderTarget)
+        return;
+    _residentRows = std::clamp(rows, 1, _height);
 }
 
 void Texture::MarkDirty(int x, int y, int w, int h)

@@ -50,6 +50,15 @@ public:
     bool NeedsGpuCreate() const;
     /// Tiles when sampled outside [0, 1] (a table cloth); clamps otherwise.
     bool repeat = false;
+    /// The GPU copy holds only the top `rows` rows (an atlas that fills from the top grows it as it
+    /// fills); UVs stay measured against the full height, and sampling scales them to the rows held.
+    /// Growing makes the GPU copy anew; the pixels in memory keep the full height throughout.
+    void SetResidentRows(int rows);
+    int ResidentRows() const { return _residentRows; }
+    /// The factor that maps a v measured from the top of the full height to one of the rows held.
+    float ResidentScaleV() const { return _residentRows >= _height ? 1.0f : float(_height) / float(_residentRows); }
+    /// The rows the GPU copy was made with (renderer bookkeeping).
+    int gpuRows = 0;
     /// Grows with every MarkDirty; caches compare it.
     uint64_t Version() const { return _version; }
 
@@ -58,6 +67,7 @@ private:
 
     Image _image;
     int _width, _height;
+    int _residentRows;
     TextureFilter _filter = TextureFilter::Linear;
     bool _renderTarget = false;
     DirtyArea _dirty;

@@ -1,9 +1,12 @@
 #include "engine/render/TextureAtlas.h"
 
+#include <algorithm>
+
 namespace zb {
 
 TextureAtlas::TextureAtlas(int size) : _texture(std::make_shared<Texture>(Image(size, size)))
 {
+    _texture->SetResidentRows(size / 8);
     const Image white(2, 2, Color{1, 1, 1, 1});
     _white = *Add(white);
     // Sample well inside the white square, so linear filtering never reaches the border.
@@ -53,6 +56,11 @@ std::optional<AtlasRegion> TextureAtlas::Allocate(int w, int h)
     const float s = float(size);
     region.uv = {float(region.x) / s, 1.0f - float(region.y + h) / s, float(w) / s, float(h) / s};
     region.texture = _texture.get();
+    // The GPU copy holds the filled rows only, grown in steps of an eighth so it is seldom made anew.
+    const int step = std::max(1, _texture->Height() / 8);
+    const int filled = chosen->y + chosen->height;
+    if (filled > _texture->ResidentRows())
+        _texture->SetResidentRows((filled + step - 1) / step * step);
     return region;
 }
 

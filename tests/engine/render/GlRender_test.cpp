@@ -1,6 +1,7 @@
 // Draws with real GL and reads the pixels back.
 #include "GlRenderTest.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/UiLayerRegistry.h"
 
@@ -124,6 +125,30 @@ TEST_F(GlRenderTest, CulledLayersAreNotDrawn)
     Scene::Active().Roots().back()->SetLayer(3);
     EXPECT_EQ(At(Frame(), 45, 80), (Rgb{0, 0, 0}));
     EXPECT_EQ(renderer->Stats().drawCalls, 0u);
+}
+
+TEST_F(GlRenderTest, AnAtlasThatGrowsKeepsShowingWhatItHeld)
+{
+    MakeCamera(Color::Hex(0x000000));
+    // The rows held are a small part of the full height, so a v left unscaled would sample far off.
+    TextureAtlas atlas(256);
+    const auto red = atlas.Add(Image(6, 4, Color::Hex(0xF2543D)));
+    ASSERT_TRUE(red);
+    UiDrawList list;
+    list.AddQuad({0, 0, 40, 40}, red->uv, Color{1, 1, 1, 1}, red->texture);
+    UiLayerRegistry::Register(&list, 0);
+    EXPECT_EQ(At(Frame(), 20, 140), (Rgb{0xF2, 0x54, 0x3D}));
+    const int rowsBefore = atlas.GetTexture()->ResidentRows();
+    // A tall picture lower down makes the GPU copy anew with more rows.
+    const auto green = atlas.Add(Image(20, 30, Color::Hex(0x3CC49A)));
+    ASSERT_TRUE(green);
+    EXPECT_GT(atlas.GetTexture()->ResidentRows(), rowsBefore);
+    list.AddQuad({50, 0, 40, 40}, green->uv, Color{1, 1, 1, 1}, green->texture);
+    const Image image = Frame();
+    UiLayerRegistry::Unregister(&list);
+    EXPECT_EQ(At(image, 20, 140), (Rgb{0xF2, 0x54, 0x3D}));
+    EXPECT_EQ(At(image, 70, 140), (Rgb{0x3C, 0xC4, 0x9A}));
+    EXPECT_EQ(At(image, 45, 80), (Rgb{0, 0, 0}));
 }
 
 } // namespace

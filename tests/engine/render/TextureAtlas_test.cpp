@@ -66,5 +66,28 @@ TEST(TextureAtlasTest, AddCopiesPixelsAndMarksThemForUpload)
     EXPECT_TRUE(texture.TakeDirty().Empty());
 }
 
+TEST(TextureAtlasTest, HoldsOnlyTheFilledRowsOnTheGpuAndGrowsWithoutMovingAnything)
+{
+    TextureAtlas atlas(64);
+    Texture& texture = *atlas.GetTexture();
+    EXPECT_EQ(texture.ResidentRows(), 8); // an eighth to begin with
+    const auto first = atlas.Add(Image(4, 3, Color::Hex(0xF2543D)));
+    ASSERT_TRUE(first);
+    const Rect firstUv = first->uv;
+    const auto tall = atlas.Add(Image(10, 20, Color::Hex(0x3CC49A)));
+    ASSERT_TRUE(tall);
+    // The tall shelf ends at row 9 + 22; the rows held grow to the next eighth.
+    EXPECT_EQ(texture.ResidentRows(), 32);
+    EXPECT_FLOAT_EQ(texture.ResidentScaleV(), 2.0f);
+    // Nothing moved: pixels and UVs (measured against the full height) stay as they were.
+    EXPECT_EQ(texture.Pixels().Pixel(first->x, first->y), Color::Hex(0xF2543D).Packed());
+    EXPECT_EQ(first->uv.y, firstUv.y);
+    EXPECT_FLOAT_EQ(tall->uv.y, 1.0f - float(tall->y + 20) / 64);
+    // Sampled from the top of the rows held, the tall picture's bottom edge lies inside them.
+    EXPECT_LE((1.0f - tall->uv.y) * texture.ResidentScaleV(), 1.0f);
+    EXPECT_TRUE(atlas.Allocate(60, 30));
+    EXPECT_EQ(texture.ResidentRows(), 64);
+}
+
 } // namespace
 } // namespace zb
