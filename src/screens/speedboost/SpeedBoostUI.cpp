@@ -191,6 +191,17 @@ Routine SpeedBoostUI::DoFreeTry()
     Hide();
 }
 
+Routine SpeedBoostUI::DoAddSpeedBoost(std::string reason)
+{
+    auto data = RemoteDataMgr::_inst();
+    auto boost = data ? data->AddSpeedBoost(reason) : CoroutineHandle{};
+    co_yield boost;
+    if (boost.ResultOr(false))
+        RefreshUI();
+    else
+        ShowSomethingWrong();
+}
+
 Routine SpeedBoostUI::DoAds()
 {
     CoroutineMgr::RegisterCleanup(Cleanup([self = RefOf(*this)] {
@@ -204,13 +215,7 @@ Routine SpeedBoostUI::DoAds()
         Hide();
         co_return;
     }
-    auto data = RemoteDataMgr::_inst();
-    auto boost = data ? data->AddSpeedBoost("ads") : CoroutineHandle{};
-    co_yield boost;
-    if (boost.ResultOr(false))
-        RefreshUI();
-    else
-        ShowSomethingWrong();
+    co_yield DoAddSpeedBoost("ads");
     Hide();
 }
 
@@ -256,13 +261,7 @@ Routine SpeedBoostUI::DoShare()
         ShowSomethingWrong();
         co_return;
     }
-    auto data = RemoteDataMgr::_inst();
-    auto boost = data ? data->AddSpeedBoost("fb") : CoroutineHandle{};
-    co_yield boost;
-    if (boost.ResultOr(false))
-        RefreshUI();
-    else
-        ShowSomethingWrong();
+    co_yield DoAddSpeedBoost("fb");
 }
 
 } // namespace zb

@@ -63,6 +63,8 @@ private:
     Routine DoAds();
     Routine DoGems();
     Routine DoShare();
+    /// Asks the server for a speed boost paid by `reason` and shows it, or that it failed.
+    Routine DoAddSpeedBoost(std::string reason);
     void Begin(Routine flow);
 
     static inline Ref<SpeedBoostUI> _inst;

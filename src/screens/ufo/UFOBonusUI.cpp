@@ -69,6 +69,16 @@ Cleanup EndGrant(Ref<UFOBonusUI> offer)
     });
 }
 
+/// Hides the coin-boost offer and brings the earning rate up to date, however its routine ends.
+Cleanup HideAndUpdateRate(Ref<UFOBonusUI> offer)
+{
+    return Cleanup([offer] {
+        if (offer)
+            offer->Hide();
+        UpdateRate();
+    });
+}
+
 } // namespace
 
 void UFOBonusUI::Awake()
@@ -274,11 +284,7 @@ Routine UFOBonusUI::DoGoldenBoxShare()
 Routine UFOBonusUI::DoCoinBoostShare()
 {
     CoroutineMgr::RegisterCleanup(EndGrant(RefOf(*this)));
-    CoroutineMgr::RegisterCleanup(Cleanup([self = RefOf(*this)] {
-        if (self)
-            self->Hide();
-        UpdateRate();
-    }));
+    CoroutineMgr::RegisterCleanup(HideAndUpdateRate(RefOf(*this)));
     auto share = Share(kCoinBoostLocation);
     co_yield share;
     auto result = Shared(share);
@@ -298,11 +304,7 @@ Routine UFOBonusUI::DoCoinBoostShare()
 Routine UFOBonusUI::DoCoinBoostAds()
 {
     CoroutineMgr::RegisterCleanup(EndGrant(RefOf(*this)));
-    CoroutineMgr::RegisterCleanup(Cleanup([self = RefOf(*this)] {
-        if (self)
-            self->Hide();
-        UpdateRate();
-    }));
+    CoroutineMgr::RegisterCleanup(HideAndUpdateRate(RefOf(*this)));
     auto video = PlayVideo(kCoinBoostLocation);
     co_yield video;
     if (!Watched(video))
@@ -315,11 +317,7 @@ Routine UFOBonusUI::DoCoinBoostAds()
 Routine UFOBonusUI::DoCoinBoostGems()
 {
     CoroutineMgr::RegisterCleanup(EndGrant(RefOf(*this)));
-    CoroutineMgr::RegisterCleanup(Cleanup([self = RefOf(*this)] {
-        if (self)
-            self->Hide();
-        UpdateRate();
-    }));
+    CoroutineMgr::RegisterCleanup(HideAndUpdateRate(RefOf(*this)));
     auto data = RemoteDataMgr::_inst();
     if (!data || !data->_player)
         co_return;

@@ -1,4 +1,6 @@
 // The start-up screen and the restart against the real login of the local server.
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
@@ -77,14 +79,27 @@ TEST(StartUpScreen, AFailedLoginOffersARestartThatLogsInAgain)
     EXPECT_FALSE(GenericDialog::IsShowing());
 }
 
+/// A returning player's game whose server holds its replies for up to a minute.
+struct SlowLogin {
+    const test::TempFolder folder;
+    std::shared_ptr<test::ServerFaults> faults = SlowServer();
+    test::GameDriver game{{.dataDir = folder.StoryTold().path(), .faults = faults}};
+
+    static std::shared_ptr<test::ServerFaults> SlowServer()
+    {
+        auto faults = std::make_shared<test::ServerFaults>(1);
+        faults->Set(test::ServerFaults::Mode::Slow, 60);
+        return faults;
+    }
+};
+
 TEST(StartUpScreen, AReloadDuringASlowLoginLeavesOneLoadingScreenThatCloses)
 {
     // The server holds its replies until both scenes' screens have passed the ten seconds after
     // which they show the waiting overlay, the first one's only after the reload.
-    const test::TempFolder folder;
-    auto faults = std::make_shared<test::ServerFaults>(1);
-    faults->Set(test::ServerFaults::Mode::Slow, 60);
-    test::GameDriver game({.dataDir = folder.StoryTold().path(), .faults = faults});
+    SlowLogin slow;
+    test::GameDriver& game = slow.game;
+    test::ServerFaults* faults = slow.faults.get();
     game.RunFor(5);
     game.engine().GetScene().Load(kReloadScene);
     game.Step();
@@ -96,10 +111,9 @@ TEST(StartUpScreen, AReloadDuringASlowLoginLeavesOneLoadingScreenThatCloses)
 
 TEST(StartUpScreen, StaysUntilTheLoginIsDoneWhenItsOverlayIsLetGoEarly)
 {
-    const test::TempFolder folder;
-    auto faults = std::make_shared<test::ServerFaults>(1);
-    faults->Set(test::ServerFaults::Mode::Slow, 60);
-    test::GameDriver game({.dataDir = folder.StoryTold().path(), .faults = faults});
+    SlowLogin slow;
+    test::GameDriver& game = slow.game;
+    test::ServerFaults* faults = slow.faults.get();
     game.RunFor(2);
     LoadingUI::HideLoadingUI(); // as a routine of a scene gone would
     game.RunFor(2);

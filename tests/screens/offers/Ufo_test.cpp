@@ -20,15 +20,21 @@ bool Shown()
     return UFOCtrl::_inst()->_state == UFOCtrl::State::Show;
 }
 
+/// Plays until the saucer has been in the air for `seconds`.
+void FlyTheSaucer(test::GameDriver& game, double seconds)
+{
+    ASSERT_TRUE(game.RunUntil(Shown, 12));
+    game.RunFor(seconds);
+    ASSERT_TRUE(game.Find("UFO"));
+}
+
 TEST(UfoFlyer, ShowsForItsStayThenHidesForTheIntervalAndFlies)
 {
     const test::TempFolder folder;
     OfferGame play(folder, test::OpenServer(folder));
     test::GameDriver& game = play.game;
-    ASSERT_TRUE(game.RunUntil(Shown, 12));
-    game.RunFor(0.5);
+    ASSERT_NO_FATAL_FAILURE(FlyTheSaucer(game, 0.5));
     const double shownAt = game.clock().SteadySeconds() - 0.5;
-    ASSERT_TRUE(game.Find("UFO"));
     const float x = game.Find("UFO")->transform().LocalPosition().x;
     game.RunFor(1);
     EXPECT_NE(game.Find("UFO")->transform().LocalPosition().x, x) << "it flies";
@@ -60,9 +66,7 @@ TEST(UfoFlyer, IsNeitherSeenNorTappedDuringABattle)
     const test::TempFolder folder;
     OfferGame play(folder, test::OpenServer(folder));
     test::GameDriver& game = play.game;
-    ASSERT_TRUE(game.RunUntil(Shown, 12));
-    game.RunFor(0.3);
-    ASSERT_TRUE(game.Find("UFO"));
+    ASSERT_NO_FATAL_FAILURE(FlyTheSaucer(game, 0.3));
     CombatHUD::_inst()->_canvasGo->SetActive(true); // as the battle's entry shows it
     game.Step();
     game.Step();
