@@ -40,6 +40,7 @@
 #include "game/data/RunnerModel.h"
 #include "game/home/MainUICtrl.h"
 #include "game/home/Menu3D.h"
+#include "game/runners/RunnerCtrl.h"
 #include "game/startup/StartUpLoading.h"
 #include "net/RequestProcessor.h"
 #include "platform/KeyValueSettings.h"
@@ -390,16 +391,30 @@ private:
         if (!std::exchange(_inTrouble, false))
             return;
         ++_tally.recoveries;
+        ASSERT_TRUE(BackToTheTable()) << "a dead end after the trouble ended: " << Screen();
+        ExpectAPurchaseGoesThrough();
+    }
+
+    /// Closes what covers the table, as a player does, until the table lies open and still with no
+    /// exchange under way: a merge's reply takes its two runners off the list and puts one on, so a
+    /// count taken before it would miss a runner bought meanwhile. What a late reply brings up (a
+    /// purchase's award, say) is closed in turn. False when ten minutes do not do it.
+    bool BackToTheTable()
+    {
         const double until = _game.clock().SteadySeconds() + 600;
-        while (!TableOpen(_game) && _game.clock().SteadySeconds() < until) {
+        while (_game.clock().SteadySeconds() < until) {
+            if (TableOpen(_game)) {
+                WaitUntilQuiet();
+                WaitUntilTheTableRests();
+                if (TableOpen(_game))
+                    return true;
+            }
             const auto closers = ReachableButtons(_game, &ClosesSomething);
             if (!closers.empty())
                 _game.TapAt(closers[Pick(closers.size())].second);
             _game.RunFor(0.5);
         }
-        const bool open = TableOpen(_game);
-        ASSERT_TRUE(open) << "a dead end after the trouble ended: " << Screen();
-        ExpectAPurchaseGoesThrough();
+        return false;
     }
 
     /// The table can be played: a quick buy lands a runner, or on a full table the bin takes one.
@@ -411,6 +426,10 @@ private:
             const RunnerModelPtr runner = SittingRunner();
             if (!runner)
                 return; // no coins and every runner out on the track: nothing to play, nothing stuck
+            // A runner that slides to a new home lets presses through to the home below until it
+            // sits, 0.3 s after its drop; a player presses it once it sits.
+            ASSERT_TRUE(_game.RunUntil([&] { return InReach(runner); }, 5))
+                << "a runner takes no press: " << Screen() << Under(runner);
             ASSERT_TRUE(_game.Drag("Home " + std::to_string(runner->slot), "Trash")) << Screen();
             // A free drop may fill the home again at once, so the count proves nothing.
             ASSERT_TRUE(_game.RunUntil([&] { return !Holds(runner); }, 5)) << "the bin takes no runner: " << Screen();
@@ -430,6 +449,21 @@ private:
             _game.Tap("DialogButton");
     }
 
+    /// What a press on the runner's home reaches, for a finding's message.
+    std::string Under(const RunnerModelPtr& runner) const
+    {
+        const auto point = _game.ScreenPointOf("Home " + std::to_string(runner->slot));
+        const auto hit = point ? _game.ObjectAt(*point) : Ref<SceneObject>();
+        return " | a press on home " + std::to_string(runner->slot) + " reaches " + (hit ? hit->Name() : "nothing");
+    }
+
+    /// Whether a press on the runner's home picks the runner up.
+    bool InReach(const RunnerModelPtr& runner) const
+    {
+        const auto point = _game.ScreenPointOf("Home " + std::to_string(runner->slot));
+        return point && runner->instance && _game.Reaches(*point, runner->instance->Owner());
+    }
+
     void Restart()
     {
         _restart = true;
@@ -441,11 +475,35 @@ private:
     {
         if (auto field = MainUICtrl::_inst())
             field->_pauseFreeDrop = true;
-        int quiet = 0;
-        _game.RunUntil([&] { return (quiet = HttpWebRequestProcessor::UnderWay() == 0 ? quiet + 1 : 0) > 10; }, 60);
+        WaitUntilQuiet();
         EXPECT_EQ(GameHoldings(), ServerHoldings(_folder)) << "after restart " << _index;
         if (auto field = MainUICtrl::_inst())
             field->_pauseFreeDrop = false;
+    }
+
+    /// Plays until no request has been under way for a few frames, or for at most a minute.
+    void WaitUntilQuiet()
+    {
+        int quiet = 0;
+        _game.RunUntil([&] { return (quiet = HttpWebRequestProcessor::UnderWay() == 0 ? quiet + 1 : 0) > 10; }, 60);
+    }
+
+    /// Plays until the homes and the bin hold still on screen: back from a battle the table slides
+    /// in and swings past its place, and a drag aimed at where the bin was would drop elsewhere.
+    void WaitUntilTheTableRests()
+    {
+        std::optional<Vec2> home, bin;
+        int still = 0;
+        _game.RunUntil(
+            [&] {
+                const auto nowHome = _game.ScreenPointOf("Home 0"), nowBin = _game.ScreenPointOf("Trash");
+                const bool same = nowHome && nowBin && home && bin && glm::distance(*nowHome, *home) < 0.5f &&
+                                  glm::distance(*nowBin, *bin) < 0.5f;
+                still = same ? still + 1 : 0;
+                home = nowHome, bin = nowBin;
+                return still > 3;
+            },
+            10);
     }
 
     /// What shows, for a finding's message: the texts and the buttons that a press reaches.
