@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/audio/SFXPlayer.h"
 #include "game/data/RemoteDataMgr.h"
+#include "game/home/HomeMgr.h"
 #include "game/home/Markers.h"
 #include "game/home/RunnerConfig.h"
 #include "game/home/RunnerHome.h"
@@ -83,6 +84,10 @@ void RunnerCtrl::OnEndDrag(const PointerEvent& event)
             other->_home->SwapRunner(_home);
     } else if (home && !home->_runner()) {
         _home->KillGhost();
+        // A home promised to a runner on its way looks empty: the player's runner takes it, and the
+        // newcomer lands on another free home instead of finding its promise broken.
+        if (auto homes = HomeMgr::_inst())
+            homes->ReleaseFreeHome(home->_slot);
         home->SwapRunner(_home);
     } else {
         _home->KillGhost();

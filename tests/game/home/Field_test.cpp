@@ -12,6 +12,7 @@
 #include "game/runners/RunnerCtrl.h"
 #include "game/track/SplineTrack.h"
 #include "support/GameDriver.h"
+#include "support/ServerFaults.h"
 
 namespace zb {
 namespace {
@@ -191,6 +192,39 @@ TEST_F(FieldTest, AFreeRunnerMergesWithOneOfItsLevelBothWays)
         ASSERT_TRUE(Until([&] { return _rdm->_runners.size() == before; })) << what;
         _game.RunFor(0.5);
     }
+}
+
+TEST(FieldWhileAReplyIsHeld, ARunnerMovedOntoAPromisedHomeKeepsItAndTheNewcomerTakesTheHomeLeft)
+{
+    auto faults = std::make_shared<test::ServerFaults>(1);
+    test::GameDriver game(test::GameDriver::Options{.firstScene = kFieldScene, .faults = faults});
+    ASSERT_TRUE(game.RunUntil([] { return RemoteDataMgr::_inst() && RemoteDataMgr::_inst()->IsLoginDone(); }));
+    auto rdm = RemoteDataMgr::_inst();
+    MainUICtrl::_inst()->_pauseFreeDrop = true;
+    auto bought = rdm->BuyRunner("test", 1, 0, false, nullptr, -1);
+    ASSERT_TRUE(game.RunUntil([&] { return bought.IsDone(); }));
+    game.RunFor(0.6);
+    const RunnerModelPtr sitting = rdm->_runners.at(0);
+    ASSERT_EQ(sitting->slot, 0);
+
+    // A gift on its way holds home 1 while the server holds its reply; the player moves the
+    // runner there, for the home looks empty.
+    faults->Set(test::ServerFaults::Mode::Slow, 5);
+    auto gift = rdm->GetFreePlane(1, "social_gift", -1);
+    ASSERT_TRUE(game.Drag("Home 0", "Home 1"));
+    faults->Set(test::ServerFaults::Mode::None);
+    ASSERT_TRUE(game.RunUntil([&] { return gift.IsDone(); }));
+    EXPECT_TRUE(gift.ResultOr(false));
+    game.RunFor(0.6);
+
+    auto homes = HomeMgr::_inst();
+    ASSERT_EQ(rdm->_runners.size(), 2u);
+    EXPECT_EQ(homes->_homes[1]->_homeRunner, sitting->instance);
+    EXPECT_EQ(sitting->slot, 1);
+    const RunnerModelPtr newcomer = rdm->_runners.at(1);
+    EXPECT_EQ(homes->_homes[0]->_homeRunner, newcomer->instance);
+    EXPECT_EQ(newcomer->slot, 0);
+    EXPECT_FALSE(homes->_reserved[0] || homes->_reserved[1]);
 }
 
 } // namespace
