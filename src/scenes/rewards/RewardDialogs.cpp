@@ -9,6 +9,7 @@
 #include "scenes/art/NomletIcons.h"
 #include "scenes/art/Palette.h"
 #include "scenes/offers/OfferParts.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/Theme.h"
 #include "screens/rewards/MysteryBoxUI.h"
 #include "screens/rewards/RewardUI.h"
@@ -167,10 +168,7 @@ Ref<RewardUI> BuildRewardDialog()
     thumb->Owner().GetComponent<RectTransform>()->Place({0, 0.5f}, {22, 0}, {56, 56});
     dialog->_facebookButtonObj = share->OwnerRef();
     dialog->_facebookBonusTextUI = shareText;
-    share->onClick.Connect([dialog] {
-        if (dialog)
-            dialog->OnFacebookClicked();
-    });
+    theme::BindClick(share, dialog, &RewardUI::OnFacebookClicked);
     share->Owner().SetActive(false);
     auto buttons = Row(panel->Owner(), "Buttons", -700, {600, theme::kButtonHeight}, 24);
     Ref<Text> first, second;
@@ -182,18 +180,9 @@ Ref<RewardUI> BuildRewardDialog()
     auto close = CloseCross(panel->Owner());
     dialog->_closeButtonGO = close->OwnerRef();
 
-    ok->onClick.Connect([dialog] {
-        if (dialog)
-            dialog->OnClick();
-    });
-    cancel->onClick.Connect([dialog] {
-        if (dialog)
-            dialog->OnCancelClick();
-    });
-    close->onClick.Connect([dialog] {
-        if (dialog)
-            dialog->OnCloseClick();
-    });
+    theme::BindClick(ok, dialog, &RewardUI::OnClick);
+    theme::BindClick(cancel, dialog, &RewardUI::OnCancelClick);
+    theme::BindClick(close, dialog, &RewardUI::OnCloseClick);
     canvas->Owner().SetActive(false);
     return dialog;
 }
@@ -238,14 +227,8 @@ Ref<MysteryBoxUI> BuildMysteryBox()
     battleCaption->SetText("MB_BTN_BATTLE");
     box->_okButtonGO = ok->OwnerRef();
     box->_battleButtonGO = battle->OwnerRef();
-    ok->onClick.Connect([box] {
-        if (box)
-            box->OnOkClick();
-    });
-    battle->onClick.Connect([box] {
-        if (box)
-            box->OnBattleClick();
-    });
+    theme::BindClick(ok, box, &MysteryBoxUI::OnOkClick);
+    theme::BindClick(battle, box, &MysteryBoxUI::OnBattleClick);
     canvas->Owner().SetActive(false);
     return box;
 }

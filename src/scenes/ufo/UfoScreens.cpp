@@ -10,6 +10,7 @@
 #include "game/data/RemoteDataMgr.h"
 #include "scenes/art/Palette.h"
 #include "scenes/offers/OfferParts.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/Theme.h"
 
 namespace zb {
@@ -139,15 +140,6 @@ void ShowPrice(const offers::WideButton& button)
     button.button->Owner().AddComponent<GemPrice>()->number = offers::PriceChip(button, "💎");
 }
 
-template <class F>
-void Bind(const Ref<Button>& button, Ref<UFOBonusUI> offer, F handler)
-{
-    button->onClick.Connect([offer, handler] {
-        if (offer)
-            (offer.Get()->*handler)();
-    });
-}
-
 } // namespace
 
 Ref<UFOCtrl> BuildUfoFlyer()
@@ -181,10 +173,7 @@ Ref<UFOCtrl> BuildUfoFlyer()
     finger->Owner().SetActive(false);
     button->Owner().SetActive(false);
     Ref<UFOCtrl> ref = ufo;
-    button->onClick.Connect([ref] {
-        if (ref)
-            ref->OnClicked();
-    });
+    theme::BindClick(button, ref, &UFOCtrl::OnClicked);
     return ufo;
 }
 
@@ -231,15 +220,15 @@ Ref<UFOBonusUI> BuildUfoBonus()
     ui->_coinSplash = BuildCoinRain();
 
     Ref<UFOBonusUI> ref = ui;
-    Bind(boxShare.button, ref, &UFOBonusUI::OnGoldenFacebookClicked);
-    Bind(rushShare.button, ref, &UFOBonusUI::OnFacebookClicked);
-    Bind(free.button, ref, &UFOBonusUI::OnGoldenBoxFreeClicked);
-    Bind(boxGems.button, ref, &UFOBonusUI::OnGoldenBoxGemButtonClicked);
-    Bind(boxVideo.button, ref, &UFOBonusUI::OnGoldenBoxAdsClicked);
-    Bind(rushGems.button, ref, &UFOBonusUI::OnGemButtonClicked);
-    Bind(rushVideo.button, ref, &UFOBonusUI::OnAdsButtonClicked);
-    Bind(boxClose, ref, &UFOBonusUI::Hide);
-    Bind(rushClose, ref, &UFOBonusUI::Hide);
+    theme::BindClick(boxShare.button, ref, &UFOBonusUI::OnGoldenFacebookClicked);
+    theme::BindClick(rushShare.button, ref, &UFOBonusUI::OnFacebookClicked);
+    theme::BindClick(free.button, ref, &UFOBonusUI::OnGoldenBoxFreeClicked);
+    theme::BindClick(boxGems.button, ref, &UFOBonusUI::OnGoldenBoxGemButtonClicked);
+    theme::BindClick(boxVideo.button, ref, &UFOBonusUI::OnGoldenBoxAdsClicked);
+    theme::BindClick(rushGems.button, ref, &UFOBonusUI::OnGemButtonClicked);
+    theme::BindClick(rushVideo.button, ref, &UFOBonusUI::OnAdsButtonClicked);
+    theme::BindClick(boxClose, ref, &UFOBonusUI::Hide);
+    theme::BindClick(rushClose, ref, &UFOBonusUI::Hide);
     return ui;
 }
 
