@@ -226,10 +226,8 @@ Routine CombatHUD::DoOnNextClicked()
         AnalyticsMgr::LogGenericEvent(2, "battle", "insufficient_coins_skip");
         co_return;
     }
-    LoadingUI::ShowLoadingUI("");
     auto pay = rdm->PayCoinSkipCost(_skipCount);
-    co_yield pay;
-    LoadingUI::HideLoadingUI();
+    co_yield WithLoadingOverlay(pay);
     if (!pay.ResultOr(false)) {
         co_yield Sorry("GD_MSG_BATTLE_CANT_SKIP");
         AnalyticsMgr::LogGenericEvent(2, "battle", "insufficient_coins_skip");
