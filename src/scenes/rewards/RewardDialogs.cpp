@@ -202,7 +202,8 @@ Ref<MysteryBoxUI> BuildMysteryBox()
     auto glow = CreateUiObject("Glow", panel->Owner());
     glow->Place({0.5f, 1}, {0, -70}, {420, 420});
     auto glowImage = glow->Owner().AddComponent<ImageView>();
-    glowImage->SetSprite(SpriteFactory::Ui().ShadowBlob(100, 90));
+    // So soft a glow shows no more with more pixels: a few serve, and spare the UI atlas.
+    glowImage->SetSprite(SpriteFactory::Ui().ShadowBlob(100, 90, 0.4f));
     glowImage->SetColor(palette::kSunflower.WithAlpha(0.7f));
     auto closed = theme::Label(panel->Owner(), "ClosedChest", "🎁", 220, palette::kWhite);
     closed->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -130}, {320, 300});
@@ -216,7 +217,9 @@ Ref<MysteryBoxUI> BuildMysteryBox()
         const bool isOpen = chest == open;
         auto text = theme::LocalizedLabel(chest->Owner(), isOpen ? "OpenDescription" : "ClosedDescription", "", 36,
                                           palette::kCocoa);
-        text->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, -10}, {540, 160});
+        auto rect = text->Owner().GetComponent<RectTransform>();
+        rect->Place({0.5f, 0}, {0, -6}, {540, 132});
+        rect->SetPivot({0.5f, 1}); // hangs below the picture
         (isOpen ? box->_openDescriptionTxt : box->_closedDescriptionTxt) = text;
     }
     auto buttons = Row(panel->Owner(), "Buttons", -620, {580, theme::kButtonHeight}, 24);
