@@ -1,8 +1,6 @@
 // The interpreter's loop against the same loop in C++, its allocations per turn, and how compile
 // time grows with the number of statements.
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -10,27 +8,7 @@
 #include "interpreter/CSharpParser.h"
 #include "platform/Clock.h"
 
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+#include "../support/AllocationCount.h"
 
 namespace {
 
@@ -51,12 +29,12 @@ void ScriptLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * turns);
     // Allocations of one turn: the difference between two runs of different lengths.
     auto shorter = Compile(LoopScript(turns / 2));
-    long before = gAllocations.load();
+    uint64_t before = g_allocations.load();
     shorter();
-    long half = gAllocations.load() - before;
-    before = gAllocations.load();
+    const auto half = int64_t(g_allocations.load() - before);
+    before = g_allocations.load();
     run();
-    long whole = gAllocations.load() - before;
+    const auto whole = int64_t(g_allocations.load() - before);
     state.counters["allocs_per_turn"] = double(whole - half) / double(turns - turns / 2);
 }
 BENCHMARK(ScriptLoop)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -19,7 +19,6 @@
 #include "game/home/MainUICtrl.h"
 #include "game/hud/HUD.h"
 #include "game/runners/RunnerCtrl.h"
-#include "game/startup/StartUpLoading.h"
 #include "game/track/SplineTrack.h"
 #include "game/track/TrackMgr.h"
 #include "game/views/NomletUI.h"
@@ -39,13 +38,6 @@ namespace {
 RemoteDataMgr& Data()
 {
     return *RemoteDataMgr::_inst();
-}
-
-bool Ready()
-{
-    auto data = RemoteDataMgr::_inst();
-    auto startUp = StartUpLoading::Inst();
-    return data && data->IsLoginDone() && !(startUp && startUp->IsActive());
 }
 
 bool HudOpen()
@@ -115,7 +107,7 @@ protected:
                                                                              .dataDir = _folder->StoryTold().path(),
                                                                              .serverAssets = assets,
                                                                              .battles = std::move(script)});
-        ASSERT_TRUE(game().RunUntil(Ready, 120));
+        ASSERT_TRUE(game().RunUntil(test::GameDriver::Ready, 120));
         game().EndGuidance();
         MainUICtrl::_inst()->_pauseFreeDrop = true;
         for (int i = 0; i < runners; ++i) {
@@ -320,7 +312,7 @@ TEST_F(BattlePlay, AReloadWhileTheTrackLeavesForTheNextOpponentEndsTheSkip)
     ASSERT_TRUE(game().RunUntilReplied([] { return !LoadingUI::IsShowing(); })) << "the skip is paid";
     game().engine().GetScene().Load(kReloadScene);
     game().Step();
-    ASSERT_TRUE(game().RunUntil(Ready, 120));
+    ASSERT_TRUE(game().RunUntil(test::GameDriver::Ready, 120));
     game().RunFor(5); // the skip's routine, which waited on the old track, ends without touching it
 }
 

@@ -36,13 +36,6 @@ Ref<RemoteDataMgr> Data()
     return RemoteDataMgr::_inst();
 }
 
-bool Ready()
-{
-    auto data = Data();
-    auto startUp = StartUpLoading::Inst();
-    return data && data->IsLoginDone() && !(startUp && startUp->IsActive());
-}
-
 /// Level of the runner in each home, 0 for an empty one.
 std::vector<int> Table()
 {
@@ -130,7 +123,7 @@ void PlayFirstRun(const std::filesystem::path& folder)
     test::GameDriver game({.dataDir = folder, .guidance = true});
     game.Step();
     EXPECT_TRUE(game.Find("Story")) << "an empty folder is a first run";
-    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    ASSERT_TRUE(game.RunUntilReplied(test::GameDriver::Ready));
     EXPECT_EQ(Table(), std::vector<int>(12, 0));
     const int64_t startCoins = Data()->_player->sc_bank;
     EXPECT_TRUE(game.ShowsText("10,000"));
@@ -240,7 +233,7 @@ TEST(PlayThrough, FromAnEmptyFolderThroughTheHomeLoopAndBackAfterARestart)
     test::GameDriver game({.dataDir = folder.path()});
     game.Step();
     EXPECT_FALSE(game.Find("Story")) << "the story is told once";
-    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    ASSERT_TRUE(game.RunUntilReplied(test::GameDriver::Ready));
     EXPECT_EQ(Table(), leftTable);
     EXPECT_EQ(Data()->_player->sc_bank, leftCoins);
     EXPECT_EQ(Data()->_player->gems, leftGems);
@@ -250,7 +243,7 @@ TEST(PlayThrough, AFullTableTurnsPurchasesAwayWithoutTakingCoins)
 {
     const test::TempFolder folder;
     test::GameDriver game({.dataDir = folder.StoryTold().path()});
-    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    ASSERT_TRUE(game.RunUntilReplied(test::GameDriver::Ready));
     HoldFreeDrops();
     for (int slot = 0; slot < PlayerModel::MAX_SLOTS; ++slot) {
         auto gift = Data()->GetFreePlane(1, "free_drop", -1);
@@ -273,7 +266,7 @@ TEST(PlayThrough, ARefusedPurchaseLeavesTheTableAndFreesTheHome)
 {
     const test::TempFolder folder;
     test::GameDriver game({.dataDir = folder.StoryTold().path()});
-    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    ASSERT_TRUE(game.RunUntilReplied(test::GameDriver::Ready));
     HoldFreeDrops();
     auto nextPrice = [] { return Data()->GetNomletCoinPrice(NomletShop::Inst()->GetNomletLevelForQuickBuy()); };
     while (Data()->_player->sc_bank >= nextPrice())
@@ -301,7 +294,7 @@ TEST(PlayThrough, ABanksCoinsFlyToTheWalletsCoinWhichPulsesWhenTheyLand)
 {
     const test::TempFolder folder;
     test::GameDriver game({.dataDir = folder.StoryTold().path()});
-    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    ASSERT_TRUE(game.RunUntilReplied(test::GameDriver::Ready));
     HoldFreeDrops();
     QuickBuy(game);
     DragHome(game, 0, "TrackStart");

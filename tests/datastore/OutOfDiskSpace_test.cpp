@@ -7,34 +7,13 @@
 #include "engine/ui/Text.h"
 #include "framework/FrameworkFixture.h"
 #include "framework/update/UpdateMgr.h"
+#include "ui_services/dialogs/BareDialog.h"
 #include "ui_services/dialogs/GenericDialog.h"
 
 namespace zb::test {
 namespace {
 
 constexpr int kDialogScene = 1;
-
-Ref<Text> TextUnder(SceneObject& parent, const std::string& name)
-{
-    return SceneObject::Create(name, &parent.transform())->AddComponent<Text>();
-}
-
-/// The generic dialog on bare widgets; each load of its scene makes it anew.
-Ref<GenericDialog> BuildDialog()
-{
-    auto canvas = SceneObject::Create("DialogCanvas");
-    canvas->SetActive(false);
-    auto dialog = SceneObject::Create("GenericDialog")->AddComponent<GenericDialog>();
-    dialog->_dialogCanvas = canvas;
-    dialog->_titleText = TextUnder(*canvas, "Title");
-    dialog->_descriptionText = TextUnder(*canvas, "Message");
-    dialog->_oneButtonSelector = SceneObject::Create("One", &canvas->transform());
-    dialog->_twoButtonSelector = SceneObject::Create("Two", &canvas->transform());
-    dialog->_buttonOneText = TextUnder(*dialog->_oneButtonSelector, "L1");
-    dialog->_buttonTwoText = TextUnder(*dialog->_twoButtonSelector, "L2");
-    dialog->_buttonThreeText = TextUnder(*dialog->_twoButtonSelector, "L3");
-    return dialog;
-}
 
 class OutOfDiskSpaceTest : public FrameworkTest {
 protected:
@@ -44,7 +23,7 @@ protected:
         store.SetUp();
         OutOfDiskSpace::StaticCleanup();
         GamePrefs::SetFailureListener([](const std::exception& e) { OutOfDiskSpace::ShowErrorIfFullDisk(e); });
-        engine->GetScene().Register(kDialogScene, "with a dialog", [this] { dialog = BuildDialog(); });
+        engine->GetScene().Register(kDialogScene, "with a dialog", [this] { dialog = BareDialog(); });
         engine->GetScene().Load(kDialogScene);
         Step();
     }

@@ -1,11 +1,11 @@
 #pragma once
 /// A synchronised list: values kept in Add order under generated keys (a GUID, "_" and a number
 /// that identifies the object), stored like a dictionary.
-#include "datastore/sync/SyncInternalDict.h"
+#include "datastore/sync/SyncDictBackedData.h"
 
 namespace zb {
 
-class SyncListData final : public SyncBaseData, public IStorableCustomSerialized {
+class SyncListData final : public SyncDictBackedData<SyncListData> {
 public:
     static constexpr const char* kTypeName = "SyncListData";
     using Base = SyncBaseData;
@@ -13,7 +13,7 @@ public:
     template <class V>
     static void Describe(V& v)
     {
-        v("dict", &SyncListData::dict);
+        v("dict", DictField());
     }
     const TypeInfo& GetTypeInfo() const override { return *RegisteredType<SyncListData>(); }
 
@@ -36,26 +36,8 @@ public:
         size_t _index = 0;
     };
 
-    SyncListData();
-    SyncListData(const SyncListData&) = delete;
-    SyncListData& operator=(const SyncListData&) = delete;
-
     void Add(std::shared_ptr<SyncBaseData> value);
-    size_t Count() const { return dict->Count(); }
     Iterator GetIterator() const { return Iterator(dict); }
-
-    void SetVObserver(ISyncDataValueObserver* observer) override;
-    bool IsDirty() const override { return dict->IsDirty(); }
-    using SyncBaseData::SyncServerData;
-    bool SyncServerData(const Value& serverData, bool isServerDataOld) override;
-    SyncPostDataPair ToPostJsonFormat(bool isGoingToFlush, bool onlyDirtyData) override;
-    std::shared_ptr<IStorable> Clone() const override;
-    void OnSerialize(SerializationHelper& helper) const override;
-
-    std::shared_ptr<SyncInternalDict> dict;
-
-private:
-    void Subscribe();
 };
 
 } // namespace zb

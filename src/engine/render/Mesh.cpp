@@ -23,6 +23,16 @@ void Mesh::Clear()
     MarkChanged();
 }
 
+void Mesh::ShrinkToFit()
+{
+    positions.shrink_to_fit();
+    normals.shrink_to_fit();
+    colors.shrink_to_fit();
+    uvs.shrink_to_fit();
+    indices.shrink_to_fit();
+    bones.shrink_to_fit();
+}
+
 uint32_t Mesh::AddVertex(Vec3 position, Vec3 normal, uint32_t color, Vec2 uv)
 {
     positions.push_back(position);

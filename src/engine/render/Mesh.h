@@ -39,6 +39,8 @@ public:
     bool Empty() const { return indices.empty(); }
     /// Removes all geometry, keeping the memory.
     void Clear();
+    /// Gives back the room the arrays grew beyond their geometry: for a mesh that is built once.
+    void ShrinkToFit();
     /// Appends one vertex and returns its index.
     uint32_t AddVertex(Vec3 position, Vec3 normal, uint32_t color, Vec2 uv = Vec2(0));
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c);

@@ -1,7 +1,8 @@
 #pragma once
 /// TextureAtlas: one texture shared by many small pictures (UI sprites and text glyphs), so that a
-/// whole canvas draws in a few calls. Regions are packed in shelves and never freed; an atlas that
-/// is full says so by returning nothing, and its owner starts another page.
+/// whole canvas draws in a few calls. Regions are packed on a skyline (each goes where its bottom
+/// edge stays highest, beside tall pictures as well as below them) and never freed; an atlas that is
+/// full says so by returning nothing, and its owner starts another page.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,12 +36,14 @@ public:
     const AtlasRegion& White() const { return _white; }
 
 private:
-    struct Shelf {
-        int y, height, used;
+    /// A stretch of the skyline: columns x .. x + width - 1 are filled down to row y (exclusive).
+    struct Span {
+        int x, y, width;
     };
+    /// Where a cell of `w` x `h` would go with its left edge on span `i`: its top row, or -1.
+    int TopAt(size_t i, int w, int h) const;
     std::shared_ptr<Texture> _texture;
-    std::vector<Shelf> _shelves;
-    int _nextShelfY = 0;
+    std::vector<Span> _skyline;
     AtlasRegion _white;
 };
 

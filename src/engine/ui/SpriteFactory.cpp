@@ -38,6 +38,18 @@ int Pixels(float points, float pixelsPerPoint)
     return std::max(1, int(std::ceil(points * pixelsPerPoint)));
 }
 
+/// Round shapes of a radius over this many pixels are drawn on a scale of radii (see RoundPicture).
+constexpr int kExactRadiusPixels = 16;
+
+/// The pixel radius on that scale at or above `pixels`: its steps are at most a quarter apart.
+int ScaledRadius(int pixels)
+{
+    int step = kExactRadiusPixels;
+    while (step < pixels)
+        step += std::max(4, step / 16 * 4);
+    return step;
+}
+
 } // namespace
 
 SpriteFactory& SpriteFactory::Ui()
@@ -85,23 +97,35 @@ Sprite SpriteFactory::Draw(int shape, float a, float b, float pixelsPerPoint, in
     return sprite;
 }
 
+Sprite SpriteFactory::RoundPicture(int shape, float radius, float ppp)
+{
+    // A round shape drawn a little larger and shown a little smaller stays as smooth, so the many
+    // radii of panels, pills and buttons share a few pictures in the atlas.
+    const int wanted = Pixels(radius, ppp);
+    const bool exact = wanted <= kExactRadiusPixels;
+    const int r = exact ? wanted : ScaledRadius(wanted), size = 2 * r + 2;
+    const float rp = exact ? radius * ppp : float(r), half = float(size) * 0.5f;
+    const auto rounded = [=](float x, float y) {
+        const Vec2 q = glm::abs(Vec2(x, y) - Vec2(half)) - Vec2(half - rp);
+        return Coverage(glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - rp);
+    };
+    const auto disc = [=](float x, float y) { return Coverage(glm::length(Vec2(x, y) - Vec2(half)) - rp); };
+    const Alpha alpha = shape == kRoundedRect ? Alpha(rounded) : Alpha(disc);
+    if (exact)
+        return Draw(shape, radius, 0, ppp, size, size, float(r), float(r), alpha);
+    Sprite sprite = Draw(shape, rp, 0, -1, size, size, rp, rp, alpha); // keyed by its pixels alone
+    sprite.pixelsPerPoint = rp / radius;
+    return sprite;
+}
+
 Sprite SpriteFactory::RoundedRect(float radius, float ppp)
 {
-    const int r = Pixels(radius, ppp), size = 2 * r + 2;
-    const float rp = radius * ppp, half = float(size) * 0.5f;
-    return Draw(kRoundedRect, radius, 0, ppp, size, size, float(r), float(r), [=](float x, float y) {
-        const Vec2 q = glm::abs(Vec2(x, y) - Vec2(half)) - Vec2(half - rp);
-        const float d = glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - rp;
-        return Coverage(d);
-    });
+    return RoundPicture(kRoundedRect, radius, ppp);
 }
 
 Sprite SpriteFactory::Circle(float radius, float ppp)
 {
-    const int r = Pixels(radius, ppp), size = 2 * r + 2;
-    const float rp = radius * ppp, half = float(size) * 0.5f;
-    return Draw(kCircle, radius, 0, ppp, size, size, float(r), float(r),
-                [=](float x, float y) { return Coverage(glm::length(Vec2(x, y) - Vec2(half)) - rp); });
+    return RoundPicture(kCircle, radius, ppp);
 }
 
 Sprite SpriteFactory::Ring(float radius, float thickness, float ppp)

@@ -40,6 +40,8 @@ private:
     };
     using Alpha = std::function<float(float x, float y)>;
 
+    /// A rounded rectangle or disc of `radius` points, sliced at its corners.
+    Sprite RoundPicture(int shape, float radius, float pixelsPerPoint);
     const Sprite* Cached(int shape, float a, float b, float pixelsPerPoint) const;
     Sprite Draw(int shape, float a, float b, float pixelsPerPoint, int w, int h, float borderX, float borderY,
                 const Alpha& alpha);

@@ -2,17 +2,9 @@
 
 #include "engine/scene/SceneObject.h"
 #include "framework/routines/CoroutineMgr.h"
+#include "game/common/Widgets.h"
 
 namespace zb {
-namespace {
-
-void SetActive(const Ref<SceneObject>& object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
-
-} // namespace
 
 void BannerCtrl::Awake()
 {

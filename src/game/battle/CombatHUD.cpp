@@ -9,6 +9,7 @@
 #include "framework/routines/CoroutineMgr.h"
 #include "game/battle/BattleInfo.h"
 #include "game/battle/SelectRoster.h"
+#include "game/common/Widgets.h"
 #include "game/core/SceneInstance.h"
 #include "game/data/LongStaticExtensions.h"
 #include "game/data/RemoteDataMgr.h"
@@ -22,18 +23,6 @@ namespace zb {
 namespace {
 
 constexpr float kSlide = 0.4f;
-
-void SetText(const Ref<Text>& text, const std::string& value)
-{
-    if (text)
-        text->SetText(value);
-}
-
-void SetActive(const Ref<SceneObject>& object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
 
 void SetInteractable(const Ref<Button>& button, bool interactable)
 {
@@ -226,10 +215,8 @@ Routine CombatHUD::DoOnNextClicked()
         AnalyticsMgr::LogGenericEvent(2, "battle", "insufficient_coins_skip");
         co_return;
     }
-    LoadingUI::ShowLoadingUI("");
     auto pay = rdm->PayCoinSkipCost(_skipCount);
-    co_yield pay;
-    LoadingUI::HideLoadingUI();
+    co_yield WithLoadingOverlay(pay);
     if (!pay.ResultOr(false)) {
         co_yield Sorry("GD_MSG_BATTLE_CANT_SKIP");
         AnalyticsMgr::LogGenericEvent(2, "battle", "insufficient_coins_skip");

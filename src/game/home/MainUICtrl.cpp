@@ -21,10 +21,8 @@ void MainUICtrl::OnDestroy()
     // The free-drop routine keeps this object alive while it waits; its handle here would close
     // the circle for ever.
     CoroutineMgr::StopCoroutine(_freeDropCo);
-    ReleaseInstance(s_inst, *this);
-    // The routine keeps this component alive while it runs; it ends with the scene.
-    CoroutineMgr::StopCoroutine(_freeDropCo);
     _freeDropCo = nullptr;
+    ReleaseInstance(s_inst, *this);
 }
 
 void MainUICtrl::Start()

@@ -212,7 +212,6 @@ CoroutineHandle MainUICtrl::LoadOpponent(std::string opponentId, std::string fbI
 
 Routine MainUICtrl::DoLoadOpponent(std::string opponentId, std::string fbId)
 {
-    LoadingUI::ShowLoadingUI("");
     // The track display waits at the battle's start pose. Parking this controller's own object
     // instead would carry off the whole table, which nothing brings back.
     if (_trackUI) {
@@ -222,13 +221,12 @@ Routine MainUICtrl::DoLoadOpponent(std::string opponentId, std::string fbId)
     auto rdm = RemoteDataMgr::_inst();
     auto config = RunnerConfigDB::_inst();
     if (!rdm || !config) {
-        LoadingUI::HideLoadingUI();
         CoroutineMgr::SetReturnValue(false);
         co_return;
     }
     auto request = rdm->GetOpponent(std::move(opponentId), std::move(fbId));
-    co_yield request;
-    if (!config) { // the scene was reloaded while the opponent loaded; its overlay went with it
+    co_yield WithLoadingOverlay(request);
+    if (!config) { // the scene was reloaded while the opponent loaded
         CoroutineMgr::SetReturnValue(false);
         co_return;
     }
@@ -240,7 +238,6 @@ Routine MainUICtrl::DoLoadOpponent(std::string opponentId, std::string fbId)
             if (runner && runner->stats && config->GetStatsForLevel(runner->Level()))
                 usable.push_back(runner);
     if (usable.empty()) {
-        LoadingUI::HideLoadingUI();
         co_yield SorryDialog("GD_MSG_BATTLE_NO_OPPONENTS");
         CoroutineMgr::SetReturnValue(false);
         co_return;
@@ -258,7 +255,6 @@ Routine MainUICtrl::DoLoadOpponent(std::string opponentId, std::string fbId)
         _defenders.push_back(racer);
     }
     CoroutineMgr::SetReturnValue(!_defenders.empty());
-    LoadingUI::HideLoadingUI();
 }
 
 CoroutineHandle MainUICtrl::StartBattle(Ref<SelectRoster> config, Ref<CombatHUD> hud)

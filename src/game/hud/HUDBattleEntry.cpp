@@ -77,10 +77,8 @@ Routine HUD::DoOnBattleButtonClicked(std::string opponentId, std::string fbId)
             CoroutineMgr::SetReturnValue(false);
             co_return;
         }
-        LoadingUI::ShowLoadingUI("");
         auto spend = data->SpendTicketsForBattle();
-        co_yield spend;
-        LoadingUI::HideLoadingUI();
+        co_yield WithLoadingOverlay(spend);
         if (spend.ResultOr(false))
             break;
     }

@@ -402,11 +402,14 @@ NomletMeshes Build(int level)
     const float tilt = glm::degrees(std::atan2(shape.face.gaze.y, -shape.face.gaze.z));
     meshes.lidsHalfX = tilt;
     meshes.lidsOpenX = tilt + 90;
-    meshes.lids = std::make_shared<Mesh>(Lids(shape.face, meshes.lidsAt, look.body * Color{0.88f, 0.85f, 0.85f, 1}));
-    meshes.body = std::make_shared<Mesh>(std::move(body));
-    meshes.kart = std::make_shared<Mesh>(BuildKart(look));
-    meshes.shadow =
-        std::make_shared<Mesh>(MeshBuilder::Disc(3.3f, Color::Hex(0x3A2018, 0.42f), Color::Hex(0x3A2018, 0), 28));
+    const auto kept = [](Mesh mesh) {
+        mesh.ShrinkToFit();
+        return std::make_shared<Mesh>(std::move(mesh));
+    };
+    meshes.lids = kept(Lids(shape.face, meshes.lidsAt, look.body * Color{0.88f, 0.85f, 0.85f, 1}));
+    meshes.body = kept(std::move(body));
+    meshes.kart = kept(BuildKart(look));
+    meshes.shadow = kept(MeshBuilder::Disc(3.3f, Color::Hex(0x3A2018, 0.42f), Color::Hex(0x3A2018, 0), 28));
     Vec3 kmin, kmax;
     Bounds(*meshes.kart, kmin, kmax);
     meshes.bodyTop = max.y;

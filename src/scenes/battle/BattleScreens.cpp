@@ -22,6 +22,7 @@
 #include "scenes/art/Palette.h"
 #include "scenes/battle/RunnerStage.h"
 #include "scenes/home/PlayField.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/Theme.h"
 #include "screens/battle/BattleEndUI.h"
 #include "ui_services/localization/AutoLocalizer.h"
@@ -227,10 +228,7 @@ void BuildRoster(CombatHUD& hud, SceneObject& root, const RunnerStage& stage)
         Card(panelRect->Owner(), "ToggleFrame", {0.5f, 1}, {0, -4}, {690, 8}, palette::kPlum)->OwnerRef();
     roster->_toggleFrame->SetActive(false);
     Ref<SelectRoster> ref = roster;
-    toggle->onClick.Connect([ref] {
-        if (ref)
-            ref->ToggleShow(false);
-    });
+    theme::BindClick(toggle, ref, &SelectRoster::ToggleShow, false);
     hud._rosterConfig = roster;
     hud._toggleBattleButtonObj = toggle;
 }
@@ -248,22 +246,22 @@ void BuildButtons(CombatHUD& hud, SceneObject& root, SceneObject& lower)
         TextButton(bar->Owner(), "CancelButton", "BATTLE_CANCEL", palette::kTomato, {1, 0.5f}, {-20, 0}, {200, 100});
     auto cost = Card(skip->Owner(), "SkipCost", {0.5f, 1}, {0, 20}, {150, 40}, palette::kCocoa);
     hud._skipCostText = Label(cost->Owner(), "SkipCostText", {0.5f, 0.5f}, {0, 0}, {140, 36}, 26, palette::kSunflower);
-    start->onClick.Connect([self] { self ? self->OnStartBattleClicked() : void(); });
-    skip->onClick.Connect([self] { self ? self->OnNextClicked() : void(); });
-    home->onClick.Connect([self] { self ? self->OnCancelClicked() : void(); });
+    theme::BindClick(start, self, &CombatHUD::OnStartBattleClicked);
+    theme::BindClick(skip, self, &CombatHUD::OnNextClicked);
+    theme::BindClick(home, self, &CombatHUD::OnCancelClicked);
     hud._combatButtonObj = start->OwnerRef();
     hud._nextBattleButtonObj = skip->OwnerRef();
     hud._cancelBattleButtonObj = home->OwnerRef();
 
     auto help = theme::RoundButton(root, "HelpButton", "❓", "", palette::kSky, 84);
     help->Owner().GetComponent<RectTransform>()->Place({0, 1}, {20, -316}, {84, 84});
-    help->onClick.Connect([self] { self ? self->OnHelp() : void(); });
+    theme::BindClick(help, self, &CombatHUD::OnHelp);
     hud._helpButton = help;
     hud._battleInfoButtonObj = help->OwnerRef();
 
     auto handling =
         TextButton(root, "HandlingButton", "BATTLE_HANDLING", palette::kPlum, {0.5f, 0}, {0, 150}, {420, 150});
-    handling->onClick.Connect([self] { self ? self->OnHandlingClicked() : void(); });
+    theme::BindClick(handling, self, &CombatHUD::OnHandlingClicked);
     hud._handlingButton = handling;
     handling->Owner().SetActive(false);
 
@@ -339,13 +337,13 @@ void BuildHelp()
         image->SetColor(palette::kPlum);
         auto tap = dot->Owner().AddComponent<Button>();
         tap->SetTargetGraphic(image);
-        tap->onClick.Connect([ref, page] { ref ? ref->OnDotClick(page) : void(); });
+        theme::BindClick(tap, ref, &BattleInfo::OnDotClick, page);
         info->_dots.push_back(image);
     }
     info->_selectedDot = palette::kPlum;
     info->_unselectedDot = palette::kPlum.WithAlpha(0.3f);
     auto close = TextButton(panel->Owner(), "HelpClose", "GD_BTN_OK", palette::kMint, {0.5f, 0}, {0, 50}, {240, 96});
-    close->onClick.Connect([ref] { ref ? ref->OnClose() : void(); });
+    theme::BindClick(close, ref, &BattleInfo::OnClose);
     canvas->Owner().SetActive(false);
 }
 
@@ -409,10 +407,10 @@ void BuildEndPanel(SceneObject& screen, BattleEndUI& end, bool win, const Runner
     Ref<BattleEndUI> ref = RefOf(end);
     auto next = TextButton(panel->Owner(), win ? "WinNextBattle" : "LoseNextBattle", "BATTLE_NEXT", palette::kPlum,
                            {0.5f, 0}, {-150, 50}, {270, 100});
-    next->onClick.Connect([ref] { ref ? ref->OnNextBattleClicked() : void(); });
+    theme::BindClick(next, ref, &BattleEndUI::OnNextBattleClicked);
     auto home = TextButton(panel->Owner(), win ? "WinHome" : "LoseHome", "BATTLE_CANCEL", palette::kMint, {0.5f, 0},
                            {150, 50}, {270, 100});
-    home->onClick.Connect([ref] { ref ? ref->Hide() : void(); });
+    theme::BindClick(home, ref, &BattleEndUI::Hide);
     screen.SetActive(false);
     (win ? end._winPanel : end._losePanel) = RefOf(screen);
 }

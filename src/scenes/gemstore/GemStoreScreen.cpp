@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "scenes/art/Palette.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/Theme.h"
 #include "screens/gemstore/PurchasingMgr.h"
 #include "ui_services/localization/AutoLocalizer.h"
@@ -96,10 +97,7 @@ Ref<IAPEntry> BuildTile(SceneObject& parent, int index)
     buyRect->SetPivot({0.5f, 0});
     entry->_USD = buy->Owner().GetComponentInChildren<Text>(true);
     Ref<IAPEntry> ref = entry;
-    buy->onClick.Connect([ref] {
-        if (ref)
-            ref->Buy();
-    });
+    theme::BindClick(buy, ref, &IAPEntry::Buy);
     return entry;
 }
 
@@ -134,10 +132,7 @@ void BuildPopup(PurchasingMgr& store)
     auto ok = KeyButton(panel->Owner(), "AwardOk", "GD_BTN_OK", palette::kMint);
     ok->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 80}, {260, theme::kButtonHeight});
     Ref<PurchasingMgr> ref = RefOf(store);
-    ok->onClick.Connect([ref] {
-        if (ref)
-            ref->OnClicked();
-    });
+    theme::BindClick(ok, ref, &PurchasingMgr::OnClicked);
     store._popupGO = canvas->OwnerRef();
     canvas->Owner().SetActive(false);
 }
@@ -176,14 +171,8 @@ Ref<PurchasingMgr> BuildGemStore()
                                  "🎁", 36, palette::kWhite);
     freeIcon->Owner().GetComponent<RectTransform>()->Place({0, 0.5f}, {14, 0}, {48, 48});
     store->_freeGemCountText = freeCount;
-    freeGems->onClick.Connect([ref] {
-        if (ref)
-            ref->OnFree();
-    });
-    theme::CloseCross(panel->Owner(), "GemStoreClose", [ref] {
-        if (ref)
-            ref->CloseStore();
-    });
+    theme::BindClick(freeGems, ref, &PurchasingMgr::OnFree);
+    theme::CloseCross(panel->Owner(), "GemStoreClose", theme::Calls(ref, &PurchasingMgr::CloseStore));
     BuildPopup(*store);
     canvas->Owner().SetActive(false);
     return store;

@@ -19,6 +19,7 @@
 #include "game/views/NomletUI.h"
 #include "scenes/art/Palette.h"
 #include "scenes/home/PlayField.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/Theme.h"
 
 namespace zb {
@@ -126,10 +127,7 @@ void BuildQuickBuy(PlayField& field, Menu3D& menu, SceneObject& canvas)
     auto button = hit->Owner().AddComponent<Button>();
     button->SetTargetGraphic(hitImage);
     Ref<Menu3D> self = RefOf(menu);
-    button->onClick.Connect([self] {
-        if (self)
-            self->OnQuickBuy();
-    });
+    theme::BindClick(button, self, &Menu3D::OnQuickBuy);
     auto price = Pill(canvas, "QuickBuyPrice", padAt + Vec2(0, -92), {170, 46}, palette::kMint);
     price->SetRaycastTarget(false);
     menu._nomletPrice = PillText(*price, "QuickBuyPriceText", 28, palette::kWhite, palette::kCocoa);

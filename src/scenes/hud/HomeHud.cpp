@@ -4,6 +4,7 @@
 #include "engine/ui/SpriteFactory.h"
 #include "game/hud/HUD.h"
 #include "scenes/art/Palette.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/Theme.h"
 #include "ui_services/localization/AutoLocalizer.h"
 
@@ -69,10 +70,7 @@ void AddSettingsButton(const Ref<HUD>& hud, SceneObject& chip)
     theme::Disc(*gear, palette::kCream);
     theme::Label(gear->Owner(), "GearIcon", "⚙️", 30, palette::kCocoa);
     auto button = chip.AddComponent<Button>();
-    button->onClick.Connect([hud] {
-        if (hud)
-            hud->OnEditName();
-    });
+    theme::BindClick(button, hud, &HUD::OnEditName);
 }
 
 /// Makes a wallet pill a button with a small plus at its right end.
@@ -127,10 +125,7 @@ HomeHudParts BuildHomeHud()
     auto gemPill = gems.rect->Owner().AddComponent<Button>();
     gemPill->SetTargetGraphic(theme::Rounded(*gems.rect, 32, palette::kWhite.WithAlpha(0))); // what a tap hits
     for (const Ref<Button>& button : {gemPlus, gemPill})
-        button->onClick.Connect([hud] {
-            if (hud)
-                hud->OnBuyGems();
-        });
+        theme::BindClick(button, hud, &HUD::OnBuyGems);
 
     Ref<Text> level;
     hud->_playerName = PlayerChip(hudRect->Owner(), level);
@@ -142,45 +137,30 @@ HomeHudParts BuildHomeHud()
     free.text->Owner().AddComponent<AutoLocalizer>();
     hud->_shopBtn = shop;
     hud->_shopFreeGO = free.object;
-    shop->onClick.Connect([hud] {
-        if (hud)
-            hud->BuyNomlet();
-    });
+    theme::BindClick(shop, hud, &HUD::BuyNomlet);
 
     auto battle = EdgeButton(hudRect->Owner(), "BattleButton", "🏁", "HUD_BATTLE", palette::kPlum, {-146, -100});
     hud->_battleBtn = battle;
-    battle->onClick.Connect([hud] {
+    battle->onClick.Connect([hud] { // the entry has an overload that names an opponent
         if (hud)
             hud->OnBattleButtonClicked();
     });
     auto freeGems = EdgeButton(hudRect->Owner(), "FreeGemsButton", "🎁", "HUD_FREE", palette::kTomato, {-146, -250});
     const theme::Badge gifts = theme::CornerBadge(freeGems->Owner(), "FreeGemsBadge", "");
     hud->_freeBtnCounter = {gifts.text, gifts.object};
-    freeGems->onClick.Connect([hud] {
-        if (hud)
-            hud->OnFree();
-    });
+    theme::BindClick(freeGems, hud, &HUD::OnFree);
     auto inbox = EdgeButton(hudRect->Owner(), "InboxButton", "📬", "HUD_INBOX", palette::kSky, {-22, -250});
     const theme::Badge unread = theme::CornerBadge(inbox->Owner(), "InboxBadge", "0");
     hud->_inboxCounter = {unread.text, unread.object};
-    inbox->onClick.Connect([hud] {
-        if (hud)
-            hud->OnOpenInbox();
-    });
+    theme::BindClick(inbox, hud, &HUD::OnOpenInbox);
     // Below the inbox: the free-gems button holds the place beside it.
     auto speed = EdgeButton(hudRect->Owner(), "SpeedButton", "⚡", "SPEED_X2", palette::kSunflower, {-22, -400});
     hud->_speedBoostBtn = speed;
     if (Transform* caption = speed->Owner().transform().Find("Caption/SpeedButtonCaption"))
         hud->_speedBoostTextUI = caption->Owner().GetComponent<Text>();
-    speed->onClick.Connect([hud] {
-        if (hud)
-            hud->OnSpeedBoostButtonClicked();
-    });
+    theme::BindClick(speed, hud, &HUD::OnSpeedBoostButtonClicked);
     auto buyTickets = TappablePill(tickets);
-    buyTickets->onClick.Connect([hud] {
-        if (hud)
-            hud->OnBuyTickets();
-    });
+    theme::BindClick(buyTickets, hud, &HUD::OnBuyTickets);
 
     // Gates show these once the login says so.
     speed->Owner().SetActive(false);

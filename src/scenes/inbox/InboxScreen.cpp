@@ -7,6 +7,7 @@
 #include "engine/ui/TextureView.h"
 #include "engine/ui/ToggleGroup.h"
 #include "scenes/art/Palette.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/ScreenFrame.h"
 #include "scenes/theme/Theme.h"
 #include "screens/inbox/Inbox.h"
@@ -70,6 +71,17 @@ Ref<Button> RowTapArea(RectTransform& card)
     return button;
 }
 
+/// A tap anywhere on the row, or on its unread marker, opens the entry.
+template <class Entry>
+void OpenOnTap(const Ref<Button>& tap, const Ref<Entry>& entry)
+{
+    theme::BindClick(tap, entry, &Entry::OnClick);
+    entry->_newToggle->onValueChanged.Connect([entry](bool) {
+        if (entry)
+            entry->OnClick();
+    });
+}
+
 Ref<SceneObject> BuildMessageRow(SceneObject& content)
 {
     auto card = theme::RowCard(content, "MessageRow");
@@ -110,22 +122,9 @@ Ref<SceneObject> BuildMessageRow(SceneObject& content)
     cell->_deleteButtonGO = remove->OwnerRef();
 
     Ref<MessageEntry> ref = cell;
-    tap->onClick.Connect([ref] {
-        if (ref)
-            ref->OnClick();
-    });
-    cell->_newToggle->onValueChanged.Connect([ref](bool) {
-        if (ref)
-            ref->OnClick();
-    });
-    action->onClick.Connect([ref] {
-        if (ref)
-            ref->OnAction();
-    });
-    remove->onClick.Connect([ref] {
-        if (ref)
-            ref->OnDelete();
-    });
+    OpenOnTap(tap, ref);
+    theme::BindClick(action, ref, &MessageEntry::OnAction);
+    theme::BindClick(remove, ref, &MessageEntry::OnDelete);
     return card->OwnerRef();
 }
 
@@ -173,14 +172,7 @@ Ref<SceneObject> BuildNewsRow(SceneObject& content)
     cell->_buttonGroup = fresh->OwnerRef();
 
     Ref<AnnouncementEntry> ref = cell;
-    tap->onClick.Connect([ref] {
-        if (ref)
-            ref->OnClick();
-    });
-    cell->_newToggle->onValueChanged.Connect([ref](bool) {
-        if (ref)
-            ref->OnClick();
-    });
+    OpenOnTap(tap, ref);
     return card->OwnerRef();
 }
 
@@ -287,10 +279,7 @@ void BuildPromoBox(RectTransform& tab, Inbox& inbox)
     claim->Owner().GetComponent<RectTransform>()->Place({1, 0.5f}, {-18, 0}, {224, theme::kButtonHeight});
     Localize(claim->Owner().GetComponentInChildren<Text>(true));
     Ref<Inbox> ref = RefOf(inbox);
-    claim->onClick.Connect([ref] {
-        if (ref)
-            ref->ClaimButtonClicked();
-    });
+    theme::BindClick(claim, ref, &Inbox::ClaimButtonClicked);
 }
 
 void BuildNewsTab(RectTransform& panel, Inbox& inbox)
@@ -348,10 +337,7 @@ Ref<Inbox> BuildInbox()
             if (ref)
                 ref->OnTabChanged();
         });
-    theme::CloseCross(panel->Owner(), "InboxClose", [ref] {
-        if (ref)
-            ref->OnClose();
-    });
+    theme::CloseCross(panel->Owner(), "InboxClose", theme::Calls(ref, &Inbox::OnClose));
     canvas->Owner().SetActive(false);
     return inbox;
 }

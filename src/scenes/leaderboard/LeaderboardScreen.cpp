@@ -6,6 +6,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "game/hud/HUD.h"
 #include "scenes/art/Palette.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/ScreenFrame.h"
 #include "scenes/theme/Theme.h"
 #include "screens/leaderboard/LeaderboardEntry.h"
@@ -231,17 +232,11 @@ LeaderboardWidget BuildMetaButtons(HUD& hud)
     hud._questBtnObj = quests->OwnerRef();
     hud._questCounter._counterObj = questBadge.object;
     hud._questCounter._counterText = questBadge.text;
-    quests->onClick.Connect([hudRef] {
-        if (hudRef)
-            hudRef->OnOpenQuests();
-    });
+    theme::BindClick(quests, hudRef, &HUD::OnOpenQuests);
 
     auto board = LeftEdgeButton(root, "LeaderboardButton", "🏆", "HUD_LEADERBOARD", palette::kPlum, -350);
     hud._leaderboardBtn = board;
-    board->onClick.Connect([hudRef] {
-        if (hudRef)
-            hudRef->OnOpenLeaderboard();
-    });
+    theme::BindClick(board, hudRef, &HUD::OnOpenLeaderboard);
     LeaderboardWidget widget;
     const theme::Badge pending = theme::CornerBadge(board->Owner(), "LeaderboardBadge", "0");
     widget.counter = pending.text;
@@ -298,10 +293,7 @@ Ref<LeaderboardMgr> BuildLeaderboardScreen(const LeaderboardWidget& widget)
             managerRef->OnRevenueButtonClicked();
     });
 
-    frame.close->onClick.Connect([managerRef] {
-        if (managerRef)
-            managerRef->CloseLeaderboard();
-    });
+    theme::BindClick(frame.close, managerRef, &LeaderboardMgr::CloseLeaderboard);
     return manager;
 }
 

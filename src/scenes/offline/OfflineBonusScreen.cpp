@@ -4,6 +4,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "scenes/art/Palette.h"
 #include "scenes/offers/OfferParts.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/Theme.h"
 
 namespace zb {
@@ -34,18 +35,9 @@ Ref<OfflineBonusUI> BuildOfflineBonus()
     ui->_freeVideoButtonObj = video.button->OwnerRef();
 
     Ref<OfflineBonusUI> ref = ui;
-    video.button->onClick.Connect([ref] {
-        if (ref)
-            ref->OnAdsButtonClicked();
-    });
-    gems.button->onClick.Connect([ref] {
-        if (ref)
-            ref->OnGemButtonClicked();
-    });
-    collect.button->onClick.Connect([ref] {
-        if (ref)
-            ref->OnCloseButtonClicked();
-    });
+    theme::BindClick(video.button, ref, &OfflineBonusUI::OnAdsButtonClicked);
+    theme::BindClick(gems.button, ref, &OfflineBonusUI::OnGemButtonClicked);
+    theme::BindClick(collect.button, ref, &OfflineBonusUI::OnCloseButtonClicked);
     return ui;
 }
 

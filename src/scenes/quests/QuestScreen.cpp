@@ -4,6 +4,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "scenes/art/Palette.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/ScreenFrame.h"
 #include "scenes/theme/Theme.h"
 #include "screens/quests/QuestItemScrollReceiver.h"
@@ -86,10 +87,7 @@ Ref<SceneObject> BuildCell(SceneObject& content)
     claim->Owner().GetComponentInChildren<Text>(true)->Owner().AddComponent<AutoLocalizer>();
     cell->_claimButton = claim;
     Ref<QuestItemScrollReceiver> cellRef = cell;
-    claim->onClick.Connect([cellRef] {
-        if (cellRef)
-            cellRef->OnClaimClicked();
-    });
+    theme::BindClick(claim, cellRef, &QuestItemScrollReceiver::OnClaimClicked);
     return card->OwnerRef();
 }
 
@@ -137,10 +135,7 @@ Ref<QuestUI> BuildQuestScreen()
         theme::LocalizedLabel(frame.panel->Owner(), "QuestEmpty", "QUEST_NONE", 34, palette::kCocoa.WithAlpha(0.6f));
     empty->Owner().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, -40}, {520, 120});
     screen->_emptyGO = empty->OwnerRef();
-    frame.close->onClick.Connect([screenRef] {
-        if (screenRef)
-            screenRef->OnClose();
-    });
+    theme::BindClick(frame.close, screenRef, &QuestUI::OnClose);
     return screen;
 }
 

@@ -9,6 +9,7 @@
 #include "scenes/art/NomletIcons.h"
 #include "scenes/art/Palette.h"
 #include "scenes/offers/OfferParts.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/Theme.h"
 #include "screens/rewards/MysteryBoxUI.h"
 #include "screens/rewards/RewardUI.h"
@@ -167,10 +168,7 @@ Ref<RewardUI> BuildRewardDialog()
     thumb->Owner().GetComponent<RectTransform>()->Place({0, 0.5f}, {22, 0}, {56, 56});
     dialog->_facebookButtonObj = share->OwnerRef();
     dialog->_facebookBonusTextUI = shareText;
-    share->onClick.Connect([dialog] {
-        if (dialog)
-            dialog->OnFacebookClicked();
-    });
+    theme::BindClick(share, dialog, &RewardUI::OnFacebookClicked);
     share->Owner().SetActive(false);
     auto buttons = Row(panel->Owner(), "Buttons", -700, {600, theme::kButtonHeight}, 24);
     Ref<Text> first, second;
@@ -182,18 +180,9 @@ Ref<RewardUI> BuildRewardDialog()
     auto close = CloseCross(panel->Owner());
     dialog->_closeButtonGO = close->OwnerRef();
 
-    ok->onClick.Connect([dialog] {
-        if (dialog)
-            dialog->OnClick();
-    });
-    cancel->onClick.Connect([dialog] {
-        if (dialog)
-            dialog->OnCancelClick();
-    });
-    close->onClick.Connect([dialog] {
-        if (dialog)
-            dialog->OnCloseClick();
-    });
+    theme::BindClick(ok, dialog, &RewardUI::OnClick);
+    theme::BindClick(cancel, dialog, &RewardUI::OnCancelClick);
+    theme::BindClick(close, dialog, &RewardUI::OnCloseClick);
     canvas->Owner().SetActive(false);
     return dialog;
 }
@@ -213,7 +202,8 @@ Ref<MysteryBoxUI> BuildMysteryBox()
     auto glow = CreateUiObject("Glow", panel->Owner());
     glow->Place({0.5f, 1}, {0, -70}, {420, 420});
     auto glowImage = glow->Owner().AddComponent<ImageView>();
-    glowImage->SetSprite(SpriteFactory::Ui().ShadowBlob(100, 90));
+    // So soft a glow shows no more with more pixels: a few serve, and spare the UI atlas.
+    glowImage->SetSprite(SpriteFactory::Ui().ShadowBlob(100, 90, 0.4f));
     glowImage->SetColor(palette::kSunflower.WithAlpha(0.7f));
     auto closed = theme::Label(panel->Owner(), "ClosedChest", "🎁", 220, palette::kWhite);
     closed->Owner().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -130}, {320, 300});
@@ -227,7 +217,9 @@ Ref<MysteryBoxUI> BuildMysteryBox()
         const bool isOpen = chest == open;
         auto text = theme::LocalizedLabel(chest->Owner(), isOpen ? "OpenDescription" : "ClosedDescription", "", 36,
                                           palette::kCocoa);
-        text->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {0, -10}, {540, 160});
+        auto rect = text->Owner().GetComponent<RectTransform>();
+        rect->Place({0.5f, 0}, {0, -6}, {540, 132});
+        rect->SetPivot({0.5f, 1}); // hangs below the picture
         (isOpen ? box->_openDescriptionTxt : box->_closedDescriptionTxt) = text;
     }
     auto buttons = Row(panel->Owner(), "Buttons", -620, {580, theme::kButtonHeight}, 24);
@@ -238,14 +230,8 @@ Ref<MysteryBoxUI> BuildMysteryBox()
     battleCaption->SetText("MB_BTN_BATTLE");
     box->_okButtonGO = ok->OwnerRef();
     box->_battleButtonGO = battle->OwnerRef();
-    ok->onClick.Connect([box] {
-        if (box)
-            box->OnOkClick();
-    });
-    battle->onClick.Connect([box] {
-        if (box)
-            box->OnBattleClick();
-    });
+    theme::BindClick(ok, box, &MysteryBoxUI::OnOkClick);
+    theme::BindClick(battle, box, &MysteryBoxUI::OnBattleClick);
     canvas->Owner().SetActive(false);
     return box;
 }

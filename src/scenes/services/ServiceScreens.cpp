@@ -10,6 +10,7 @@
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/TextInput.h"
 #include "scenes/art/Palette.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/Theme.h"
 #include "ui_services/dialogs/EditText.h"
 #include "ui_services/dialogs/GenericDialog.h"
@@ -148,18 +149,9 @@ void BuildGenericDialog()
     dialog->_twoButtonSelector = two->OwnerRef();
     dialog->_dialogCanvas = Inactive(root);
 
-    ok->onClick.Connect([dialog] {
-        if (dialog)
-            dialog->OnButtonClicked(0);
-    });
-    cancel->onClick.Connect([dialog] {
-        if (dialog)
-            dialog->OnButtonClicked(0);
-    });
-    confirm->onClick.Connect([dialog] {
-        if (dialog)
-            dialog->OnButtonClicked(1);
-    });
+    theme::BindClick(ok, dialog, &GenericDialog::OnButtonClicked, 0);
+    theme::BindClick(cancel, dialog, &GenericDialog::OnButtonClicked, 0);
+    theme::BindClick(confirm, dialog, &GenericDialog::OnButtonClicked, 1);
 }
 
 void BuildLoadingOverlay()
@@ -224,14 +216,8 @@ void BuildTextPrompt()
     auto ok = theme::ColorButton(panel->Owner(), "PromptOk", "GD_BTN_OK", palette::kMint);
     ok->Owner().GetComponent<RectTransform>()->Place({0.5f, 0}, {138, 44}, {256, theme::kButtonHeight});
     LabelOf(ok);
-    cancel->onClick.Connect([prompt] {
-        if (prompt)
-            prompt->OnCancel();
-    });
-    ok->onClick.Connect([prompt] {
-        if (prompt)
-            prompt->OnOK();
-    });
+    theme::BindClick(cancel, prompt, &EditText::OnCancel);
+    theme::BindClick(ok, prompt, &EditText::OnOK);
     prompt->_canvasGO = Inactive(root);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ScrollView.h"
 #include "scenes/art/Palette.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/Fields.h"
 #include "scenes/theme/Theme.h"
 #include "screens/settings/DebugMenu.h"
@@ -70,10 +71,7 @@ void NameSection(SceneObject& panel, const Ref<SettingUI>& settings)
         if (ref)
             ref->OnPlayerNameChanged();
     });
-    save->onClick.Connect([ref] {
-        if (ref)
-            ref->OnPlayerNameChanged();
-    });
+    theme::BindClick(save, ref, &SettingUI::OnPlayerNameChanged);
 }
 
 } // namespace
@@ -105,18 +103,9 @@ Ref<SettingUI> BuildSettingsScreen()
         if (ref)
             ref->OnSoundChanged();
     });
-    support->onClick.Connect([ref] {
-        if (ref)
-            ref->OnContactSupport();
-    });
-    terms->onClick.Connect([ref] {
-        if (ref)
-            ref->OnTermsOfService();
-    });
-    close->onClick.Connect([ref] {
-        if (ref)
-            ref->OnClose();
-    });
+    theme::BindClick(support, ref, &SettingUI::OnContactSupport);
+    theme::BindClick(terms, ref, &SettingUI::OnTermsOfService);
+    theme::BindClick(close, ref, &SettingUI::OnClose);
     // The switches start as the saved preferences say once the players are there.
     settings->_music->SetIsOn(true, false);
     settings->_sound->SetIsOn(true, false);

@@ -6,6 +6,7 @@
 #include "engine/ui/SpriteFactory.h"
 #include "scenes/art/NomletIcons.h"
 #include "scenes/art/Palette.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/ScreenFrame.h"
 #include "scenes/theme/Theme.h"
 #include "screens/shop/BuyRunnerLoopScrollReceiver.h"
@@ -93,18 +94,9 @@ Ref<SceneObject> BuildRow(SceneObject& content)
     row->_buyWithGems = gems->OwnerRef();
     row->_buyWithAd = ad->OwnerRef();
     row->_buyWithLock = locked->OwnerRef();
-    coins->onClick.Connect([row] {
-        if (row)
-            row->OnBuyWithCoinsClicked();
-    });
-    gems->onClick.Connect([row] {
-        if (row)
-            row->OnBuyWithGemsClicked();
-    });
-    ad->onClick.Connect([row] {
-        if (row)
-            row->OnFreeVideoClicked();
-    });
+    theme::BindClick(coins, row, &BuyRunnerLoopScrollReceiver::OnBuyWithCoinsClicked);
+    theme::BindClick(gems, row, &BuyRunnerLoopScrollReceiver::OnBuyWithGemsClicked);
+    theme::BindClick(ad, row, &BuyRunnerLoopScrollReceiver::OnFreeVideoClicked);
     return card->OwnerRef();
 }
 
@@ -147,15 +139,9 @@ Ref<NomletShop> BuildNomletShop()
         },
         kRowHeight);
 
-    freeGems->onClick.Connect([shopRef] {
-        if (shopRef)
-            shopRef->OnFreeGemClicked();
-    });
+    theme::BindClick(freeGems, shopRef, &NomletShop::OnFreeGemClicked);
 
-    theme::CloseCross(panel->Owner(), "ShopClose", [shopRef] {
-        if (shopRef)
-            shopRef->Close();
-    });
+    theme::CloseCross(panel->Owner(), "ShopClose", theme::Calls(shopRef, &NomletShop::Close));
     canvas->Owner().SetActive(false);
     return shop;
 }

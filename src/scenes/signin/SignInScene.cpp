@@ -4,6 +4,7 @@
 #include "net/cognito/CognitoThings.h"
 #include "scenes/art/Palette.h"
 #include "scenes/services/ServiceScreens.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/Fields.h"
 #include "scenes/theme/Theme.h"
 #include "ui_services/localization/AutoLocalizer.h"
@@ -81,18 +82,9 @@ Ref<UIThings> BuildSignInScene()
     ui->StatusText = status;
 
     Ref<UIThings> ref = ui;
-    ui->SignupButton->onClick.Connect([ref] {
-        if (ref)
-            ref->on_signup_click();
-    });
-    ui->VerificationButton->onClick.Connect([ref] {
-        if (ref)
-            ref->on_verify();
-    });
-    ui->SignInButton->onClick.Connect([ref] {
-        if (ref)
-            ref->on_signin_click();
-    });
+    theme::BindClick(ui->SignupButton, ref, &UIThings::on_signup_click);
+    theme::BindClick(ui->VerificationButton, ref, &UIThings::on_verify);
+    theme::BindClick(ui->SignInButton, ref, &UIThings::on_signin_click);
     return ui;
 }
 

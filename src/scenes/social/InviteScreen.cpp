@@ -8,6 +8,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "scenes/art/Palette.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/ScreenFrame.h"
 #include "scenes/theme/Theme.h"
 #include "screens/social/FacebookMgr.h"
@@ -154,11 +155,7 @@ Ref<SceneObject> BuildInviteTab(SceneObject& panel, const Ref<InviteUICtrl>& ctr
         const ChannelButton& channel = channels[i];
         const Vec2 at{40 + float(i % 3) * 200, -320 - float(i / 3) * 230};
         auto button = Channel(tab->Owner(), channel.name, channel.icon, channel.key, channel.color, at);
-        auto handler = channel.handler;
-        button->onClick.Connect([c, handler] {
-            if (c)
-                ((*c).*handler)();
-        });
+        theme::BindClick(button, c, channel.handler);
     }
     return tab->OwnerRef();
 }
@@ -217,14 +214,8 @@ Ref<SceneObject> BuildFriendRow(SceneObject& content)
         if (r)
             r->OnToggle(on);
     });
-    giftButton->onClick.Connect([r] {
-        if (r)
-            r->OnGift();
-    });
-    invade->onClick.Connect([r] {
-        if (r)
-            r->OnInvade();
-    });
+    theme::BindClick(giftButton, r, &FriendItemScrollReceiver::OnGift);
+    theme::BindClick(invade, r, &FriendItemScrollReceiver::OnInvade);
     return card->OwnerRef();
 }
 
@@ -256,10 +247,7 @@ Ref<SceneObject> BuildGiftTab(SceneObject& panel, Ref<FriendsUI>& friendsOut, In
     Ref<Button> loginButton;
     auto login = Notice(tab->Owner(), "FriendsLogin", "👫", "FRIENDS_LOGIN_PROMPT", "FriendsLoginButton",
                         "FRIENDS_LOGIN", palette::kSky, loginButton);
-    loginButton->onClick.Connect([f] {
-        if (f)
-            f->OnFacebookLogin();
-    });
+    theme::BindClick(loginButton, f, &FriendsUI::OnFacebookLogin);
     friends->_loginObj = login;
 
     // Select all, above the list.
@@ -304,14 +292,8 @@ Ref<SceneObject> BuildGiftTab(SceneObject& panel, Ref<FriendsUI>& friendsOut, In
     const theme::Badge badge = theme::CornerBadge(claim->Owner(), "GiftBadge", "");
     badge.object->GetComponent<RectTransform>()->Place({1, 1}, {-6, 6}, {60, 44});
     ctrl._giftCounter = {badge.text, badge.object};
-    send->onClick.Connect([f] {
-        if (f)
-            f->OnSendSelected();
-    });
-    claim->onClick.Connect([f] {
-        if (f)
-            f->OnClaimAll();
-    });
+    theme::BindClick(send, f, &FriendsUI::OnSendSelected);
+    theme::BindClick(claim, f, &FriendsUI::OnClaimAll);
     friends->_sendSelectedButton = send;
     friends->_claimAllbutton = claim;
     friends->_actionButtons = actions->OwnerRef();
@@ -320,10 +302,7 @@ Ref<SceneObject> BuildGiftTab(SceneObject& panel, Ref<FriendsUI>& friendsOut, In
     Ref<Button> inviteButton;
     auto none = Notice(tab->Owner(), "NoFriendsPanel", "🍩", "FRIENDS_NONE", "NoFriendsInviteButton", "FRIENDS_INVITE",
                        palette::kMint, inviteButton);
-    inviteButton->onClick.Connect([f] {
-        if (f)
-            f->OnNoFriendsButton();
-    });
+    theme::BindClick(inviteButton, f, &FriendsUI::OnNoFriendsButton);
     friends->_noFriendsObj = none;
 
     login->SetActive(false);
@@ -369,10 +348,7 @@ Ref<InviteUICtrl> BuildInviteWindow()
     Ref<FriendsUI> friends;
     ctrl->_giftTab = BuildGiftTab(panel->Owner(), friends, *ctrl);
 
-    theme::CloseCross(panel->Owner(), "InviteClose", [c] {
-        if (c)
-            c->Hide();
-    });
+    theme::CloseCross(panel->Owner(), "InviteClose", theme::Calls(c, &InviteUICtrl::Hide));
     canvas->Owner().SetActive(false);
     return ctrl;
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "scenes/art/Palette.h"
 #include "scenes/offers/OfferParts.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/Theme.h"
 
 namespace zb {
@@ -71,30 +72,12 @@ Ref<SpeedBoostUI> BuildSpeedBoostOffer()
 
     auto close = offers::CloseCross(*offer.panel, "SpeedBoostClose");
     Ref<SpeedBoostUI> ref = ui;
-    tryIt.button->onClick.Connect([ref] {
-        if (ref)
-            ref->OnFreeTryClicked();
-    });
-    gems.button->onClick.Connect([ref] {
-        if (ref)
-            ref->OnGemButtonClicked();
-    });
-    video.button->onClick.Connect([ref] {
-        if (ref)
-            ref->OnAdsButtonClicked();
-    });
-    share.button->onClick.Connect([ref] {
-        if (ref)
-            ref->OnFacebookClicked();
-    });
-    freeGems->onClick.Connect([ref] {
-        if (ref)
-            ref->OnFreeGems();
-    });
-    close->onClick.Connect([ref] {
-        if (ref)
-            ref->Hide();
-    });
+    theme::BindClick(tryIt.button, ref, &SpeedBoostUI::OnFreeTryClicked);
+    theme::BindClick(gems.button, ref, &SpeedBoostUI::OnGemButtonClicked);
+    theme::BindClick(video.button, ref, &SpeedBoostUI::OnAdsButtonClicked);
+    theme::BindClick(share.button, ref, &SpeedBoostUI::OnFacebookClicked);
+    theme::BindClick(freeGems, ref, &SpeedBoostUI::OnFreeGems);
+    theme::BindClick(close, ref, &SpeedBoostUI::Hide);
     return ui;
 }
 

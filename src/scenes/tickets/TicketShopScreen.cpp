@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "scenes/art/Palette.h"
 #include "scenes/offers/OfferParts.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/Theme.h"
 
 namespace zb {
@@ -68,22 +69,10 @@ Ref<TicketShop> BuildTicketShop()
 
     auto close = offers::CloseCross(*offer.panel, "TicketShopClose");
     Ref<TicketShop> ref = shop;
-    gems.button->onClick.Connect([ref] {
-        if (ref)
-            ref->OnBuyWithGems();
-    });
-    ad.button->onClick.Connect([ref] {
-        if (ref)
-            ref->OnAdVideo();
-    });
-    freeGems->onClick.Connect([ref] {
-        if (ref)
-            ref->OnFree();
-    });
-    close->onClick.Connect([ref] {
-        if (ref)
-            ref->OnClose();
-    });
+    theme::BindClick(gems.button, ref, &TicketShop::OnBuyWithGems);
+    theme::BindClick(ad.button, ref, &TicketShop::OnAdVideo);
+    theme::BindClick(freeGems, ref, &TicketShop::OnFree);
+    theme::BindClick(close, ref, &TicketShop::OnClose);
     return shop;
 }
 

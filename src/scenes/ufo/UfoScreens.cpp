@@ -1,15 +1,13 @@
 #include "scenes/ufo/UfoScreens.h"
 
-#include <cmath>
-#include <vector>
-
-#include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutGroup.h"
 #include "game/data/RemoteDataMgr.h"
+#include "scenes/art/FallingPieces.h"
 #include "scenes/art/Palette.h"
 #include "scenes/offers/OfferParts.h"
+#include "scenes/theme/Bind.h"
 #include "scenes/theme/Theme.h"
 
 namespace zb {
@@ -60,44 +58,28 @@ Ref<SceneObject> Saucer(SceneObject& button, Ref<SceneObject>& rotor)
 }
 
 /// Coins falling down both edges of the screen, turning as they fall.
-class CoinRain : public Component {
-public:
-    struct Coin {
-        Ref<RectTransform> rect;
-        float x, speed, phase, spin;
-    };
-    std::vector<Coin> coins;
-
-protected:
-    void Update() override
-    {
-        const float t = Time::time();
-        for (const Coin& c : coins) {
-            if (!c.rect)
-                continue;
-            const float y = 1380 - std::fmod(c.phase + t * c.speed, 1480.0f);
-            c.rect->SetAnchoredPosition({c.x + 14 * std::sin(t * 2 + c.phase), y});
-            c.rect->Owner().transform().SetLocalScale({std::abs(std::cos(t * c.spin + c.phase)) * 0.9f + 0.1f, 1, 1});
-        }
-    }
-};
-
 Ref<SceneObject> BuildCoinRain()
 {
     auto root = theme::CanvasRoot("UfoCoinRain", kRainSortOrder);
-    auto rain = root->Owner().AddComponent<CoinRain>();
+    auto rain = root->Owner().AddComponent<FallingPieces>();
     for (int i = 0; i < kCoins; ++i) {
         const bool left = i % 2 == 0;
         const float inset = 40 + 23.0f * float((i * 5) % 7);
-        CoinRain::Coin c{CreateUiObject("Coin", root->Owner()), left ? inset : 720 - inset, 260 + 40.0f * float(i % 5),
-                         97.0f * float(i), 3 + 0.4f * float(i % 4)};
+        FallingPieces::Piece c{CreateUiObject("Coin", root->Owner()),
+                               left ? inset : 720 - inset,
+                               1380,
+                               1480,
+                               260 + 40.0f * float(i % 5),
+                               97.0f * float(i),
+                               14,
+                               3 + 0.4f * float(i % 4)};
         const float size = 34 + 6.0f * float(i % 3);
         c.rect->Place({0, 0}, {c.x, 0}, {size, size});
         theme::Disc(*c.rect, theme::Darker(palette::kSunflower, 0.75f));
         auto face = CreateUiObject("Face", c.rect->Owner());
         face->Stretch(3, 4, 3, 2);
         theme::Disc(*face, palette::kSunflower);
-        rain->coins.push_back(c);
+        rain->pieces.push_back(c);
     }
     root->Owner().SetActive(false);
     return root->OwnerRef();
@@ -139,15 +121,6 @@ void ShowPrice(const offers::WideButton& button)
     button.button->Owner().AddComponent<GemPrice>()->number = offers::PriceChip(button, "💎");
 }
 
-template <class F>
-void Bind(const Ref<Button>& button, Ref<UFOBonusUI> offer, F handler)
-{
-    button->onClick.Connect([offer, handler] {
-        if (offer)
-            (offer.Get()->*handler)();
-    });
-}
-
 } // namespace
 
 Ref<UFOCtrl> BuildUfoFlyer()
@@ -181,10 +154,7 @@ Ref<UFOCtrl> BuildUfoFlyer()
     finger->Owner().SetActive(false);
     button->Owner().SetActive(false);
     Ref<UFOCtrl> ref = ufo;
-    button->onClick.Connect([ref] {
-        if (ref)
-            ref->OnClicked();
-    });
+    theme::BindClick(button, ref, &UFOCtrl::OnClicked);
     return ufo;
 }
 
@@ -231,15 +201,15 @@ Ref<UFOBonusUI> BuildUfoBonus()
     ui->_coinSplash = BuildCoinRain();
 
     Ref<UFOBonusUI> ref = ui;
-    Bind(boxShare.button, ref, &UFOBonusUI::OnGoldenFacebookClicked);
-    Bind(rushShare.button, ref, &UFOBonusUI::OnFacebookClicked);
-    Bind(free.button, ref, &UFOBonusUI::OnGoldenBoxFreeClicked);
-    Bind(boxGems.button, ref, &UFOBonusUI::OnGoldenBoxGemButtonClicked);
-    Bind(boxVideo.button, ref, &UFOBonusUI::OnGoldenBoxAdsClicked);
-    Bind(rushGems.button, ref, &UFOBonusUI::OnGemButtonClicked);
-    Bind(rushVideo.button, ref, &UFOBonusUI::OnAdsButtonClicked);
-    Bind(boxClose, ref, &UFOBonusUI::Hide);
-    Bind(rushClose, ref, &UFOBonusUI::Hide);
+    theme::BindClick(boxShare.button, ref, &UFOBonusUI::OnGoldenFacebookClicked);
+    theme::BindClick(rushShare.button, ref, &UFOBonusUI::OnFacebookClicked);
+    theme::BindClick(free.button, ref, &UFOBonusUI::OnGoldenBoxFreeClicked);
+    theme::BindClick(boxGems.button, ref, &UFOBonusUI::OnGoldenBoxGemButtonClicked);
+    theme::BindClick(boxVideo.button, ref, &UFOBonusUI::OnGoldenBoxAdsClicked);
+    theme::BindClick(rushGems.button, ref, &UFOBonusUI::OnGemButtonClicked);
+    theme::BindClick(rushVideo.button, ref, &UFOBonusUI::OnAdsButtonClicked);
+    theme::BindClick(boxClose, ref, &UFOBonusUI::Hide);
+    theme::BindClick(rushClose, ref, &UFOBonusUI::Hide);
     return ui;
 }
 

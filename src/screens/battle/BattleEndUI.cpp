@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "framework/routines/CoroutineMgr.h"
+#include "game/common/Widgets.h"
 #include "game/core/SceneInstance.h"
 #include "game/data/LongStaticExtensions.h"
 #include "game/data/RemoteDataMgr.h"
@@ -15,18 +16,6 @@
 
 namespace zb {
 namespace {
-
-void SetActive(const Ref<SceneObject>& object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
-
-void SetText(const Ref<Text>& text, const std::string& value)
-{
-    if (text)
-        text->SetText(value);
-}
 
 template <class T>
 Ref<T> At(const std::vector<Ref<T>>& list, size_t i)

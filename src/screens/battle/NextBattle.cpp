@@ -42,9 +42,7 @@ Routine DoSpendTicket(std::function<void(bool show)> cover)
     }
     for (int failed = 0; failed < kTicketAttempts; ++failed) {
         auto spend = rdm->SpendTicketsForBattle();
-        LoadingUI::ShowLoadingUI("");
-        co_yield spend;
-        LoadingUI::HideLoadingUI();
+        co_yield WithLoadingOverlay(spend);
         if (spend.ResultOr(false))
             break;
     }

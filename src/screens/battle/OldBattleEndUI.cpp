@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "framework/routines/CoroutineMgr.h"
 #include "game/common/TextArgs.h"
+#include "game/common/Widgets.h"
 #include "game/core/SceneInstance.h"
 #include "game/data/LongStaticExtensions.h"
 #include "game/views/NomletUI.h"
@@ -13,18 +14,6 @@
 
 namespace zb {
 namespace {
-
-void SetActive(const Ref<SceneObject>& object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
-
-void SetText(const Ref<Text>& text, const std::string& value)
-{
-    if (text)
-        text->SetText(value);
-}
 
 Ref<SceneObject> ObjectOf(const Ref<NomletUI>& viewer)
 {

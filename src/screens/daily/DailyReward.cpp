@@ -37,17 +37,6 @@ MessageEntry::DataPtr Announcement()
     return data;
 }
 
-/// Holds the loading overlay until released or until the routine that took it ends.
-struct Overlay {
-    bool shown = false;
-    void Release()
-    {
-        if (shown)
-            LoadingUI::HideLoadingUI();
-        shown = false;
-    }
-};
-
 int ToInt(int64_t amount)
 {
     return int(std::clamp<int64_t>(amount, 0, std::numeric_limits<int>::max()));
@@ -114,14 +103,9 @@ Routine DailyReward::DoCheck()
 
 Routine DoClaimDailyReward()
 {
-    auto overlay = std::make_shared<Overlay>();
-    CoroutineMgr::RegisterCleanup(Cleanup([overlay] { overlay->Release(); }));
-    LoadingUI::ShowLoadingUI("");
-    overlay->shown = true;
     auto data = RemoteDataMgr::_inst();
     auto claim = data ? data->CheckDailyRewards(true) : CoroutineHandle{};
-    co_yield claim;
-    overlay->Release();
+    co_yield WithLoadingOverlay(claim);
     auto reply = claim.ResultOr(std::shared_ptr<DailyRewarModel>());
     if (reply && !reply->rewards.empty() && reply->rewarded) {
         std::map<std::string, int64_t> totals;

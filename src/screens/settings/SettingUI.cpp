@@ -124,22 +124,15 @@ void SettingUI::OnPlayerNameChanged()
 
 Routine SettingUI::DoChangeName(std::string name)
 {
-    auto held = std::make_shared<bool>(false);
     Ref<SettingUI> self = RefOf(*this);
-    CoroutineMgr::RegisterCleanup([self, held] {
+    CoroutineMgr::RegisterCleanup([self] {
         if (self)
             self->_changeNameCoroutine = {};
-        if (*held)
-            LoadingUI::HideLoadingUI();
     });
     auto data = RemoteDataMgr::_inst();
     if (!data)
         co_return;
-    LoadingUI::ShowLoadingUI();
-    *held = true;
-    co_yield data->SetName(std::move(name));
-    *held = false;
-    LoadingUI::HideLoadingUI();
+    co_yield WithLoadingOverlay(data->SetName(std::move(name)));
     if (auto shown = LoggedIn(); shown && shown->_player)
         SetText(_playerNameText, shown->_player->name);
 }

@@ -211,11 +211,8 @@ void FriendsUI::OnFacebookLogin()
 
 Routine FriendsUI::DoLogin()
 {
-    LoadingUI::ShowLoadingUI("");
-    auto facebook = FacebookMgr::Inst();
-    if (facebook)
-        co_yield facebook->LoginForRead();
-    LoadingUI::HideLoadingUI();
+    if (auto facebook = FacebookMgr::Inst())
+        co_yield WithLoadingOverlay(facebook->LoginForRead());
     if (SocialLoggedIn())
         Reshow();
     else

@@ -37,6 +37,14 @@ CREATE INDEX IF NOT EXISTS referrals_inviter ON referrals(inviter, rewarded);
 CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT);
 )";
 
+/// The enrollments that `where` picks, in the columns that EnrollmentFromRow reads.
+std::string SelectEnrollments(const char* where)
+{
+    return std::string(
+               "SELECT id, player_id, event_id, points, rewarded, start_date, end_date, name FROM enrollments ") +
+           where;
+}
+
 std::string PlayerRecord(const Player& p)
 {
     Json j = ToJson(p);
@@ -132,15 +140,51 @@ struct Store::Impl {
 
     explicit Impl(const std::string& path) : db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE) {}
 
-    /// A cached statement, reset and cleared for new bindings.
-    SQLite::Statement& Prepare(const char* sql)
+    /// A cached statement, reset, with `args` bound to its parameters in order.
+    template <class... Args>
+    SQLite::Statement& Prepare(const std::string& sql, const Args&... args)
     {
         auto it = cache.find(sql);
         if (it == cache.end())
             it = cache.emplace(sql, std::make_unique<SQLite::Statement>(db, sql)).first;
-        it->second->reset();
-        it->second->clearBindings();
-        return *it->second;
+        SQLite::Statement& q = *it->second;
+        q.reset();
+        q.clearBindings();
+        [[maybe_unused]] int index = 0;
+        (q.bind(++index, args), ...);
+        return q;
+    }
+
+    /// The first player that `q` selects.
+    std::optional<Player> FirstPlayer(SQLite::Statement& q)
+    {
+        auto found = Players(q);
+        if (found.empty())
+            return std::nullopt;
+        return std::move(found.front());
+    }
+
+    std::optional<PlayerState> LoadFirst(SQLite::Statement& q)
+    {
+        auto player = FirstPlayer(q);
+        if (!player)
+            return std::nullopt;
+        return Load(std::move(*player));
+    }
+
+    std::vector<Enrollment> Enrollments(SQLite::Statement& q)
+    {
+        std::vector<Enrollment> out;
+        while (q.executeStep())
+            out.push_back(EnrollmentFromRow(q));
+        return out;
+    }
+
+    /// Runs `sql`, which takes a message id and its addressee, for each of `ids`.
+    void UpdateMessages(const char* sql, const std::string& toId, const std::vector<int64_t>& ids)
+    {
+        for (int64_t id : ids)
+            Prepare(sql, id, toId).exec();
     }
 
     std::vector<Player> Players(SQLite::Statement& q)
@@ -156,14 +200,13 @@ struct Store::Impl {
         PlayerState s;
         s.player = std::move(player);
         auto& runners = Prepare("SELECT runner_id, owner_id, level, is_running, slot, running_seconds, started_at, "
-                                "updated_at FROM runners WHERE owner_id = ?");
-        runners.bind(1, s.player.id);
+                                "updated_at FROM runners WHERE owner_id = ?",
+                                s.player.id);
         while (runners.executeStep()) {
             Runner r = RunnerFromRow(runners);
             s.runners[r.runner_id] = r;
         }
-        auto& items = Prepare("SELECT category, item_id, quantity FROM items WHERE player_id = ?");
-        items.bind(1, s.player.id);
+        auto& items = Prepare("SELECT category, item_id, quantity FROM items WHERE player_id = ?", s.player.id);
         while (items.executeStep())
             s.items[{items.getColumn(0).getString(), items.getColumn(1).getString()}] = items.getColumn(2).getInt64();
         return s;
@@ -190,15 +233,9 @@ struct Store::Impl {
     void PutRunner(const Runner& r, bool isNew)
     {
         auto& q = Prepare(isNew ? "INSERT INTO runners VALUES(?, ?, ?, ?, ?, ?, ?, ?)"
-                                : "INSERT OR REPLACE INTO runners VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
-        q.bind(1, r.runner_id);
-        q.bind(2, r.owner_id);
-        q.bind(3, r.level);
-        q.bind(4, r.is_running ? 1 : 0);
-        q.bind(5, r.slot);
-        q.bind(6, r.running_seconds);
-        q.bind(7, r.started_running_at);
-        q.bind(8, r.last_updated_at);
+                                : "INSERT OR REPLACE INTO runners VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
+                          r.runner_id, r.owner_id, r.level, r.is_running ? 1 : 0, r.slot, r.running_seconds,
+                          r.started_running_at, r.last_updated_at);
         try {
             q.exec();
         } catch (const SQLite::Exception& e) {
@@ -250,29 +287,17 @@ void Store::Rollback()
 
 std::optional<PlayerState> Store::LoadByUser(const std::string& userId)
 {
-    auto& q = _impl->Prepare("SELECT record FROM players WHERE user_id = ?");
-    q.bind(1, userId);
-    auto found = _impl->Players(q);
-    if (found.empty())
-        return std::nullopt;
-    return _impl->Load(std::move(found.front()));
+    return _impl->LoadFirst(_impl->Prepare("SELECT record FROM players WHERE user_id = ?", userId));
 }
 
 std::optional<PlayerState> Store::LoadById(const std::string& playerId)
 {
-    auto& q = _impl->Prepare("SELECT record FROM players WHERE id = ?");
-    q.bind(1, playerId);
-    auto found = _impl->Players(q);
-    if (found.empty())
-        return std::nullopt;
-    return _impl->Load(std::move(found.front()));
+    return _impl->LoadFirst(_impl->Prepare("SELECT record FROM players WHERE id = ?", playerId));
 }
 
 bool Store::PlayerIdTaken(const std::string& playerId)
 {
-    auto& q = _impl->Prepare("SELECT 1 FROM players WHERE id = ?");
-    q.bind(1, playerId);
-    return q.executeStep();
+    return _impl->Prepare("SELECT 1 FROM players WHERE id = ?", playerId).executeStep();
 }
 
 void Store::Save(const PlayerState* before, const PlayerState& after)
@@ -288,58 +313,41 @@ void Store::Save(const PlayerState* before, const PlayerState& after)
     if (before)
         for (const auto& [id, runner] : before->runners)
             if (!after.runners.count(id)) {
-                auto& q = _impl->Prepare("DELETE FROM runners WHERE runner_id = ? AND owner_id = ?");
-                q.bind(1, id);
-                q.bind(2, after.player.id);
-                q.exec();
+                _impl->Prepare("DELETE FROM runners WHERE runner_id = ? AND owner_id = ?", id, after.player.id).exec();
             }
     for (const auto& [key, quantity] : after.items) {
         auto old = before ? before->items.find(key) : after.items.end();
         if (before && old != before->items.end() && old->second == quantity)
             continue;
-        auto& q = _impl->Prepare("INSERT OR REPLACE INTO items VALUES(?, ?, ?, ?)");
-        q.bind(1, after.player.id);
-        q.bind(2, key.first);
-        q.bind(3, key.second);
-        q.bind(4, quantity);
-        q.exec();
+        _impl
+            ->Prepare("INSERT OR REPLACE INTO items VALUES(?, ?, ?, ?)", after.player.id, key.first, key.second,
+                      quantity)
+            .exec();
     }
 }
 
 std::vector<Player> Store::Opponents(int lo, int hi, const std::string& excludeId, int limit)
 {
-    auto& q = _impl->Prepare("SELECT record FROM players WHERE level BETWEEN ? AND ? AND runners > 0 AND id != ? "
-                             "ORDER BY random() LIMIT ?");
-    q.bind(1, lo);
-    q.bind(2, hi);
-    q.bind(3, excludeId);
-    q.bind(4, limit);
-    return _impl->Players(q);
+    return _impl->Players(_impl->Prepare("SELECT record FROM players WHERE level BETWEEN ? AND ? AND runners > 0 AND "
+                                         "id != ? ORDER BY random() LIMIT ?",
+                                         lo, hi, excludeId, limit));
 }
 
 std::optional<Player> Store::PlayerByFbId(const std::string& fbId)
 {
     if (fbId.empty())
         return std::nullopt;
-    auto& q = _impl->Prepare("SELECT record FROM players WHERE fb_id = ? LIMIT 1");
-    q.bind(1, fbId);
-    auto found = _impl->Players(q);
-    if (found.empty())
-        return std::nullopt;
-    return found.front();
+    return _impl->FirstPlayer(_impl->Prepare("SELECT record FROM players WHERE fb_id = ? LIMIT 1", fbId));
 }
 
 std::vector<Player> Store::TopByRevenue(int limit)
 {
-    auto& q = _impl->Prepare("SELECT record FROM players ORDER BY revenue DESC, id LIMIT ?");
-    q.bind(1, limit);
-    return _impl->Players(q);
+    return _impl->Players(_impl->Prepare("SELECT record FROM players ORDER BY revenue DESC, id LIMIT ?", limit));
 }
 
 int64_t Store::RevenueRank(int64_t revenue)
 {
-    auto& q = _impl->Prepare("SELECT count(*) FROM players WHERE revenue > ?");
-    q.bind(1, revenue);
+    auto& q = _impl->Prepare("SELECT count(*) FROM players WHERE revenue > ?", revenue);
     q.executeStep();
     return q.getColumn(0).getInt64() + 1;
 }
@@ -353,34 +361,27 @@ int64_t Store::PlayerCount()
 
 int64_t Store::ItemHolders(const std::string& category, const std::string& itemId)
 {
-    auto& q = _impl->Prepare("SELECT count(*) FROM items WHERE category = ? AND item_id = ? AND quantity != 0");
-    q.bind(1, category);
-    q.bind(2, itemId);
+    auto& q = _impl->Prepare("SELECT count(*) FROM items WHERE category = ? AND item_id = ? AND quantity != 0",
+                             category, itemId);
     q.executeStep();
     return q.getColumn(0).getInt64();
 }
 
 int64_t Store::AddMessage(Message m)
 {
-    auto& q = _impl->Prepare("INSERT INTO messages(to_id, from_id, from_name, subject, content, action, time, result) "
-                             "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
-    q.bind(1, m.to_id);
-    q.bind(2, m.from_id);
-    q.bind(3, m.from_name);
-    q.bind(4, m.subject);
-    q.bind(5, m.content);
-    q.bind(6, m.action);
-    q.bind(7, m.time);
-    q.bind(8, m.result);
-    q.exec();
+    _impl
+        ->Prepare("INSERT INTO messages(to_id, from_id, from_name, subject, content, action, time, result) "
+                  "VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
+                  m.to_id, m.from_id, m.from_name, m.subject, m.content, m.action, m.time, m.result)
+        .exec();
     return _impl->db.getLastInsertRowid();
 }
 
 std::vector<Message> Store::Messages(const std::string& toId)
 {
     auto& q = _impl->Prepare("SELECT id, to_id, from_id, from_name, subject, content, action, time, result, "
-                             "already_read FROM messages WHERE to_id = ? AND deleted = 0 ORDER BY id");
-    q.bind(1, toId);
+                             "already_read FROM messages WHERE to_id = ? AND deleted = 0 ORDER BY id",
+                             toId);
     std::vector<Message> out;
     while (q.executeStep())
         out.push_back(MessageFromRow(q));
@@ -389,50 +390,28 @@ std::vector<Message> Store::Messages(const std::string& toId)
 
 void Store::MarkRead(const std::string& toId, const std::vector<int64_t>& ids)
 {
-    for (int64_t id : ids) {
-        auto& q = _impl->Prepare("UPDATE messages SET already_read = 1 WHERE id = ? AND to_id = ?");
-        q.bind(1, id);
-        q.bind(2, toId);
-        q.exec();
-    }
+    _impl->UpdateMessages("UPDATE messages SET already_read = 1 WHERE id = ? AND to_id = ?", toId, ids);
 }
 
 void Store::DeleteMessages(const std::string& toId, const std::vector<int64_t>& ids)
 {
-    for (int64_t id : ids) {
-        auto& q = _impl->Prepare("UPDATE messages SET deleted = 1 WHERE id = ? AND to_id = ?");
-        q.bind(1, id);
-        q.bind(2, toId);
-        q.exec();
-    }
+    _impl->UpdateMessages("UPDATE messages SET deleted = 1 WHERE id = ? AND to_id = ?", toId, ids);
 }
 
 bool Store::HasTransaction(const std::string& transactionId)
 {
-    auto& q = _impl->Prepare("SELECT 1 FROM purchases WHERE transaction_id = ?");
-    q.bind(1, transactionId);
-    return q.executeStep();
+    return _impl->Prepare("SELECT 1 FROM purchases WHERE transaction_id = ?", transactionId).executeStep();
 }
 
 void Store::AddTransaction(const std::string& transactionId, const std::string& playerId, const std::string& productId,
                            int64_t gems, int64_t now)
 {
-    auto& q = _impl->Prepare("INSERT INTO purchases VALUES(?, ?, ?, ?, ?)");
-    q.bind(1, transactionId);
-    q.bind(2, playerId);
-    q.bind(3, productId);
-    q.bind(4, gems);
-    q.bind(5, now);
-    q.exec();
+    _impl->Prepare("INSERT INTO purchases VALUES(?, ?, ?, ?, ?)", transactionId, playerId, productId, gems, now).exec();
 }
 
 std::optional<Enrollment> Store::FindEnrollment(const std::string& playerId, int64_t eventId)
 {
-    auto& q =
-        _impl->Prepare("SELECT id, player_id, event_id, points, rewarded, start_date, end_date, name FROM enrollments "
-                       "WHERE player_id = ? AND event_id = ?");
-    q.bind(1, playerId);
-    q.bind(2, eventId);
+    auto& q = _impl->Prepare(SelectEnrollments("WHERE player_id = ? AND event_id = ?"), playerId, eventId);
     if (!q.executeStep())
         return std::nullopt;
     return EnrollmentFromRow(q);
@@ -440,9 +419,7 @@ std::optional<Enrollment> Store::FindEnrollment(const std::string& playerId, int
 
 std::optional<Enrollment> Store::EnrollmentById(const std::string& id)
 {
-    auto& q = _impl->Prepare("SELECT id, player_id, event_id, points, rewarded, start_date, end_date, name FROM "
-                             "enrollments WHERE id = ?");
-    q.bind(1, id);
+    auto& q = _impl->Prepare(SelectEnrollments("WHERE id = ?"), id);
     if (!q.executeStep())
         return std::nullopt;
     return EnrollmentFromRow(q);
@@ -450,103 +427,70 @@ std::optional<Enrollment> Store::EnrollmentById(const std::string& id)
 
 void Store::PutEnrollment(const Enrollment& e)
 {
-    auto& q = _impl->Prepare("INSERT OR REPLACE INTO enrollments VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
-    q.bind(1, e.id);
-    q.bind(2, e.player_id);
-    q.bind(3, e.lb_event_id);
-    q.bind(4, e.points);
-    q.bind(5, e.rewarded ? 1 : 0);
-    q.bind(6, e.start_date);
-    q.bind(7, e.end_date);
-    q.bind(8, e.playerName);
-    q.exec();
+    _impl
+        ->Prepare("INSERT OR REPLACE INTO enrollments VALUES(?, ?, ?, ?, ?, ?, ?, ?)", e.id, e.player_id, e.lb_event_id,
+                  e.points, e.rewarded ? 1 : 0, e.start_date, e.end_date, e.playerName)
+        .exec();
 }
 
 int64_t Store::EnrollmentsAbove(int64_t eventId, int64_t points)
 {
-    auto& q = _impl->Prepare("SELECT count(*) FROM enrollments WHERE event_id = ? AND points > ?");
-    q.bind(1, eventId);
-    q.bind(2, points);
+    auto& q = _impl->Prepare("SELECT count(*) FROM enrollments WHERE event_id = ? AND points > ?", eventId, points);
     q.executeStep();
     return q.getColumn(0).getInt64();
 }
 
 std::vector<Enrollment> Store::TopEnrollments(int64_t eventId, int limit)
 {
-    auto& q = _impl->Prepare("SELECT id, player_id, event_id, points, rewarded, start_date, end_date, name FROM "
-                             "enrollments WHERE event_id = ? ORDER BY points DESC, id LIMIT ?");
-    q.bind(1, eventId);
-    q.bind(2, limit);
-    std::vector<Enrollment> out;
-    while (q.executeStep())
-        out.push_back(EnrollmentFromRow(q));
-    return out;
+    return _impl->Enrollments(
+        _impl->Prepare(SelectEnrollments("WHERE event_id = ? ORDER BY points DESC, id LIMIT ?"), eventId, limit));
 }
 
 std::vector<Enrollment> Store::PendingEnrollments(const std::string& playerId, int64_t eventId)
 {
-    auto& q = _impl->Prepare("SELECT id, player_id, event_id, points, rewarded, start_date, end_date, name FROM "
-                             "enrollments WHERE player_id = ? AND event_id < ? AND rewarded = 0 ORDER BY event_id");
-    q.bind(1, playerId);
-    q.bind(2, eventId);
-    std::vector<Enrollment> out;
-    while (q.executeStep())
-        out.push_back(EnrollmentFromRow(q));
-    return out;
+    return _impl->Enrollments(
+        _impl->Prepare(SelectEnrollments("WHERE player_id = ? AND event_id < ? AND rewarded = 0 ORDER BY event_id"),
+                       playerId, eventId));
 }
 
 void Store::AddShare(const std::string& inviterUserId, int64_t now)
 {
-    auto& q = _impl->Prepare("INSERT INTO shares(inviter, time) VALUES(?, ?)");
-    q.bind(1, inviterUserId);
-    q.bind(2, now);
-    q.exec();
+    _impl->Prepare("INSERT INTO shares(inviter, time) VALUES(?, ?)", inviterUserId, now).exec();
 }
 
 std::optional<std::string> Store::TakeShare(const std::string& newUserId, int64_t since)
 {
     auto& q = _impl->Prepare(
-        "SELECT id, inviter FROM shares WHERE used = 0 AND time >= ? AND inviter != ? ORDER BY id LIMIT 1");
-    q.bind(1, since);
-    q.bind(2, newUserId);
+        "SELECT id, inviter FROM shares WHERE used = 0 AND time >= ? AND inviter != ? ORDER BY id LIMIT 1", since,
+        newUserId);
     if (!q.executeStep())
         return std::nullopt;
     int64_t id = q.getColumn(0).getInt64();
     std::string inviter = q.getColumn(1).getString();
-    auto& use = _impl->Prepare("UPDATE shares SET used = 1 WHERE id = ?");
-    use.bind(1, id);
-    use.exec();
+    _impl->Prepare("UPDATE shares SET used = 1 WHERE id = ?", id).exec();
     return inviter;
 }
 
 void Store::AddReferral(const std::string& inviterUserId, const std::string& inviteePlayerId)
 {
-    auto& q = _impl->Prepare("INSERT OR IGNORE INTO referrals(invitee, inviter) VALUES(?, ?)");
-    q.bind(1, inviteePlayerId);
-    q.bind(2, inviterUserId);
-    q.exec();
+    _impl->Prepare("INSERT OR IGNORE INTO referrals(invitee, inviter) VALUES(?, ?)", inviteePlayerId, inviterUserId)
+        .exec();
 }
 
 int64_t Store::TakeReferralRewards(const std::string& inviterUserId)
 {
-    auto& q = _impl->Prepare("UPDATE referrals SET rewarded = 1 WHERE inviter = ? AND rewarded = 0");
-    q.bind(1, inviterUserId);
-    return q.exec();
+    return _impl->Prepare("UPDATE referrals SET rewarded = 1 WHERE inviter = ? AND rewarded = 0", inviterUserId).exec();
 }
 
 std::string Store::Meta(const std::string& key)
 {
-    auto& q = _impl->Prepare("SELECT value FROM meta WHERE key = ?");
-    q.bind(1, key);
+    auto& q = _impl->Prepare("SELECT value FROM meta WHERE key = ?", key);
     return q.executeStep() ? q.getColumn(0).getString() : std::string();
 }
 
 void Store::SetMeta(const std::string& key, const std::string& value)
 {
-    auto& q = _impl->Prepare("INSERT OR REPLACE INTO meta VALUES(?, ?)");
-    q.bind(1, key);
-    q.bind(2, value);
-    q.exec();
+    _impl->Prepare("INSERT OR REPLACE INTO meta VALUES(?, ?)", key, value).exec();
 }
 
 } // namespace zb::server

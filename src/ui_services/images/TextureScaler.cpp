@@ -182,7 +182,7 @@ void CheckSizes(const ColorGrid& source, int newWidth, int newHeight)
 
 } // namespace
 
-void TextureScaler::StartHighQualityReduction(ColorGrid source, int newWidth, int newHeight, bool hqReduction)
+TextureScaler::State& TextureScaler::NewState(ColorGrid source, int newWidth, int newHeight)
 {
     CheckSizes(source, newWidth, newHeight);
     _state = std::make_shared<State>();
@@ -191,10 +191,16 @@ void TextureScaler::StartHighQualityReduction(ColorGrid source, int newWidth, in
     s.oldHeight = source.height;
     s.newWidth = newWidth;
     s.newHeight = newHeight;
-    s.invScaleX = float(s.oldWidth) / float(newWidth);
-    s.invScaleY = float(s.oldHeight) / float(newHeight);
     s.srcPixels = std::move(source.pixels);
     s.dstPixels.resize(size_t(newWidth) * size_t(newHeight));
+    return s;
+}
+
+void TextureScaler::StartHighQualityReduction(ColorGrid source, int newWidth, int newHeight, bool hqReduction)
+{
+    State& s = NewState(std::move(source), newWidth, newHeight);
+    s.invScaleX = float(s.oldWidth) / float(newWidth);
+    s.invScaleY = float(s.oldHeight) / float(newHeight);
     const bool shrinks = newWidth < s.oldWidth || newHeight < s.oldHeight;
     if (hqReduction && shrinks) {
         s.midPixels.resize(size_t(newWidth) * size_t(s.oldHeight));
@@ -206,13 +212,7 @@ void TextureScaler::StartHighQualityReduction(ColorGrid source, int newWidth, in
 
 void TextureScaler::StartThreadedScale(ColorGrid source, int newWidth, int newHeight, bool useBilinear)
 {
-    CheckSizes(source, newWidth, newHeight);
-    _state = std::make_shared<State>();
-    State& s = *_state;
-    s.oldWidth = source.width;
-    s.oldHeight = source.height;
-    s.newWidth = newWidth;
-    s.newHeight = newHeight;
+    State& s = NewState(std::move(source), newWidth, newHeight);
     s.useBilinear = useBilinear;
     if (useBilinear) {
         s.ratioX = float(s.oldWidth - 1) / float(newWidth);
@@ -221,8 +221,6 @@ void TextureScaler::StartThreadedScale(ColorGrid source, int newWidth, int newHe
         s.ratioX = float(s.oldWidth) / float(newWidth);
         s.ratioY = float(s.oldHeight) / float(newHeight);
     }
-    s.srcPixels = std::move(source.pixels);
-    s.dstPixels.resize(size_t(newWidth) * size_t(newHeight));
     StartPass(Pass::Simple, newHeight);
 }
 

@@ -68,6 +68,8 @@ private:
     struct State;
     enum class Pass { None, Horizontal, Vertical, Bilinear, Simple, Done };
 
+    /// A fresh state for scaling `source` to the new size, with its pixels and the target's.
+    State& NewState(ColorGrid source, int newWidth, int newHeight);
     void StartPass(Pass pass, int rows);
 
     std::shared_ptr<State> _state;

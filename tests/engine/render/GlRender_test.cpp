@@ -139,8 +139,8 @@ TEST_F(GlRenderTest, AnAtlasThatGrowsKeepsShowingWhatItHeld)
     UiLayerRegistry::Register(&list, 0);
     EXPECT_EQ(At(Frame(), 20, 140), (Rgb{0xF2, 0x54, 0x3D}));
     const int rowsBefore = atlas.GetTexture()->ResidentRows();
-    // A tall picture lower down makes the GPU copy anew with more rows.
-    const auto green = atlas.Add(Image(20, 30, Color::Hex(0x3CC49A)));
+    // A picture taller than the rows held makes the GPU copy anew with more rows.
+    const auto green = atlas.Add(Image(20, 40, Color::Hex(0x3CC49A)));
     ASSERT_TRUE(green);
     EXPECT_GT(atlas.GetTexture()->ResidentRows(), rowsBefore);
     list.AddQuad({50, 0, 40, 40}, green->uv, Color{1, 1, 1, 1}, green->texture);

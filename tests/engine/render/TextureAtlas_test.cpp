@@ -11,10 +11,10 @@ bool Overlap(const AtlasRegion& a, const AtlasRegion& b)
     return a.x < b.x + b.w + 2 && b.x < a.x + a.w + 2 && a.y < b.y + b.h + 2 && b.y < a.y + a.h + 2;
 }
 
-TEST(TextureAtlasTest, PacksShelvesWithBordersUntilFull)
+TEST(TextureAtlasTest, PacksOnASkylineWithBordersUntilFull)
 {
     TextureAtlas atlas(64);
-    // The white square took the first shelf's corner: 2 x 2 at (1, 1).
+    // The white square took the top-left corner: 2 x 2 at (1, 1).
     EXPECT_EQ(atlas.White().x, 1);
     EXPECT_EQ(atlas.GetTexture()->Pixels().Pixel(2, 2), 0xFFFFFFFFu);
     std::vector<AtlasRegion> regions{atlas.White()};
@@ -26,26 +26,31 @@ TEST(TextureAtlasTest, PacksShelvesWithBordersUntilFull)
     for (size_t i = 0; i < regions.size(); ++i)
         for (size_t j = i + 1; j < regions.size(); ++j)
             EXPECT_FALSE(Overlap(regions[i], regions[j])) << i << " " << j;
-    // Shelves: the white square's (y 0, 4 high), three 20 x 12 cells (y 4), then the fourth at y 16.
-    EXPECT_EQ(regions[3].y, 5);
-    EXPECT_EQ(regions[3].x, 41);
-    EXPECT_EQ(regions[4].y, 17);
+    // Three 20 x 12 cells fill the top row beside the white square's 4 x 4; the fourth goes below,
+    // at the left edge, the next two beside it.
+    EXPECT_EQ(regions[3].y, 1);
+    EXPECT_EQ(regions[3].x, 45);
+    EXPECT_EQ(regions[4].y, 13);
     EXPECT_EQ(regions[4].x, 1);
+    EXPECT_EQ(regions[6].x, 41);
     // uv: x / 64, bottom edge 1 - (y + h) / 64.
     EXPECT_FLOAT_EQ(regions[4].uv.x, 1.0f / 64);
-    EXPECT_FLOAT_EQ(regions[4].uv.y, 1.0f - 27.0f / 64);
+    EXPECT_FLOAT_EQ(regions[4].uv.y, 1.0f - 23.0f / 64);
     EXPECT_FLOAT_EQ(regions[4].uv.w, 18.0f / 64);
     EXPECT_EQ(regions[4].texture, atlas.GetTexture().get());
     EXPECT_FALSE(atlas.Allocate(63, 4)); // wider than the atlas with its border
     EXPECT_FALSE(atlas.Allocate(0, 4));
-    EXPECT_TRUE(atlas.Allocate(30, 30));
+    EXPECT_FALSE(atlas.Allocate(4, 63));
+    const auto tall = atlas.Allocate(30, 30);
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->y, 25);
     EXPECT_FALSE(atlas.Allocate(40, 30)); // beside it too wide, below it too high
-    // A 16 x 16 cell fits no well-sized shelf and no new one, but the tall 30 x 30 shelf (y 28, used
-    // by only one) takes it.
+    // A small picture goes beside the tall one, not below it.
     const auto late = atlas.Allocate(14, 14);
     ASSERT_TRUE(late);
-    EXPECT_EQ(late->y, 29);
+    EXPECT_EQ(late->y, 25);
     EXPECT_EQ(late->x, 33);
+    EXPECT_FALSE(Overlap(*late, *tall));
 }
 
 TEST(TextureAtlasTest, AddCopiesPixelsAndMarksThemForUpload)
@@ -76,17 +81,19 @@ TEST(TextureAtlasTest, HoldsOnlyTheFilledRowsOnTheGpuAndGrowsWithoutMovingAnythi
     const Rect firstUv = first->uv;
     const auto tall = atlas.Add(Image(10, 20, Color::Hex(0x3CC49A)));
     ASSERT_TRUE(tall);
-    // The tall shelf ends at row 9 + 22; the rows held grow to the next eighth.
-    EXPECT_EQ(texture.ResidentRows(), 32);
-    EXPECT_FLOAT_EQ(texture.ResidentScaleV(), 2.0f);
+    // The tall picture's cell, beside the others at the top, ends at row 22; the rows held grow to
+    // the next eighth.
+    EXPECT_EQ(tall->y, 1);
+    EXPECT_EQ(texture.ResidentRows(), 24);
+    EXPECT_FLOAT_EQ(texture.ResidentScaleV(), 64.0f / 24);
     // Nothing moved: pixels and UVs (measured against the full height) stay as they were.
     EXPECT_EQ(texture.Pixels().Pixel(first->x, first->y), Color::Hex(0xF2543D).Packed());
     EXPECT_EQ(first->uv.y, firstUv.y);
     EXPECT_FLOAT_EQ(tall->uv.y, 1.0f - float(tall->y + 20) / 64);
     // Sampled from the top of the rows held, the tall picture's bottom edge lies inside them.
     EXPECT_LE((1.0f - tall->uv.y) * texture.ResidentScaleV(), 1.0f);
-    EXPECT_TRUE(atlas.Allocate(60, 30));
-    EXPECT_EQ(texture.ResidentRows(), 64);
+    EXPECT_TRUE(atlas.Allocate(60, 30)); // below all of them: rows 22 to 54
+    EXPECT_EQ(texture.ResidentRows(), 56);
 }
 
 } // namespace

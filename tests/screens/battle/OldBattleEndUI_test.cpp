@@ -6,7 +6,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/RemoteDataMgr.h"
-#include "game/startup/StartUpLoading.h"
 #include "game/views/NomletUI.h"
 #include "game/views/ReplaceMaterials.h"
 #include "screens/battle/OldBattleEndUI.h"
@@ -16,13 +15,6 @@
 
 namespace zb {
 namespace {
-
-bool Ready()
-{
-    auto data = RemoteDataMgr::_inst();
-    auto startUp = StartUpLoading::Inst();
-    return data && data->IsLoginDone() && !(startUp && startUp->IsActive());
-}
 
 Ref<NomletUI> Viewer(SceneObject& parent, const std::string& name)
 {
@@ -71,7 +63,7 @@ TEST(OldBattleEndUI, ShowsTheWinTheRunnerLostOrThePlainLoss)
 {
     const test::TempFolder folder;
     test::GameDriver game({.dataDir = folder.StoryTold().path()});
-    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    ASSERT_TRUE(game.RunUntilReplied(test::GameDriver::Ready));
     game.EndGuidance();
     auto screen = Screen();
     game.Step();

@@ -14,7 +14,6 @@
 #include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/startup/ReloaderMain.h"
-#include "game/startup/StartUpLoading.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/LocalFileSystem.h"
 #include "purchases/TrovixIAPManager.h"
@@ -35,11 +34,9 @@ constexpr int64_t kPackGems = 110; // "Buy1" sells gems_tier_2: 100 and a bonus 
 
 bool Ready()
 {
-    auto data = RemoteDataMgr::_inst();
-    auto startUp = StartUpLoading::Inst();
     auto store = PurchasingMgr::_inst();
-    return data && data->IsLoginDone() && !(startUp && startUp->IsActive()) && store &&
-           store->SystemStatus() == PurchasingMgr::IAPStatus::Ready && store->IsProductListReady();
+    return test::GameDriver::Ready() && store && store->SystemStatus() == PurchasingMgr::IAPStatus::Ready &&
+           store->IsProductListReady();
 }
 
 int64_t Gems()

@@ -9,7 +9,6 @@
 #include "game/data/RemoteDataMgr.h"
 #include "game/home/MainUICtrl.h"
 #include "game/hud/HUD.h"
-#include "game/startup/StartUpLoading.h"
 #include "screens/battle/BattleEndUI.h"
 #include "screens/inbox/Inbox.h"
 #include "screens/rewards/RewardUI.h"
@@ -20,13 +19,6 @@
 
 namespace zb {
 namespace {
-
-bool Ready()
-{
-    auto data = RemoteDataMgr::_inst();
-    auto startUp = StartUpLoading::Inst();
-    return data && data->IsLoginDone() && !(startUp && startUp->IsActive());
-}
 
 /// The window is open and nothing is loading over it.
 bool InboxShown()
@@ -89,7 +81,7 @@ TEST(InboxPlay, RevengeForABattleReportStartsABattleAgainstItsSender)
     // The daily reward's message would head the list.
     const test::ServerAssets assets = test::ServerAssets(folder.path()).NoDailyRewards();
     test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path(), .serverAssets = assets.path()});
-    ASSERT_TRUE(game.RunUntil(Ready, 120));
+    ASSERT_TRUE(game.RunUntil(test::GameDriver::Ready, 120));
     MainUICtrl::_inst()->_pauseFreeDrop = true;
     for (int i = 0; i < 3; ++i) {
         auto gift = RemoteDataMgr::_inst()->GetFreePlane(1, "free_drop", -1);
@@ -128,7 +120,7 @@ TEST(InboxPlay, NewsReadOnceStayReadInTheNextScene)
     // The daily reward's message would head the list.
     const test::ServerAssets assets = test::ServerAssets(folder.path()).NoDailyRewards();
     test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path(), .serverAssets = assets.path()});
-    ASSERT_TRUE(game.RunUntil(Ready, 120));
+    ASSERT_TRUE(game.RunUntil(test::GameDriver::Ready, 120));
     ASSERT_TRUE(game.RunUntilReplied([] { return Inbox::Inst()->NewAnnouncementCount() == 2; }));
     ASSERT_TRUE(game.Tap("InboxButton"));
     ASSERT_TRUE(game.RunUntilReplied(InboxShown));
@@ -150,7 +142,7 @@ TEST(InboxPlay, NewsReadOnceStayReadInTheNextScene)
     // What a return after a long pause does: the scene and its inbox are made anew.
     UpdateMgr::StopAllCoroutines();
     game.engine().GetScene().Load(0);
-    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    ASSERT_TRUE(game.RunUntilReplied(test::GameDriver::Ready));
     game.RunFor(3);
     EXPECT_EQ(Inbox::Inst()->NewAnnouncementCount(), 0);
     EXPECT_FALSE(game.Find("InboxBadge"));
@@ -167,7 +159,7 @@ TEST(InboxPlay, AGoodCodeGivesItsRewardAndASpentOneIsRefused)
     // The daily reward's message would head the list.
     const test::ServerAssets assets = test::ServerAssets(folder.path()).NoDailyRewards();
     test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path(), .serverAssets = assets.path()});
-    ASSERT_TRUE(game.RunUntil(Ready, 120));
+    ASSERT_TRUE(game.RunUntil(test::GameDriver::Ready, 120));
     MainUICtrl::_inst()->_pauseFreeDrop = true;
     const int64_t gems = RemoteDataMgr::_inst()->_player->gems;
     ASSERT_TRUE(game.Tap("InboxButton"));

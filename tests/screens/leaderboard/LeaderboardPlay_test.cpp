@@ -6,7 +6,6 @@
 #include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/home/MainUICtrl.h"
-#include "game/startup/StartUpLoading.h"
 #include "screens/inbox/Inbox.h"
 #include "screens/leaderboard/LeaderboardMgr.h"
 #include "screens/rewards/RewardUI.h"
@@ -30,8 +29,7 @@ Ref<LeaderboardMgr> Board()
 
 bool Ready()
 {
-    auto startUp = StartUpLoading::Inst();
-    return Data() && Data()->IsLoginDone() && !(startUp && startUp->IsActive()) && Board() && Board()->IsEventRunning();
+    return test::GameDriver::Ready() && Board() && Board()->IsEventRunning();
 }
 
 /// Battles open from level 1, without the quest system.

@@ -10,7 +10,6 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/FrameworkFixture.h"
 #include "game/data/RemoteDataMgr.h"
-#include "game/startup/StartUpLoading.h"
 #include "sandbox/notifications/SandboxPush.h"
 #include "screens/notifications/LocalNotificationMgr.h"
 #include "screens/notifications/PushNotificationMgr.h"
@@ -21,13 +20,6 @@ namespace zb {
 namespace {
 
 using Language = LocalizationLib::Language;
-
-bool Ready()
-{
-    auto data = RemoteDataMgr::_inst();
-    auto startUp = StartUpLoading::Inst();
-    return data && data->IsLoginDone() && !(startUp && startUp->IsActive());
-}
 
 std::string Read(const std::filesystem::path& path)
 {
@@ -42,7 +34,7 @@ TEST(Notifications, PauseSchedulesTheTableAndResumeCancelsIt)
     const test::TempFolder folder;
     test::GameDriver game({.dataDir = folder.StoryTold().path()});
     auto& local = game.services().LocalNotifications();
-    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    ASSERT_TRUE(game.RunUntilReplied(test::GameDriver::Ready));
     game.Step();
 
     game.engine().SetPaused(true);
@@ -70,7 +62,7 @@ TEST(Notifications, RegistersThePushTokenAndRecordsTheLaunchCampaign)
     test::GameDriver game({.dataDir = folder.StoryTold().path()});
     game.services().LaunchData()._pushData =
         R"({"pinpoint.campaign.campaign_id":"spring-7","pinpoint.campaign.treatment_id":"t2"})";
-    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    ASSERT_TRUE(game.RunUntilReplied(test::GameDriver::Ready));
     game.RunFor(1);
 
     const auto& updates = game.services().PushEndpoints().Updates();

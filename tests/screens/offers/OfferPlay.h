@@ -5,7 +5,6 @@
 
 #include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
-#include "game/startup/StartUpLoading.h"
 #include "screens/rewards/RewardUI.h"
 #include "support/GameDriver.h"
 #include "support/ServerAssets.h"
@@ -32,9 +31,7 @@ inline ServerAssets OpenServer(const TempFolder& folder, const nlohmann::json& c
 
 inline bool HomeReady()
 {
-    auto data = RemoteDataMgr::_inst();
-    auto startUp = StartUpLoading::Inst();
-    return data && data->IsLoginDone() && !(startUp && startUp->IsActive());
+    return GameDriver::Ready();
 }
 
 inline PlayerModel& Player()

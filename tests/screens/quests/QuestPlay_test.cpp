@@ -9,7 +9,6 @@
 #include "game/data/RunnerModel.h"
 #include "game/data/RunnerStatsModel.h"
 #include "game/home/MainUICtrl.h"
-#include "game/startup/StartUpLoading.h"
 #include "screens/quests/QuestUI.h"
 #include "screens/rewards/MysteryBoxUI.h"
 #include "screens/rewards/RewardUI.h"
@@ -28,8 +27,7 @@ Ref<RemoteDataMgr> Data()
 
 bool Ready()
 {
-    auto startUp = StartUpLoading::Inst();
-    return Data() && Data()->IsLoginDone() && !(startUp && startUp->IsActive());
+    return test::GameDriver::Ready();
 }
 
 /// Quests open from level 1; battles open with the quest of reaching level 3; three level-2 runners

@@ -17,7 +17,6 @@
 #include "game/audio/SFXPlayer.h"
 #include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
-#include "game/startup/StartUpLoading.h"
 #include "platform/KeyValueSettings.h"
 #include "screens/settings/DebugMenu.h"
 #include "screens/settings/SettingUI.h"
@@ -30,9 +29,7 @@ namespace {
 
 bool Ready()
 {
-    auto data = RemoteDataMgr::_inst();
-    auto startUp = StartUpLoading::Inst();
-    return data && data->IsLoginDone() && !(startUp && startUp->IsActive()) && SettingUI::Inst();
+    return test::GameDriver::Ready() && SettingUI::Inst();
 }
 
 bool MusicMuted()

@@ -12,7 +12,6 @@
 #include "game/data/RemoteDataMgr.h"
 #include "game/data/RunnerModel.h"
 #include "game/home/MainUICtrl.h"
-#include "game/startup/StartUpLoading.h"
 #include "screens/rewards/RewardUI.h"
 #include "screens/tutorial/TutorialMgr.h"
 #include "support/GameDriver.h"
@@ -25,13 +24,6 @@ namespace {
 Ref<RemoteDataMgr> Data()
 {
     return RemoteDataMgr::_inst();
-}
-
-bool Ready()
-{
-    auto data = Data();
-    auto startUp = StartUpLoading::Inst();
-    return data && data->IsLoginDone() && !(startUp && startUp->IsActive());
 }
 
 /// The homes that hold a runner of `level`, in slot order.
@@ -62,7 +54,7 @@ void ExpectPlayableTable(test::GameDriver& game)
 
 void StartFirstRun(test::GameDriver& game)
 {
-    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    ASSERT_TRUE(game.RunUntilReplied(test::GameDriver::Ready));
     ASSERT_TRUE(game.RunUntil([&] { return bool(game.Find("TutorialBanner")); }, 10));
     game.RunFor(1.2);
     ASSERT_TRUE(game.Tap("TutorialBanner"));
@@ -139,7 +131,7 @@ void PlayUpTo(const std::filesystem::path& folder, int step)
 void ComeBack(const std::filesystem::path& folder, int step)
 {
     test::GameDriver again({.dataDir = folder, .guidance = true});
-    ASSERT_TRUE(again.RunUntilReplied(Ready));
+    ASSERT_TRUE(again.RunUntilReplied(test::GameDriver::Ready));
     again.RunFor(2);
     if (step == 0) {
         // Nothing was bought: the first run begins again.

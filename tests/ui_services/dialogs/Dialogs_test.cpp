@@ -7,6 +7,7 @@
 #include "engine/ui/TextInput.h"
 #include "framework/FrameworkFixture.h"
 #include "framework/routines/CoroutineMgr.h"
+#include "ui_services/dialogs/BareDialog.h"
 #include "ui_services/dialogs/EditText.h"
 #include "ui_services/dialogs/GenericDialog.h"
 #include "ui_services/dialogs/LoadingUI.h"
@@ -16,11 +17,7 @@ namespace {
 
 using Mode = GenericDialog::ButtonMode;
 
-Ref<Text> TextUnder(SceneObject& parent, const std::string& name)
-{
-    auto object = SceneObject::Create(name, &parent.transform());
-    return object->AddComponent<Text>();
-}
+using test::TextUnder;
 
 Ref<SceneObject> Root(const std::string& name)
 {
@@ -35,17 +32,7 @@ protected:
     void SetUp() override
     {
         FrameworkTest::SetUp();
-        auto canvas = Root("DialogCanvas");
-        auto dialogObject = SceneObject::Create("GenericDialog");
-        dialog = dialogObject->AddComponent<GenericDialog>();
-        dialog->_dialogCanvas = canvas;
-        dialog->_titleText = TextUnder(*canvas, "Title");
-        dialog->_descriptionText = TextUnder(*canvas, "Message");
-        dialog->_oneButtonSelector = SceneObject::Create("One", &canvas->transform());
-        dialog->_twoButtonSelector = SceneObject::Create("Two", &canvas->transform());
-        dialog->_buttonOneText = TextUnder(*dialog->_oneButtonSelector, "L1");
-        dialog->_buttonTwoText = TextUnder(*dialog->_twoButtonSelector, "L2");
-        dialog->_buttonThreeText = TextUnder(*dialog->_twoButtonSelector, "L3");
+        dialog = test::BareDialog();
 
         overlayRoot = Root("LoadingCanvas");
         auto overlayObject = SceneObject::Create("LoadingUI");
