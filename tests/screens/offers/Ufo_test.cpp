@@ -88,12 +88,22 @@ void TapUfo(test::GameDriver& game)
     EXPECT_FALSE(Shown());
 }
 
+/// A game on the open server changed by `config`, taking pictures, with the offer that a tap on the
+/// UFO opens.
+struct UfoOffer {
+    explicit UfoOffer(const nlohmann::json& config) : play(folder, test::OpenServer(folder, config), true)
+    {
+        TapUfo(game);
+    }
+    const test::TempFolder folder;
+    OfferGame play;
+    test::GameDriver& game = play.game;
+};
+
 TEST(UfoBonus, TheGoldenBoxGrantsItsRunnersOnceForGems)
 {
-    const test::TempFolder folder;
-    OfferGame play(folder, test::OpenServer(folder, {{"ufo_golden_box_percentage", 100}}), true);
-    test::GameDriver& game = play.game;
-    TapUfo(game);
+    UfoOffer offer({{"ufo_golden_box_percentage", 100}});
+    test::GameDriver& game = offer.game;
     EXPECT_TRUE(game.Find("UfoGoldenBox"));
     EXPECT_TRUE(game.Find("GoldenBoxGems"));
     EXPECT_TRUE(game.Find("GoldenBoxVideo"));
@@ -124,10 +134,8 @@ TEST(UfoBonus, TheGoldenBoxGrantsItsRunnersOnceForGems)
 
 TEST(UfoBonus, TheCoinMultiplierRunsAfterAWatchedVideoWithItsCoinRain)
 {
-    const test::TempFolder folder;
-    OfferGame play(folder, test::OpenServer(folder, {{"ufo_golden_box_percentage", 0}}), true);
-    test::GameDriver& game = play.game;
-    TapUfo(game);
+    UfoOffer offer({{"ufo_golden_box_percentage", 0}});
+    test::GameDriver& game = offer.game;
     EXPECT_TRUE(game.Find("UfoCoinBoost"));
     EXPECT_TRUE(game.ShowsText("For 60 seconds every lap pays x5 coins!"));
     game.Picture("ufo-coin-boost.png");
@@ -162,14 +170,9 @@ bool SheetShown()
 
 TEST(UfoBonus, TheShareVariantOffersOnlyTheShareAndGrantsTheLargerBonus)
 {
-    const test::TempFolder folder;
-    OfferGame play(folder,
-                   test::OpenServer(folder, {{"ufo_golden_box_percentage", 100},
-                                             {"ufo_facebook_percentage", 100},
-                                             {"ufo_facebook_level_requirement", 0}}),
-                   true);
-    test::GameDriver& game = play.game;
-    TapUfo(game);
+    UfoOffer offer(
+        {{"ufo_golden_box_percentage", 100}, {"ufo_facebook_percentage", 100}, {"ufo_facebook_level_requirement", 0}});
+    test::GameDriver& game = offer.game;
     ASSERT_TRUE(game.Find("GoldenBoxShare"));
     EXPECT_FALSE(game.Find("GoldenBoxGems"));
     EXPECT_FALSE(game.Find("GoldenBoxVideo"));
