@@ -1,5 +1,7 @@
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -60,6 +62,25 @@ TEST_F(ThreadPoolTest, PoolsRunJobsAndHandResultsToTheMainThread)
     threading::JobProcessor processor("solo");
     processor.Dispose();
     EXPECT_FALSE(processor.Enqueue(threading::Jobs::Create([] {})));
+}
+
+TEST_F(ThreadPoolTest, DisposingWaitsForTheJobsUnderWay)
+{
+    // Nothing of a pool may still run once it is gone: at the end of the process the log it would
+    // write to is gone too.
+    threading::JobProcessor processor("busy", 2);
+    auto started = std::make_shared<std::atomic<int>>(0);
+    auto finished = std::make_shared<std::atomic<int>>(0);
+    for (int i = 0; i < 2; ++i)
+        processor.Enqueue(threading::Jobs::Create([started, finished] {
+            ++*started;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            ++*finished;
+        }));
+    while (*started < 2)
+        std::this_thread::yield();
+    processor.Dispose();
+    EXPECT_EQ(*finished, 2);
 }
 
 TEST_F(ThreadPoolTest, ADelayedJobWaitsForTheTickCount)

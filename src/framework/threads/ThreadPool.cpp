@@ -1,5 +1,8 @@
 #include "framework/threads/ThreadPool.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -65,6 +68,10 @@ struct JobProcessor::Shared {
     std::atomic<bool> terminate{false};
     ThreadSafePriorityQueue<JobPtr> jobQueue;
     std::atomic<bool> disposed{false};
+    /// The threads still in their loop; the last to leave says so.
+    int running = 0;
+    std::mutex runningLock;
+    std::condition_variable allLeft;
 };
 
 namespace {
@@ -89,6 +96,7 @@ JobProcessor::JobProcessor(const std::string& processorId, int processingThreads
 {
     if (processingThreads <= 0)
         throw std::invalid_argument("Cannot create job processor with less than 1 thread");
+    _shared->running = processingThreads;
     for (int i = 0; i < processingThreads; ++i)
         ThreadHelper::StartProcessingThread(processorId + " thread " + std::to_string(i),
                                             [s = _shared] { ProcesssorThread(s); });
@@ -129,8 +137,13 @@ void TerminateThreads(JobProcessor::Shared& s)
 
 void JobProcessor::Dispose()
 {
-    if (!_shared->disposed.exchange(true))
-        TerminateThreads(*_shared);
+    if (_shared->disposed.exchange(true))
+        return;
+    TerminateThreads(*_shared);
+    // The threads are detached: one still finishing its job when the process ends would log into a
+    // logger already gone. A job of its own that disposes the processor waits no longer than this.
+    std::unique_lock lock(_shared->runningLock);
+    _shared->allLeft.wait_for(lock, std::chrono::seconds(1), [&] { return _shared->running == 0; });
 }
 
 namespace {
@@ -156,6 +169,9 @@ void ProcesssorThread(const std::shared_ptr<JobProcessor::Shared>& s)
             Log::CurrentException("threading", GetExceptionWithExtraInfo(*job));
         }
     }
+    std::lock_guard lock(s->runningLock);
+    if (--s->running == 0)
+        s->allLeft.notify_all();
 }
 
 } // namespace

@@ -142,7 +142,7 @@ public:
     /// False once disposed.
     bool Enqueue(JobPtr job);
     void RePrioritize(const JobPtr& job);
-    /// Once: every thread leaves after its current job.
+    /// Once: every thread leaves after its current job, which it waits for (a second at the most).
     void Dispose();
 
     /// What the processing threads share; they keep it alive after the processor is gone.
