@@ -1,6 +1,9 @@
 #include "purchases/ProductHandle.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <typeinfo>
 
@@ -34,6 +37,20 @@ AnalyticsMgr::Text IdOf(const PurchaseHandle& handle)
     return handle.TransactionId();
 }
 
+/// The class name of a type without its namespaces: "out_of_range" for std::out_of_range.
+std::string PlainClassName(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    if (auto template_ = name.find('<'); template_ != std::string::npos)
+        name.erase(template_);
+    if (auto scope = name.rfind("::"); scope != std::string::npos)
+        name.erase(0, scope + 2);
+    return name;
+}
+
 /// "Type: message" of an exception, or "" without one; the stack trace is not kept by C++.
 std::string DescribeException(const std::exception_ptr& error)
 {
@@ -42,8 +59,7 @@ std::string DescribeException(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        std::string name = typeid(e).name();
-        return name + ": " + e.what();
+        return PlainClassName(typeid(e)) + ": " + e.what();
     } catch (...) {
         return "unknown exception: ";
     }
@@ -361,9 +377,18 @@ PurchaseHandlePtr PurchaseHandleRegistry::FindOrCreatePurchaseHandle(const Store
 {
     const std::string id = product ? product->transactionID : "";
     const bool lookedUp = productTransactionIdIsUpToDate && !id.empty();
+    // What identifies a delivery is kept with its handle: later deliveries overwrite the product.
+    auto take = [&](const PurchaseHandlePtr& handle) {
+        if (lookedUp) {
+            handle->SetTransactionId(id);
+            if (handle->receipt.empty())
+                handle->receipt = product->receipt;
+        }
+        return handle;
+    };
     if (lookedUp)
         if (PurchaseHandlePtr found = FindPurchaseHandle(id))
-            return found;
+            return take(found);
     // Only a handle that is still starting its purchase may take this delivery: a finished one
     // without an id would swallow the next paid delivery unchecked.
     const auto& all = allPurchaseHandles();
@@ -372,11 +397,9 @@ PurchaseHandlePtr PurchaseHandleRegistry::FindOrCreatePurchaseHandle(const Store
         if (handle->storeProduct != product || !handle->TransactionId().empty() || handle->Failed() ||
             Step(handle->Status()) > 1)
             continue;
-        if (lookedUp)
-            handle->SetTransactionId(id);
-        return handle;
+        return take(handle);
     }
-    return PurchaseHandle::Create(product);
+    return take(PurchaseHandle::Create(product));
 }
 
 } // namespace zb::NewIAP

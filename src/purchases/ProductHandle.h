@@ -125,6 +125,9 @@ public:
 
     std::shared_ptr<CustomPurchaseInfo> customPurchaseInfo;
     std::shared_ptr<CustomConsumeInfo> customConsumeInfo;
+    /// The receipt of this transaction as the store delivered it; empty while unknown. The store
+    /// product holds only its latest delivery's receipt, which may be another transaction's.
+    std::string receipt;
 
 private:
     PurchaseHandle() = default;
@@ -143,7 +146,7 @@ public:
     /// The first handle with exactly this transaction id, or null.
     static PurchaseHandlePtr FindPurchaseHandle(const std::string& transactionId);
     /// The handle for a purchase the store delivers (up to date: its transaction id is current) or
-    /// reports as failed.
+    /// reports as failed. A delivery's handle takes the delivered transaction id and receipt.
     static PurchaseHandlePtr FindOrCreatePurchaseHandle(const StoreProductPtr& product,
                                                         bool productTransactionIdIsUpToDate);
 };

@@ -275,14 +275,12 @@ StoreProcessingResult StoreIAPEngine::ProcessPurchase(const StoreProductPtr& pro
 {
     PurchaseHandlePtr handle = PurchaseHandleRegistry::FindOrCreatePurchaseHandle(product, true);
     const TransactionStatus status = handle->Status();
-    bool duplicate = false;
     if (status == Purchasing || status == Authorizing) {
         handle->AdvanceTransaction(Verifying);
     } else if (status == UnknownStatus) {
         handle->AdvanceTransaction(Recovering);
         handle->AdvanceTransaction(handle->Status() == Recovering ? VerifyingRecovered : Verifying);
     } else {
-        duplicate = true;
         const std::string id = product ? product->transactionID : "";
         AnalyticsMgr::LogIapEvent("duplicate_process_purchase_call", handle->FullProductId(), id,
                                   "already " + ToString(status), std::nullopt, 0);
@@ -296,10 +294,12 @@ StoreProcessingResult StoreIAPEngine::ProcessPurchase(const StoreProductPtr& pro
     // checked once more, never confirmed unchecked.
     if (now == VerificationStuck)
         return StoreProcessingResult::Pending;
+    // A delivery of a purchase whose check has answered (a duplicate too: the earlier delivery may
+    // have been in an earlier run) is confirmed once its record is safe; confirming by id twice is
+    // harmless.
     auto ns = TrovixIAPSyncNamespace::Inst();
     if (ns && ns->pendingTransactions2Flush) {
-        if (!duplicate)
-            ConfirmPendingPurchaseAfterSyncDataFlushed(product, *ns);
+        ConfirmPendingPurchaseAfterSyncDataFlushed(product, product->transactionID, *ns);
         return StoreProcessingResult::Pending;
     }
     return StoreProcessingResult::Complete;
@@ -321,7 +321,13 @@ void StoreIAPEngine::ProcessPurchaseRemotely(const PurchaseHandlePtr& purchase)
         body.provider = "GOOGLE";
         body.deviceId = DeviceID::Get();
         body.productId = purchase->FullProductId();
-        body.receiptData = purchase->storeProduct->receipt;
+        body.receiptData = ReceiptOf(*purchase);
+        if (body.receiptData.empty()) {
+            // Another transaction's receipt would get that one's verdict: wait for the store to
+            // deliver this one again.
+            purchase->ReportError(VerificationStuck, ErrorOf("the store holds no receipt of this transaction"));
+            return;
+        }
         if (purchase->HasTransactionId())
             body.transactionId = purchase->TransactionId();
         StoreProductPtr product = purchase->storeProduct;
@@ -349,7 +355,7 @@ void StoreIAPEngine::ProcessPurchaseRemotely(const PurchaseHandlePtr& purchase)
                 }
                 // A purchase whose check failed by an exception is left for the store to deliver again.
                 if (!stuck)
-                    ConfirmAfterVerdict(product);
+                    ConfirmAfterVerdict(product, purchase->TransactionId());
             },
             {}, policy, true);
     } catch (...) {
@@ -358,19 +364,35 @@ void StoreIAPEngine::ProcessPurchaseRemotely(const PurchaseHandlePtr& purchase)
     }
 }
 
-void StoreIAPEngine::ConfirmAfterVerdict(const StoreProductPtr& product)
+void StoreIAPEngine::ConfirmAfterVerdict(const StoreProductPtr& product, const std::string& transactionId)
 {
+    if (transactionId.empty())
+        return; // nothing names what to confirm; the store delivers it again
     auto ns = TrovixIAPSyncNamespace::Inst();
     if (ns && ns->pendingTransactions2Flush)
-        ConfirmPendingPurchaseAfterSyncDataFlushed(product, *ns);
+        ConfirmPendingPurchaseAfterSyncDataFlushed(product, transactionId, *ns);
     else if (m_Controller)
-        m_Controller->ConfirmPendingPurchase(product);
+        m_Controller->ConfirmPendingPurchase(product, transactionId);
+}
+
+std::string StoreIAPEngine::ReceiptOf(const PurchaseHandle& purchase)
+{
+    if (!purchase.receipt.empty())
+        return purchase.receipt;
+    const StoreProductPtr& product = purchase.storeProduct;
+    if (product && purchase.HasTransactionId() && product->transactionID == purchase.TransactionId())
+        return product->receipt;
+    return "";
 }
 
 TransactionStatus StoreIAPEngine::ProcessReceipt(const ReceiptInfo* info, PurchaseHandle& purchase)
 {
     if (!info)
         return VerificationStuck;
+    // A purchase without an id takes the reply's before any verdict, so that the verdict is recorded
+    // under it and its store transaction can be confirmed.
+    if (purchase.TransactionId().empty() && !info->transactionId.empty())
+        purchase.SetTransactionId(info->transactionId);
     if (info->alreadyRewarded)
         return AlreadyAwarded;
     if (info->cancelled)
@@ -401,17 +423,18 @@ void StoreIAPEngine::ProcessValidatedPurchase(const PurchaseHandlePtr& purchase,
 }
 
 void StoreIAPEngine::ConfirmPendingPurchaseAfterSyncDataFlushed(const StoreProductPtr& product,
+                                                                const std::string& transactionId,
                                                                 TrovixIAPSyncNamespace& ns)
 {
     auto token = std::make_shared<SignalToken>(0);
     std::weak_ptr<bool> alive = _alive;
     std::weak_ptr<TrovixIAPSyncNamespace> weakNs =
         std::static_pointer_cast<TrovixIAPSyncNamespace>(ns.shared_from_this());
-    *token = ns.onTransactions2Flushed.Connect([this, alive, product, token, weakNs] {
+    *token = ns.onTransactions2Flushed.Connect([this, alive, product, transactionId, token, weakNs] {
         if (auto keep = weakNs.lock())
             keep->onTransactions2Flushed.Disconnect(*token);
         if (!alive.expired() && m_Controller)
-            m_Controller->ConfirmPendingPurchase(product);
+            m_Controller->ConfirmPendingPurchase(product, transactionId);
     });
 }
 
@@ -421,7 +444,7 @@ void StoreIAPEngine::ConsumeProduct(const StoreProductPtr& product)
         Log::Error(kLog, "iap controller is missing...");
         return;
     }
-    m_Controller->ConfirmPendingPurchase(product);
+    m_Controller->ConfirmPendingPurchase(product, product->transactionID);
 }
 
 void StoreIAPEngine::RecordTransactionStatus(const PurchaseHandle& purchase)

@@ -70,9 +70,13 @@ public:
     void ProcessReceipt(const ReceiptInfo* info, PurchaseHandle& purchase, TransactionStatus& result);
     void ProcessValidatedPurchase(const PurchaseHandlePtr& purchase, TransactionStatus status,
                                   std::exception_ptr extraInfo);
-    void ConfirmPendingPurchaseAfterSyncDataFlushed(const StoreProductPtr& product, TrovixIAPSyncNamespace& ns);
+    /// Confirms that transaction of the product once the purchase records' next flush completed.
+    void ConfirmPendingPurchaseAfterSyncDataFlushed(const StoreProductPtr& product, const std::string& transactionId,
+                                                    TrovixIAPSyncNamespace& ns);
     void ConsumeProduct(const StoreProductPtr& product);
     void RecordTransactionStatus(const PurchaseHandle& purchase);
+    /// The receipt of the purchase's own transaction, or empty when nothing holds it.
+    static std::string ReceiptOf(const PurchaseHandle& purchase);
     static bool IsOrWasStatusRecoverable(TransactionStatus status) { return (status & 0xFE) != 0; }
     static bool IsOrWasStatusRecoverableOnAnyPlatform(TransactionStatus status) { return (status & 0xFE) != 0; }
 
@@ -93,7 +97,8 @@ public:
 
 private:
     void ProcessPurchaseRemotely(const PurchaseHandlePtr& purchase);
-    void ConfirmAfterVerdict(const StoreProductPtr& product);
+    /// Confirms the transaction that was checked, after its record is safe.
+    void ConfirmAfterVerdict(const StoreProductPtr& product, const std::string& transactionId);
 
     StorePackage* _package = nullptr;
     StoreController* m_Controller = nullptr;

@@ -67,6 +67,9 @@ std::shared_ptr<TrovixIAPSyncNamespace> TrovixIAPSyncNamespace::Inst()
             return nullptr;
         inst->onSyncServerDataComplete.Connect([] {});
         inst->PostDeserilization();
+        // The flag speaks of status changes of the run that saved it, whose flushes ended with that
+        // run: nothing of this run waits for a flush yet.
+        inst->pendingTransactions2Flush = false;
     }
     return inst;
 }
@@ -213,8 +216,8 @@ void TrovixIAPSyncNamespace::RecoverPendingTransactionsFromSyncData(const std::s
                 continue;
             handle = PurchaseHandle::Create(product->storeProduct);
             handle->SetTransactionId(key);
-        } else if (target == VerifyingRecovered &&
-                   (!handle->storeProduct || handle->storeProduct->transactionID != key)) {
+            handle->receipt = product->storeProduct->receipt;
+        } else if (target == VerifyingRecovered && StoreIAPEngine::ReceiptOf(*handle).empty()) {
             continue;
         }
         record->alreadyRecoveredThisSession = true;

@@ -2,9 +2,10 @@
 /// The store's purchase package as the purchase layer sees it: a catalogue of products that the
 /// store initialises from definitions, purchases started by product, and a listener that hears of
 /// delivered and failed purchases. A delivered purchase stays unconfirmed at the store until the
-/// game confirms it; the store delivers unconfirmed purchases again (at the next initialisation, as
-/// a real store does). Products are shared objects whose identity lasts for the controller's life:
-/// a delivery writes its transaction id and receipt into the product it concerns.
+/// game confirms it by its transaction id; the store delivers unconfirmed purchases again (at the
+/// next initialisation, as a real store does). Products are shared objects whose identity lasts for
+/// the controller's life: a delivery writes its transaction id and receipt into the product it
+/// concerns, so what a product holds is only ever the latest delivery's.
 /// Main thread only: the package calls the listener on the main thread.
 #include <functional>
 #include <memory>
@@ -69,8 +70,9 @@ public:
                                          std::function<void(StoreInitFailure)> onFailure) = 0;
     /// Starts the store's purchase dialog; the outcome reaches the listener later.
     virtual void InitiatePurchase(const StoreProductPtr& product, const std::string& payload) = 0;
-    /// Confirms a delivered purchase: the store forgets it and delivers it no more.
-    virtual void ConfirmPendingPurchase(const StoreProductPtr& product) = 0;
+    /// Confirms one delivered purchase of the product, named by its transaction id: the store forgets
+    /// that transaction and delivers it no more. Other purchases of the product stay as they are.
+    virtual void ConfirmPendingPurchase(const StoreProductPtr& product, const std::string& transactionId) = 0;
 };
 
 class StoreListener {

@@ -207,12 +207,11 @@ void SandboxStore::Deliver(const StoreProductPtr& product, const Pending& purcha
     product->transactionID = purchase.transactionId;
     product->receipt = purchase.receipt;
     if (_listener->ProcessPurchase(product) == StoreProcessingResult::Complete)
-        ConfirmPendingPurchase(product);
+        ConfirmPendingPurchase(product, purchase.transactionId);
 }
 
-void SandboxStore::ConfirmPendingPurchase(const StoreProductPtr& product)
+void SandboxStore::ConfirmPendingPurchase(const StoreProductPtr&, const std::string& id)
 {
-    const std::string id = product->transactionID;
     const size_t before = _unconfirmed.size();
     std::erase_if(_unconfirmed, [&](const auto& u) { return u.transactionId == id; });
     if (_unconfirmed.size() != before)

@@ -76,7 +76,7 @@ public:
     void FetchAdditionalProducts(std::vector<StoreProductDefinition> definitions, std::function<void()> onSuccess,
                                  std::function<void(StoreInitFailure)> onFailure) override;
     void InitiatePurchase(const StoreProductPtr& product, const std::string& payload) override;
-    void ConfirmPendingPurchase(const StoreProductPtr& product) override;
+    void ConfirmPendingPurchase(const StoreProductPtr& product, const std::string& transactionId) override;
 
 private:
     struct Pending {

@@ -36,12 +36,34 @@ constexpr float kGiveUpSeconds = 20;
 constexpr float kPurchaseTimeout = 30;
 constexpr const char* kHandlerName = "gempack";
 
-/// Purchases the server reported as awarded before, shown once a process (a reload registers the
-/// store's handler again, which replays them).
-std::set<const PurchaseHandle*>& ShownAlreadyAwarded()
+/// The transactions whose award was shown or is queued to show in this process. A transaction may
+/// have several handles (the store's delivery and a recovery), and a reload registers the store's
+/// handler again, which replays the purchases of the run: each is thanked for once.
+std::set<std::string>& ThankedThisRun()
 {
-    static std::set<const PurchaseHandle*> shown;
+    static std::set<std::string> thanked;
+    return thanked;
+}
+
+std::vector<std::string>& ShownThisRun()
+{
+    static std::vector<std::string> shown;
     return shown;
+}
+
+/// Whether the award of a purchase is still to be shown, and if so, marks it as shown. A purchase
+/// the server granted before is thanked for only when this device never recorded its award (the
+/// reply of its first check was lost).
+bool FirstThanks(const PurchaseHandle& purchase)
+{
+    if (!purchase.HasTransactionId() || purchase.TransactionId().empty())
+        return purchase.Status() != AlreadyAwarded;
+    if (purchase.Status() == AlreadyAwarded) {
+        auto ns = TrovixIAPSyncNamespace::Inst();
+        if (ns && ns->transactions->Contains(purchase.TransactionId()))
+            return false;
+    }
+    return ThankedThisRun().insert(purchase.TransactionId()).second;
 }
 
 CoroutineHandle OneButton(const std::string& title, const std::string& message)
@@ -280,10 +302,16 @@ Routine PurchasingMgr::DoShowStore()
     const float start = Time::time();
     AnalyticsMgr::LogHUDEvent(3, "buy_gems");
     Ref<PurchasingMgr> self = RefOf(*this);
-    CoroutineMgr::RegisterCleanup(Cleanup([self] {
+    // The overlay is let go once, by the path that shows a dialog or by the clean-up.
+    auto overlay = std::make_shared<bool>(true);
+    auto letGo = [overlay] {
+        if (std::exchange(*overlay, false))
+            LoadingUI::HideLoadingUI();
+    };
+    CoroutineMgr::RegisterCleanup(Cleanup([self, letGo] {
         if (self)
             self->_coroShowStore = nullptr;
-        LoadingUI::HideLoadingUI();
+        letGo();
     }));
     auto data = RemoteDataMgr::_inst();
     CoroutineHandle refresh = data ? data->RefreshPlayer() : CoroutineHandle();
@@ -299,14 +327,14 @@ Routine PurchasingMgr::DoShowStore()
     while (!_coroUpadteList.IsOver() && Time::time() - start < kGiveUpSeconds)
         co_yield nullptr;
     if (!_isProductListReady) {
-        LoadingUI::HideLoadingUI();
+        letGo();
         co_yield OneButton("GD_TITLE_NETWORK_ERROR", "GD_MSG_NETWORK_ERROR");
         co_return;
     }
     while (_iapSystemStatus == IAPStatus::Intializing && Time::time() - start < kGiveUpSeconds)
         co_yield nullptr;
     if (_iapSystemStatus == IAPStatus::Error) {
-        LoadingUI::HideLoadingUI();
+        letGo();
         co_yield OneButton("GD_TITLE_SORRY", "GD_MSG_STORE_UNAVAILABLE");
         co_return;
     }
@@ -382,6 +410,7 @@ Routine PurchasingMgr::DoPurchase(std::string productId)
         _popupBalanceGO->SetActive(false);
     if (_popupGO)
         _popupGO->SetActive(true);
+    ShownThisRun().push_back(_purchaseHandle->TransactionId());
     _isClicked = false;
     LoadingUI::HideLoadingUI();
     while (!_isClicked)
@@ -408,6 +437,11 @@ Routine PurchasingMgr::DoPurchase(std::string productId)
     }
 }
 
+const std::vector<std::string>& PurchasingMgr::AwardsShownThisRun()
+{
+    return ShownThisRun();
+}
+
 int64_t PurchasingMgr::CountUpStep(int64_t remaining)
 {
     for (int64_t step : {112347, 13124, 1352, 135, 13})
@@ -430,8 +464,10 @@ void PurchasingMgr::GemPackPurchaseHandler(const PurchaseHandlePtr& purchase)
 {
     TrovixIAPManager::ConsumePurchase(purchase, nullptr);
     if (purchase == _purchaseHandle) {
+        if (purchase->HasTransactionId())
+            ThankedThisRun().insert(purchase->TransactionId());
         _purchaseResult = PurchaseResult::Success;
-    } else if (purchase->Status() != AlreadyAwarded || ShownAlreadyAwarded().insert(purchase.get()).second) {
+    } else if (FirstThanks(*purchase)) {
         _pendingToShow.push_back(purchase);
         ShowPendingPurchase(false);
     }
@@ -494,6 +530,7 @@ Routine PurchasingMgr::DoShowPendingPurchase()
         _popupBalanceGO->SetActive(true);
     if (_popupGO)
         _popupGO->SetActive(true);
+    ShownThisRun().push_back(purchase->TransactionId());
     if (balance <= 0) {
         if (_popupBalanceText)
             _popupBalanceText->SetText("");

@@ -100,6 +100,8 @@ public:
     IAPStatus SystemStatus() const { return _iapSystemStatus; }
     bool IsProductListReady() const { return _isProductListReady; }
     bool IsPurchaseRunning() const { return !_purchaseSequence.IsOver(); }
+    /// The transactions whose award popup showed in this process, in order.
+    static const std::vector<std::string>& AwardsShownThisRun();
     /// The step of a balance count-up that has `remaining` left to go.
     static int64_t CountUpStep(int64_t remaining);
     /// "$1.99" of 199 cents.

@@ -4,21 +4,14 @@
 // exactly once and nothing pending.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
-#include <functional>
 
-#include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/startup/ReloaderMain.h"
-#include "platform/files/FileSystem.h"
-#include "platform/files/LocalFileSystem.h"
 #include "purchases/TrovixIAPManager.h"
 #include "purchases/TrovixIAPSyncNamespace.h"
 #include "sandbox/store/SandboxStore.h"
+#include "screens/gemstore/GemStorePlay.h"
 #include "screens/gemstore/PurchasingMgr.h"
 #include "support/GameDriver.h"
 #include "support/TempFolder.h"
@@ -31,39 +24,13 @@ namespace {
 using Script = sandbox::SandboxStore::Script;
 using namespace NewIAP;
 constexpr int64_t kPackGems = 110; // "Buy1" sells gems_tier_2: 100 and a bonus of 10
-
-bool Ready()
-{
-    auto store = PurchasingMgr::_inst();
-    return test::GameDriver::Ready() && store && store->SystemStatus() == PurchasingMgr::IAPStatus::Ready &&
-           store->IsProductListReady();
-}
-
-int64_t Gems()
-{
-    auto data = RemoteDataMgr::_inst();
-    return data && data->_player ? data->_player->gems : -1;
-}
-
-bool Settled()
-{
-    auto store = PurchasingMgr::_inst();
-    return store && !store->IsPurchaseRunning() && !LoadingUI::IsShowing();
-}
-
-void OpenStore(test::GameDriver& game)
-{
-    ASSERT_TRUE(game.Tap("GemPlus"));
-    ASSERT_TRUE(game.RunUntilReplied([] { return PurchasingMgr::_inst()->IsShowing() && !LoadingUI::IsShowing(); }));
-}
-
-/// The gems that the server holds for this player now.
-int64_t ServerGems(test::GameDriver& game)
-{
-    auto refresh = RemoteDataMgr::_inst()->RefreshPlayer();
-    EXPECT_TRUE(game.RunUntilReplied([&] { return refresh.IsOver(); }));
-    return Gems();
-}
+using test::FailingDisk;
+using test::Gems;
+using test::InAProcessOfItsOwn;
+using test::OpenStore;
+using test::ServerGems;
+bool (*const Ready)() = test::StoreReady;
+bool (*const Settled)() = test::StoreSettled;
 
 TEST(GemStore, BuyAPackAndCancelAnother)
 {
@@ -162,7 +129,7 @@ PurchaseHandlePtr CheckAgain(const StoreProductPtr& product)
     return again;
 }
 
-TEST(GemStore, AnAwardFromOutsideTheStoreWaitsForThePurchaseAndShowsOnceARun)
+TEST(GemStore, AnAwardFromOutsideTheStoreWaitsForThePurchaseAndEachShowsOnce)
 {
     const test::TempFolder folder;
     test::GameDriver game({.dataDir = folder.StoryTold().path()});
@@ -179,19 +146,28 @@ TEST(GemStore, AnAwardFromOutsideTheStoreWaitsForThePurchaseAndShowsOnceARun)
     ASSERT_TRUE(game.RunUntilReplied(Settled));
     const int64_t gems = Gems();
 
-    // An award that arrives while the player is in the store's sheet waits, and shows once that
-    // purchase ends, here by a cancel.
+    // An award that arrives while the player is in the store's sheet (a purchase started elsewhere)
+    // waits, and shows once that purchase ends, here by a cancel.
     ASSERT_TRUE(game.Tap("Buy0"));
     ASSERT_TRUE(game.RunUntil([&] { return bool(game.Find("StoreSheet")); }));
-    PurchaseHandlePtr again = CheckAgain(delivered);
-    ASSERT_TRUE(game.RunUntilReplied([&] { return again->Status() == AlreadyAwarded; }));
+    game.store().ScriptNext({});
+    PurchaseHandlePtr outside = TrovixIAPManager::MakePurchase("gems_tier_2", "");
+    ASSERT_TRUE(game.RunUntilReplied([&] { return outside->Status() == Awarded; }));
     game.RunFor(1);
     EXPECT_FALSE(game.Find("GemAward")) << "one purchase at a time";
     ASSERT_TRUE(game.Tap("SheetCancel"));
     ASSERT_TRUE(game.RunUntilReplied([&] { return bool(game.Find("GemAward")); }));
     ASSERT_TRUE(game.Tap("AwardOk"));
     ASSERT_TRUE(game.RunUntilReplied(Settled));
-    EXPECT_EQ(ServerGems(game), gems) << "granted before, so nothing more";
+    EXPECT_EQ(ServerGems(game), gems + kPackGems);
+
+    // The first purchase checked once more, as a recovery does: the server granted it before, and
+    // the player was thanked for it, so nothing shows.
+    PurchaseHandlePtr again = CheckAgain(delivered);
+    ASSERT_TRUE(game.RunUntilReplied([&] { return again->Status() == AlreadyAwarded; }));
+    game.RunFor(2);
+    EXPECT_FALSE(game.Find("GemAward")) << "an award that granted nothing shows nothing";
+    EXPECT_EQ(ServerGems(game), gems + kPackGems);
 
     // A reload starts a new store, which hears of every purchase of the run again.
     const size_t handlers = TrovixIAPManager::HandlerCount();
@@ -255,34 +231,6 @@ TEST(GemStore, ARetryFromTheInboxEndsItsOverlay)
     }
 }
 
-/// A disk that fails every write while it is failing.
-class FailingDisk final : public FileSystem {
-public:
-    bool failing = false;
-    bool Exists(const std::string& p) override { return _disk.Exists(p); }
-    std::vector<uint8_t> ReadAll(const std::string& p) override { return _disk.ReadAll(p); }
-    void WriteAll(const std::string& p, std::span<const uint8_t> bytes) override
-    {
-        if (failing)
-            throw FileError("No space left on device");
-        _disk.WriteAll(p, bytes);
-    }
-    void Sync(const std::string& p) override { _disk.Sync(p); }
-    void Rename(const std::string& from, const std::string& to) override
-    {
-        if (failing)
-            throw FileError("No space left on device");
-        _disk.Rename(from, to);
-    }
-    void Remove(const std::string& p) override { _disk.Remove(p); }
-    void SyncFolder(const std::string& f) override { _disk.SyncFolder(f); }
-    void CreateFolders(const std::string& f) override { _disk.CreateFolders(f); }
-    bool FolderExists(const std::string& f) override { return _disk.FolderExists(f); }
-
-private:
-    LocalFileSystem _disk;
-};
-
 enum class Interruption { Kill, Reload, DropReply, FailDisk, KillUnrecorded, DeliverTwice };
 
 /// Runs until the store has delivered the purchase, which it keeps until the game confirms it.
@@ -291,22 +239,6 @@ void BuyUntilDelivered(test::GameDriver& game, Script script)
     game.store().ScriptNext(script);
     ASSERT_TRUE(game.Tap("Buy1"));
     ASSERT_TRUE(game.RunUntil([&] { return !game.store().Unconfirmed().empty(); }, 5));
-}
-
-/// A run of the game ends its process (the framework's managers are process-wide), so each run
-/// gets a process of its own; its failures show as it runs and its exit status says whether there
-/// were any.
-bool InAProcessOfItsOwn(const std::function<void()>& run)
-{
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        run();
-        std::fflush(stdout);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void Interrupt(Interruption step, const std::filesystem::path& data)
@@ -321,8 +253,7 @@ void Interrupt(Interruption step, const std::filesystem::path& data)
     case Interruption::Kill:
         BuyUntilDelivered(game, {});
         // The receipt check is under way: the process dies without a word to anyone.
-        std::fflush(stdout);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
+        test::DieHere();
     case Interruption::Reload:
         BuyUntilDelivered(game, {});
         ReloaderMain::Reload();
@@ -356,8 +287,7 @@ void Interrupt(Interruption step, const std::filesystem::path& data)
         BuyUntilDelivered(game, {});
         game.RunFor(8);
         EXPECT_EQ(game.store().Unconfirmed().size(), 1u) << "nothing is confirmed before its record is saved";
-        std::fflush(stdout);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
+        test::DieHere();
     case Interruption::DeliverTwice:
         BuyUntilDelivered(game, {.deliverTwice = true});
         ASSERT_TRUE(game.RunUntilReplied([&] { return game.store().Unconfirmed().empty(); }));
