@@ -105,6 +105,11 @@ bool ServerFaults::Before(server::Exchange& exchange, const Clock& clock)
 
 void ServerFaults::After(server::Exchange& exchange)
 {
+    if (_mode == Mode::Cutting && exchange.status == 200 && !exchange.body.empty()) {
+        ++_disturbed;
+        exchange.body.resize(exchange.body.size() / 2);
+        return;
+    }
     if (_mode != Mode::Garbling || exchange.status != 200)
         return;
     std::lock_guard lock(_randomLock);

@@ -2,7 +2,8 @@
 /// ServerFaults: puts the local server in trouble on command, for tests that play through it. Slow
 /// holds each reply for some seconds of game time; refusing answers everything with 503; garbling
 /// drops fields of the JSON replies or gives them a value of the wrong type (after the server has
-/// committed the request, as a broken proxy would). A server that is down is GameDriver::StopServer.
+/// committed the request, as a broken proxy would); cutting sends only the first half of each reply
+/// that was served and committed. A server that is down is GameDriver::StopServer.
 ///
 /// Hand Hooks() to server::Options::disturbance (GameDriver::Options::faults does). Thread-safe: the
 /// hooks run on the server's threads while the test changes the mode.
@@ -20,7 +21,7 @@ namespace zb::test {
 
 class ServerFaults {
 public:
-    enum class Mode { None, Slow, Refusing, Garbling };
+    enum class Mode { None, Slow, Refusing, Garbling, Cutting };
 
     explicit ServerFaults(uint64_t seed) : _random(seed) {}
 

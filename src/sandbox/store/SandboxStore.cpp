@@ -197,6 +197,8 @@ void SandboxStore::Answer(StoreProductPtr product, Script script)
     // The store keeps the purchase before it tells anyone, so a crash cannot lose a paid one.
     _unconfirmed.push_back(purchase);
     Save();
+    if (_onCharged)
+        _onCharged(purchase.productId, purchase.transactionId);
     Deliver(product, purchase);
     if (script.deliverTwice)
         Deliver(product, purchase);

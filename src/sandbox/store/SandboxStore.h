@@ -56,6 +56,9 @@ public:
     void ScriptNext(Script script) { _scripts.push_back(script); }
     void SetInitFailure(std::optional<StoreInitFailure> failure) { _initFailure = failure; }
     void SetNetworkReachable(bool reachable) { _online = reachable; }
+    /// Hears of each purchase the store charges for, once it is kept and before it is delivered.
+    using ChargeListener = std::function<void(const std::string& productId, const std::string& transactionId)>;
+    void SetChargeListener(ChargeListener listener) { _onCharged = std::move(listener); }
     /// Transaction ids delivered and not yet confirmed, oldest first.
     std::vector<std::string> Unconfirmed() const;
     /// Signs a receipt's fields as the store does.
@@ -92,6 +95,7 @@ private:
 
     Options _options;
     Presenter _presenter;
+    ChargeListener _onCharged;
     StoreListener* _listener = nullptr;
     std::vector<StoreProductPtr> _products;
     std::vector<Pending> _unconfirmed;

@@ -58,12 +58,16 @@ bool FirstThanks(const PurchaseHandle& purchase)
 {
     if (!purchase.HasTransactionId() || purchase.TransactionId().empty())
         return purchase.Status() != AlreadyAwarded;
+    if (!ThankedThisRun().insert(purchase.TransactionId()).second)
+        return false;
     if (purchase.Status() == AlreadyAwarded) {
         auto ns = TrovixIAPSyncNamespace::Inst();
-        if (ns && ns->transactions->Contains(purchase.TransactionId()))
+        if (!ns || ns->transactions->Contains(purchase.TransactionId()))
             return false;
+        // Its award is recorded now, so that no later check of it thanks again.
+        ns->AddTransaction(purchase, "");
     }
-    return ThankedThisRun().insert(purchase.TransactionId()).second;
+    return true;
 }
 
 CoroutineHandle OneButton(const std::string& title, const std::string& message)
