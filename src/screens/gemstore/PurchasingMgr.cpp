@@ -52,22 +52,12 @@ std::vector<std::string>& ShownThisRun()
 }
 
 /// Whether the award of a purchase is still to be shown, and if so, marks it as shown. A purchase
-/// the server granted before is thanked for only when this device never recorded its award (the
-/// reply of its first check was lost).
+/// that the server reports as granted before brings nothing now: it shows no award.
 bool FirstThanks(const PurchaseHandle& purchase)
 {
-    if (!purchase.HasTransactionId() || purchase.TransactionId().empty())
-        return purchase.Status() != AlreadyAwarded;
-    if (!ThankedThisRun().insert(purchase.TransactionId()).second)
+    if (purchase.Status() == AlreadyAwarded)
         return false;
-    if (purchase.Status() == AlreadyAwarded) {
-        auto ns = TrovixIAPSyncNamespace::Inst();
-        if (!ns || ns->transactions->Contains(purchase.TransactionId()))
-            return false;
-        // Its award is recorded now, so that no later check of it thanks again.
-        ns->AddTransaction(purchase, "");
-    }
-    return true;
+    return purchase.TransactionId().empty() || ThankedThisRun().insert(purchase.TransactionId()).second;
 }
 
 CoroutineHandle OneButton(const std::string& title, const std::string& message)

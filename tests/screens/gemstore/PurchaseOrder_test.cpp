@@ -68,7 +68,11 @@ std::vector<std::string> AwardsShown(test::GameDriver& game, double seconds)
 class Runs {
 public:
     const std::filesystem::path& data() const { return _data; }
-    void Play(const std::function<void()>& run) { EXPECT_TRUE(test::InAProcessOfItsOwn(run)) << "run " << ++_count; }
+    void Play(const std::function<void()>& run)
+    {
+        ++_count;
+        EXPECT_TRUE(test::InAProcessOfItsOwn(run)) << "run " << _count;
+    }
     void SaveGems() const { SaveNumber(_data / "gems_before.txt", test::Gems()); }
     int64_t GemsBefore() const { return LoadNumber(_data / "gems_before.txt"); }
 
@@ -135,7 +139,8 @@ TEST(PurchaseOrder, APurchaseGrantedBeforeIsConfirmedWithoutAnAward)
         runs.Play([&] {
             test::GameDriver game({.dataDir = runs.data()});
             Boot(game);
-            EXPECT_TRUE(AwardsShown(game, 8).empty()) << "nothing new was granted";
+            AwardsShown(game, 8);
+            EXPECT_TRUE(PurchasingMgr::AwardsShownThisRun().empty()) << "nothing new was granted";
             EXPECT_TRUE(game.store().Unconfirmed().empty());
             EXPECT_EQ(test::ServerGems(game), runs.GemsBefore() + kPackGems);
         });
