@@ -338,6 +338,12 @@ void StoreIAPEngine::ProcessPurchaseRemotely(const PurchaseHandlePtr& purchase)
             [this, alive, purchase, product](const NetworkResponse<ReceiptInfo>& response) {
                 if (alive.expired())
                     return;
+                // A purchase checked twice (a reload restarts the checks under way) takes the first
+                // answer; a later one would undo a verdict that may be granted and confirmed already.
+                if (purchase->Status() != Verifying && purchase->Status() != VerifyingRecovered) {
+                    Log::Info(kLog, "a late receipt check of {} is ignored", purchase->DebugString());
+                    return;
+                }
                 if (!response.Success() || !response.result) {
                     std::string error = response.error ? response.error->message : "the receipt check gave no reply";
                     Log::Error(kLog, "{}", error);

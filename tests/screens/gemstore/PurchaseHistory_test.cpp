@@ -250,8 +250,11 @@ void SettleRun(const Folder& folder)
         paidIds.insert(id);
     EXPECT_EQ(folder.Granted(), paidIds) << "the server granted exactly the paid transactions";
     EXPECT_TRUE(game.store().Unconfirmed().empty()) << "the store holds nothing unconfirmed";
-    EXPECT_TRUE(TrovixIAPSyncNamespace::Inst()->GetPurchases(TransactionFilter::Pending).empty())
-        << "no purchase record is pending";
+    for (const auto& [id, record] : TrovixIAPSyncNamespace::Inst()->GetPurchases(TransactionFilter::Pending)) {
+        const PurchaseHandlePtr live = PurchaseHandleRegistry::FindPurchaseHandle(id);
+        ADD_FAILURE() << "the record of " << id << " is pending at " << ToString(record->StatusData())
+                      << (live ? ", its purchase at " + ToString(live->Status()) : ", with no purchase of this run");
+    }
     std::printf("history: %zu paid, %zu records, %lld gems\n", paid.size(),
                 TrovixIAPSyncNamespace::Inst()->transactions2->Keys().size(), (long long)(expected - start));
 }

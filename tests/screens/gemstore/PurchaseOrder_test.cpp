@@ -175,6 +175,25 @@ TEST(PurchaseOrder, APurchaseCheckedAfterARestartIsThankedForOnce)
     });
 }
 
+TEST(PurchaseOrder, ALateAnswerToASecondCheckLeavesTheVerdictAlone)
+{
+    // A reload starts the checks under way again, so one purchase may be checked twice; here the
+    // second answer comes cut short after the first one was granted.
+    auto faults = std::make_shared<test::ServerFaults>(1);
+    const test::TempFolder folder;
+    test::GameDriver game({.dataDir = folder.StoryTold().path(), .faults = faults});
+    Boot(game);
+    game.store().ScriptNext({});
+    PurchaseHandlePtr purchase = TrovixIAPManager::MakePurchase(kPack, "");
+    ASSERT_TRUE(game.RunUntilReplied([&] { return purchase->Status() == Awarded && test::StoreSettled(); }));
+    faults->Set(test::ServerFaults::Mode::Cutting);
+    TrovixIAPManager::iap().VerifyPurchase(purchase);
+    game.RunFor(2);
+    faults->Set(test::ServerFaults::Mode::None);
+    EXPECT_EQ(purchase->Status(), Awarded);
+    EXPECT_FALSE(TrovixIAPSyncNamespace::Inst()->IsPurchasePending(purchase->TransactionId()));
+}
+
 TEST(PurchaseOrder, TheStoreOpeningLetsGoOfTheOverlayAsOftenAsItTookIt)
 {
     enum class Trouble { NoOffers, NoStore };
