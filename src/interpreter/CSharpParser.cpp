@@ -6,6 +6,7 @@
 #include "framework/reflection/InvariantNumber.h"
 #include "framework/reflection/ReflectionUtil.h"
 #include "interpreter/ControlFlowNodes.h"
+#include "interpreter/DecimalMath.h"
 #include "interpreter/InterpreterTypes.h"
 #include "interpreter/OperatorNodes.h"
 #include "interpreter/ScriptError.h"
@@ -990,7 +991,7 @@ bool CSharpParser::ParseNumber(Value& out)
         }
         break;
     case Suffix::Decimal: {
-        auto d = real ? Decimal::Parse(text) : (simple ? Decimal::Parse(text) : std::nullopt);
+        auto d = real || simple ? DecimalMath::ParseLiteral(text) : std::nullopt;
         if (!d)
             return false;
         out = Value(*d);
@@ -1117,9 +1118,10 @@ CSharpParser::Operator CSharpParser::ParseOperator(bool hasLeftOperand)
     return Op::Nothing;
 }
 
-Element CSharpParser::ParseSyntacticElement(const Element& previousElement)
+Element CSharpParser::ParseSyntacticElement(const Element& previousElement, bool afterTypeTest)
 {
-    Op op = ParseOperator(previousElement.IsOperand());
+    // The type of "x is T" and "x as T" ends an operand: an operator may follow it.
+    Op op = ParseOperator(previousElement.IsOperand() || (afterTypeTest && previousElement._elementType == Kind::Type));
     if (op != Op::Nothing)
         return Element::FromOperator(op);
     if (Node* literal = ParseLiteral())
@@ -1167,7 +1169,10 @@ Element CSharpParser::ParseNode(Element hiddenFirstElement)
         if (AtEnd())
             break;
         int start = Pos();
-        Element e = group ? ParseNode(Element()) : ParseSyntacticElement(list.empty() ? Element() : list.back());
+        bool afterTypeTest = list.size() >= 2 &&
+                             (list[list.size() - 2]._operator == Op::Is || list[list.size() - 2]._operator == Op::As);
+        Element e =
+            group ? ParseNode(Element()) : ParseSyntacticElement(list.empty() ? Element() : list.back(), afterTypeTest);
         group = false;
         if (e._elementType == Kind::Operator) {
             Op o = e._operator;

@@ -191,7 +191,7 @@ public:
     bool ParseVerbatimString(std::string& out);
     bool ParseNumber(Value& out);
     Operator ParseOperator(bool hasLeftOperand);
-    SyntacticElement ParseSyntacticElement(const SyntacticElement& previousElement);
+    SyntacticElement ParseSyntacticElement(const SyntacticElement& previousElement, bool afterTypeTest = false);
 
     // The reduction engine.
     SyntacticElement ParseNode(SyntacticElement hiddenFirstElement);

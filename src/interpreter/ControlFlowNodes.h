@@ -42,6 +42,9 @@ public:
     void Append(Node* child);
 
     bool _isCommaOperator;
+
+private:
+    void TakeLastType();
 };
 
 namespace CommaNode {

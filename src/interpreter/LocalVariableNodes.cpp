@@ -178,7 +178,8 @@ bool LocalVariableReference::AssignCanThrow(Type type, bool interpretedOnly, Typ
         Throw(ErrorKind::InvalidOperation, "Bind must be called before calling AssignCanThrow.");
     if (interpretedOnly)
         return false;
-    if (ReflectionUtil::CanConvertToType(assigningTypeFilter, _localVariable->_variableType, true))
+    // A conversion that the types allow can still fail for the value (300 into a byte), as a cast can.
+    if (assigningTypeFilter && _localVariable->_variableType->IsAssignableFrom(assigningTypeFilter))
         return false;
     return Catches(type, ErrorType(ErrorKind::InvalidCast));
 }

@@ -152,7 +152,8 @@ Node*& Node::ChildSlot(int)
 
 Type Node::UnwindReturnValueType() const
 {
-    return Has(Pure::Return) ? _valueType : InterpreterTypes::Get().voidType;
+    // The Return bit says that the subtree never returns: then no value leaves it by a return.
+    return Has(Pure::Return) ? InterpreterTypes::Get().voidType : _valueType;
 }
 
 bool Node::DoesAnything() const
