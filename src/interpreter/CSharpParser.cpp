@@ -1253,9 +1253,11 @@ Element CSharpParser::ParseNode(Element hiddenFirstElement)
     ReduceElements(list, progress);
     if (!list.empty() && list.back()._operator == Op::EndOfProgram)
         list.pop_back();
-    std::string rest = std::string(_text.Str().substr(size_t(std::min(Pos(), int(_text.Str().size())))));
+    // The rest of the source, only for a message: copying it for every group would take time and
+    // memory that grow with the square of the source.
+    auto rest = [this] { return std::string(_text.Str().substr(size_t(std::min(Pos(), int(_text.Str().size()))))); };
     if (failed)
-        ParseError(ListText(list, -1) + "\u3010" + rest + "\u3011");
+        ParseError(ListText(list, -1) + "\u3010" + rest() + "\u3011");
     if (list.size() == 1) {
         if (list[0]._elementType == Kind::Type && !AtEnd())
             return list[0];
@@ -1285,7 +1287,7 @@ Element CSharpParser::ParseNode(Element hiddenFirstElement)
         while (i >= 0 && list[size_t(i)]._elementType == Kind::Node)
             --i;
         int marked = i >= 0 && i < int(list.size()) ? i : list.size() > 1 ? 1 : 0;
-        ParseError(ListText(list, marked) + rest);
+        ParseError(ListText(list, marked) + rest());
     }
     return Element::FromNode(Owner().New<EmptyNode>());
 }

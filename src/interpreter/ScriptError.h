@@ -71,7 +71,7 @@ private:
 /// The error of a script that wants more memory than a run may have.
 [[noreturn]] void ThrowOutOfMemory();
 /// Texts longer than this are not made: making one raises the out-of-memory error.
-constexpr size_t kMaxScriptStringLength = size_t(1) << 24;
+constexpr size_t kMaxScriptStringLength = size_t(1) << 20;
 const TypeInfo* ErrorType(ErrorKind kind);
 
 } // namespace zb::interpreter
