@@ -154,11 +154,21 @@ TEST(BadInput, LongChainsLeaveNoGarbageAndDeepOnesAreRefusedWhileParsing)
     }
     EXPECT_EQ(RunScript(conditional).text, "-1");
     EXPECT_EQ(RunScript(assignment).text, "1");
-    // The text ends in an error, but its depth is refused before the parser gets there.
-    for (const char* part : {"!", "- ", "~", "(int)", "a = ", "a += ", "true ? 1 : "}) {
-        ScriptOutcome outcome = RunScript("int a = 0; " + Repeat(part, 3000) + "1 #");
+    // The text ends in an unterminated comment, but its depth is refused before the parser gets
+    // there: chains that wait for their end and chains that grow as they are read.
+    const std::string deep[] = {
+        Repeat("!", 12000) + "true",
+        Repeat("- ", 12000) + "1",
+        "int a = 0; " + Repeat("a = ", 12000) + "1",
+        "int a = 0; " + Repeat("a += ", 12000) + "1",
+        Repeat("true ? 1 : ", 12000) + "1",
+        "1" + Repeat(" + 1", 3000),
+        "int a = 1; a = a" + Repeat(" * a", 3000),
+    };
+    for (const std::string& source : deep) {
+        ScriptOutcome outcome = RunScript(source + " /*");
         EXPECT_NE(outcome.text.find("nests too deeply"), std::string::npos)
-            << part << ": " << outcome.text.substr(0, 80);
+            << source.substr(0, 20) << ": " << outcome.text.substr(0, 80);
     }
 }
 
