@@ -230,14 +230,6 @@ SequenceNode::SequenceNode(bool isCommaOperator, const std::vector<Node*>& child
     : NaryNode(&children), _isCommaOperator(isCommaOperator)
 {
     SetExpression(isCommaOperator);
-    TakeLastType();
-}
-
-void SequenceNode::TakeLastType()
-{
-    // A comma sequence gives its last child's value, so it has that child's type.
-    if (_isCommaOperator && !_children.empty())
-        _valueType = _children.back()->_valueType;
 }
 
 void SequenceNode::Append(Node* child)
@@ -306,7 +298,6 @@ Node* SequenceNode::Finalize()
     _children = std::move(list);
     if (cut)
         SetRunNext(false);
-    TakeLastType();
     return this;
 }
 

@@ -42,9 +42,6 @@ public:
     void Append(Node* child);
 
     bool _isCommaOperator;
-
-private:
-    void TakeLastType();
 };
 
 namespace CommaNode {
