@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 inline std::atomic<uint64_t> g_allocations{0};
+inline std::atomic<uint64_t> g_allocatedBytes{0};
 inline std::atomic<bool> g_traceAllocations{false};
 
 inline void TraceAllocation(std::size_t size)
@@ -34,6 +35,7 @@ inline void TraceAllocation(std::size_t size)
 void* operator new(std::size_t size)
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    g_allocatedBytes.fetch_add(size, std::memory_order_relaxed);
     if (g_traceAllocations.load(std::memory_order_relaxed))
         TraceAllocation(size);
     if (void* p = std::malloc(size ? size : 1))

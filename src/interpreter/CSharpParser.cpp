@@ -6,6 +6,7 @@
 #include "framework/reflection/InvariantNumber.h"
 #include "framework/reflection/ReflectionUtil.h"
 #include "interpreter/ControlFlowNodes.h"
+#include "interpreter/DecimalMath.h"
 #include "interpreter/InterpreterTypes.h"
 #include "interpreter/OperatorNodes.h"
 #include "interpreter/ScriptError.h"
@@ -159,6 +160,20 @@ NodeOwner& Owner()
 
 /// A tree deeper than this is refused before any recursive walk could exhaust the stack.
 constexpr size_t kMaxTreeDepth = 1200;
+/// Elements that wait for their operators can only nest: this many are refused at once.
+constexpr size_t kMaxPendingElements = 8 * kMaxTreeDepth;
+
+[[noreturn]] void TooDeep()
+{
+    Throw(ErrorKind::Exception,
+          "Parse error: the program nests too deeply (more than " + std::to_string(kMaxTreeDepth) + " levels)");
+}
+
+void CheckNodeDepth(const Node* node)
+{
+    if (node->_depth > kMaxTreeDepth)
+        TooDeep();
+}
 
 void CheckDepth(Node* root)
 {
@@ -167,8 +182,7 @@ void CheckDepth(Node* root)
         auto [node, depth] = stack.back();
         stack.pop_back();
         if (depth > kMaxTreeDepth)
-            Throw(ErrorKind::Exception,
-                  "Parse error: the program nests too deeply (more than " + std::to_string(kMaxTreeDepth) + " levels)");
+            TooDeep();
         for (int i = 0; i < node->ChildCount(); ++i)
             if (Node* child = node->Child(i))
                 stack.push_back({child, depth + 1});
@@ -402,6 +416,7 @@ void View::CollapseParentheses(Element& element, int index, bool allowType)
             return;
         list[size_t(index)] = element;
         list.erase(list.begin() + index + 1, list.begin() + index + 3);
+        Changed(index);
         if (index < _selfIndex)
             _selfIndex = std::max(index, _selfIndex - 2);
     }
@@ -411,6 +426,7 @@ void View::CollapseParentheses(Element& element, int index, bool allowType)
         element = list[size_t(index + 1)];
         list[size_t(index)] = element;
         list.erase(list.begin() + index + 1, list.begin() + index + 3);
+        Changed(index);
         if (index < _selfIndex)
             _selfIndex = std::max(index, _selfIndex - 2);
     }
@@ -435,9 +451,17 @@ Node* View::GetNodeOperand(int offset)
     CollapseParentheses(e, index, false);
     if (e._elementType == Kind::Node)
         return e._node;
-    if (e._elementType == Kind::VariableReference)
-        return Owner().New<ReadLocalVariableNode>(e._variableReference);
-    return nullptr;
+    if (e._elementType != Kind::VariableReference)
+        return nullptr;
+    // The read stands in the list from now on, so that handlers that decline and ask again do not
+    // make a node each time.
+    Node* read = Owner().New<ReadLocalVariableNode>(e._variableReference);
+    index = _selfIndex + offset;
+    if (InRange(offset)) {
+        (*_list)[size_t(index)] = Element::FromNode(read);
+        Changed(index);
+    }
+    return read;
 }
 
 LocalVariableReference View::GetVarOperand(int offset)
@@ -468,16 +492,24 @@ bool View::OperatorPassesPriorityCheck(int nextOperatorIndex, int currentOperato
            CSharpParser::OperatorToPrecedence(GetOperator(nextOperatorIndex));
 }
 
+void View::Changed(int index)
+{
+    _lowestChange = std::min(_lowestChange, std::max(index, 0));
+}
+
 void View::ReplaceSpecificElementNow(int offset, Element newElement)
 {
-    if (InRange(offset))
+    if (InRange(offset)) {
         (*_list)[size_t(_selfIndex + offset)] = std::move(newElement);
+        Changed(_selfIndex + offset);
+    }
 }
 
 void View::InsertElementNow(int offset, Element newElement)
 {
     int index = std::clamp(_selfIndex + offset, 0, int(_list->size()));
     _list->insert(_list->begin() + index, std::move(newElement));
+    Changed(index);
 }
 
 void View::Replace(int firstOffset, int lastOffset)
@@ -490,6 +522,7 @@ void View::Replace(int firstOffset, int lastOffset)
             list.erase(list.begin() + from, list.begin() + to);
     }
     _selfIndex += firstOffset;
+    Changed(_selfIndex);
 }
 
 void View::Replace(int throughOffset)
@@ -499,8 +532,10 @@ void View::Replace(int throughOffset)
 
 void View::Remove(int offset)
 {
-    if (InRange(offset))
+    if (InRange(offset)) {
         _list->erase(_list->begin() + _selfIndex + offset);
+        Changed(_selfIndex + offset);
+    }
 }
 
 std::string View::ToString() const
@@ -739,17 +774,38 @@ Type CSharpParser::ParseType(StringSlice firstPart)
         return nullptr;
     if (name.Equals(std::string_view("var")))
         return InterpreterTypes::Get().object;
-    while (true) {
-        if (Type t = ReflectionUtil::GetType(name.View()))
+    for (const std::string& candidate : TypeLookupNames(name.View())) {
+        if (Type t = ReflectionUtil::GetType(candidate)) {
+            SetPos(name._startIndex + int(candidate.size()));
             return t;
-        int dot = name.LastIndexOf('.');
-        if (dot < 0) {
-            SetPos(entry);
-            return nullptr;
         }
-        name = name.Range(name._startIndex, dot);
-        SetPos(dot);
     }
+    SetPos(entry);
+    return nullptr;
+}
+
+std::vector<std::string> CSharpParser::TypeLookupNames(std::string_view dotted)
+{
+    // Every look-up is remembered, a miss too, so only names that could be a type's are asked
+    // for: at most kMaxTypeNameParts parts and kMaxTypeNameLength characters.
+    constexpr size_t kMaxTypeNameParts = 16, kMaxTypeNameLength = 256;
+    size_t end = 0, parts = 0;
+    while (end < dotted.size() && parts < kMaxTypeNameParts) {
+        size_t dot = dotted.find('.', end);
+        size_t next = dot == std::string_view::npos ? dotted.size() : dot;
+        if (next > kMaxTypeNameLength)
+            break;
+        end = next + 1;
+        ++parts;
+    }
+    std::vector<std::string> names;
+    dotted = dotted.substr(0, end == 0 ? 0 : end - 1);
+    while (!dotted.empty()) {
+        names.emplace_back(dotted);
+        size_t dot = dotted.rfind('.');
+        dotted = dot == std::string_view::npos ? std::string_view() : dotted.substr(0, dot);
+    }
+    return names;
 }
 
 Node* CSharpParser::ParseLocalVariableDefinition(Type type)
@@ -990,7 +1046,7 @@ bool CSharpParser::ParseNumber(Value& out)
         }
         break;
     case Suffix::Decimal: {
-        auto d = real ? Decimal::Parse(text) : (simple ? Decimal::Parse(text) : std::nullopt);
+        auto d = real || simple ? DecimalMath::ParseLiteral(text) : std::nullopt;
         if (!d)
             return false;
         out = Value(*d);
@@ -1117,9 +1173,10 @@ CSharpParser::Operator CSharpParser::ParseOperator(bool hasLeftOperand)
     return Op::Nothing;
 }
 
-Element CSharpParser::ParseSyntacticElement(const Element& previousElement)
+Element CSharpParser::ParseSyntacticElement(const Element& previousElement, bool afterTypeTest)
 {
-    Op op = ParseOperator(previousElement.IsOperand());
+    // The type of "x is T" and "x as T" ends an operand: an operator may follow it.
+    Op op = ParseOperator(previousElement.IsOperand() || (afterTypeTest && previousElement._elementType == Kind::Type));
     if (op != Op::Nothing)
         return Element::FromOperator(op);
     if (Node* literal = ParseLiteral())
@@ -1161,13 +1218,16 @@ Element CSharpParser::ParseNode(Element hiddenFirstElement)
     int depth = 0;
     bool group = false;
     bool failed = false;
-    size_t settled = 0;
+    Progress progress;
     while (true) {
         SkipWhitespaceAndComments();
         if (AtEnd())
             break;
         int start = Pos();
-        Element e = group ? ParseNode(Element()) : ParseSyntacticElement(list.empty() ? Element() : list.back());
+        bool afterTypeTest = list.size() >= 2 &&
+                             (list[list.size() - 2]._operator == Op::Is || list[list.size() - 2]._operator == Op::As);
+        Element e =
+            group ? ParseNode(Element()) : ParseSyntacticElement(list.empty() ? Element() : list.back(), afterTypeTest);
         group = false;
         if (e._elementType == Kind::Operator) {
             Op o = e._operator;
@@ -1187,15 +1247,17 @@ Element CSharpParser::ParseNode(Element hiddenFirstElement)
             break;
         }
         list.push_back(std::move(e));
-        ReduceElements(list, settled);
+        ReduceElements(list, progress);
     }
     list.push_back(Element::FromOperator(Op::EndOfProgram));
-    ReduceElements(list, settled);
+    ReduceElements(list, progress);
     if (!list.empty() && list.back()._operator == Op::EndOfProgram)
         list.pop_back();
-    std::string rest = std::string(_text.Str().substr(size_t(std::min(Pos(), int(_text.Str().size())))));
+    // The rest of the source, only for a message: copying it for every group would take time and
+    // memory that grow with the square of the source.
+    auto rest = [this] { return std::string(_text.Str().substr(size_t(std::min(Pos(), int(_text.Str().size()))))); };
     if (failed)
-        ParseError(ListText(list, -1) + "\u3010" + rest + "\u3011");
+        ParseError(ListText(list, -1) + "\u3010" + rest() + "\u3011");
     if (list.size() == 1) {
         if (list[0]._elementType == Kind::Type && !AtEnd())
             return list[0];
@@ -1225,19 +1287,25 @@ Element CSharpParser::ParseNode(Element hiddenFirstElement)
         while (i >= 0 && list[size_t(i)]._elementType == Kind::Node)
             --i;
         int marked = i >= 0 && i < int(list.size()) ? i : list.size() > 1 ? 1 : 0;
-        ParseError(ListText(list, marked) + rest);
+        ParseError(ListText(list, marked) + rest());
     }
     return Element::FromNode(Owner().New<EmptyNode>());
 }
 
-void CSharpParser::ReduceElements(ElementList& list, size_t& settled)
+void CSharpParser::ReduceElements(ElementList& list, Progress& progress)
 {
+    // A handler looks at most this far past its operator (brackets that collapse included), so an
+    // element added at the end, or a change, can alter only the decisions of handlers this close.
+    constexpr size_t kReach = 16;
+    const size_t added = list.empty() ? 0 : list.size() - 1;
+    progress.clean = std::min(progress.clean, added > kReach ? added - kReach : 0);
     bool changed = true;
     while (changed) {
         changed = false;
         View view(list);
-        settled = std::min(settled, list.size());
-        for (view._selfIndex = int(settled); view._selfIndex < int(list.size()); ++view._selfIndex) {
+        progress.settled = std::min(progress.settled, list.size());
+        view._selfIndex = int(std::max(progress.settled, progress.clean));
+        for (; view._selfIndex < int(list.size()); ++view._selfIndex) {
             const Element& e = list[size_t(view._selfIndex)];
             if (e._elementType != Kind::Operator)
                 continue;
@@ -1247,6 +1315,7 @@ void CSharpParser::ReduceElements(ElementList& list, size_t& settled)
             size_t count = list.size();
             Node* node = it->second(view);
             if (node) {
+                CheckNodeDepth(node);
                 if (list.empty()) {
                     list.push_back(Element::FromNode(node));
                     view._selfIndex = 0;
@@ -1254,15 +1323,22 @@ void CSharpParser::ReduceElements(ElementList& list, size_t& settled)
                     view._selfIndex = std::clamp(view._selfIndex, 0, int(list.size()) - 1);
                     list[size_t(view._selfIndex)] = Element::FromNode(node);
                 }
+                view.Changed(view._selfIndex);
                 changed = true;
             } else if (list.size() != count) {
                 changed = true;
             }
         }
+        // Handlers before the first change (less their reach) saw nothing new: they would decline again.
+        size_t lowest = size_t(view._lowestChange);
+        progress.clean = lowest >= list.size() ? list.size() : (lowest > kReach ? lowest - kReach : 0);
     }
     // Handlers write only nodes before their own operator, so a leading run stays operator-free.
-    while (settled < list.size() && list[settled]._elementType != Kind::Operator)
-        ++settled;
+    while (progress.settled < list.size() && list[progress.settled]._elementType != Kind::Operator)
+        ++progress.settled;
+    // What is left unreduced nests: past a bound the program is too deep, and is refused now.
+    if (list.size() - progress.settled > kMaxPendingElements)
+        TooDeep();
 }
 
 Node* CSharpParser::Parse(const std::string& sourceCode)
@@ -1281,16 +1357,23 @@ Node* CSharpParser::Parse(const std::string& sourceCode)
 
 CSharpCompiler::CompiledTree CSharpCompiler::CompileToNode(const StringSlice& text)
 {
-    CompiledTree tree;
-    tree.owner = std::make_shared<NodeOwner>();
-    NodeOwner::Scope scope(tree.owner.get());
-    CSharpParser parser;
-    Node* node = parser.Parse(text.ToStringDirect());
-    if (!node)
+    // A source that wants more memory than there is ends in a script error; its nodes go.
+    try {
+        CompiledTree tree;
+        tree.owner = std::make_shared<NodeOwner>();
+        NodeOwner::Scope scope(tree.owner.get());
+        CSharpParser parser;
+        Node* node = parser.Parse(text.ToStringDirect());
+        if (!node)
+            return tree;
+        CheckDepth(node);
+        tree.root = node->FinalizeRoot();
         return tree;
-    CheckDepth(node);
-    tree.root = node->FinalizeRoot();
-    return tree;
+    } catch (const std::bad_alloc&) {
+        ThrowOutOfMemory();
+    } catch (const std::length_error&) {
+        ThrowOutOfMemory();
+    }
 }
 
 ScriptFunction CSharpCompiler::Compile(const StringSlice& text)

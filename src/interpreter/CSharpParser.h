@@ -156,8 +156,13 @@ public:
         void CollapseParentheses(SyntacticElement& element, int index, bool allowType);
         std::string ToString() const;
 
+        /// Notes that the element at `index` (or the list from there on) changed.
+        void Changed(int index);
+
         ElementList* _list;
         int _selfIndex = 0;
+        /// The lowest index that a handler changed since the view was made.
+        int _lowestChange = INT32_MAX;
     };
     using Handler = Node* (*)(SyntacticElementView& view);
 
@@ -185,23 +190,32 @@ public:
     StringSlice ParseIdentifier();
     StringSlice ParseMultiDotIdentifier(StringSlice firstPart);
     Type ParseType(StringSlice firstPart);
+    /// The names that reading a dotted name looks up as types, the longest first.
+    static std::vector<std::string> TypeLookupNames(std::string_view dotted);
     Node* ParseLocalVariableDefinition(Type type);
     Node* ParseLiteral();
     bool ParseString(std::string& out);
     bool ParseVerbatimString(std::string& out);
     bool ParseNumber(Value& out);
     Operator ParseOperator(bool hasLeftOperand);
-    SyntacticElement ParseSyntacticElement(const SyntacticElement& previousElement);
+    SyntacticElement ParseSyntacticElement(const SyntacticElement& previousElement, bool afterTypeTest = false);
 
     // The reduction engine.
     SyntacticElement ParseNode(SyntacticElement hiddenFirstElement);
-    /// `settled` counts the leading elements that are no operators: no handler runs for them, so
-    /// a pass starts after them (a long program then reduces in linear time).
-    void ReduceElements(ElementList& list, size_t& settled);
+    /// How far the handlers of one list have come. `settled` counts the leading elements that are
+    /// no operators; the handlers before `clean` declined and nothing near them changed since. A
+    /// pass starts at the later of the two, so a list reduces in time linear in its length.
+    struct Progress {
+        size_t settled = 0;
+        size_t clean = 0;
+    };
+    /// Runs passes of the handlers until none changes the list; refuses a list that nests too
+    /// deeply.
+    void ReduceElements(ElementList& list, Progress& progress);
     void ReduceElements(ElementList& list)
     {
-        size_t settled = 0;
-        ReduceElements(list, settled);
+        Progress progress;
+        ReduceElements(list, progress);
     }
 
     StringSlice _text;

@@ -235,6 +235,7 @@ SequenceNode::SequenceNode(bool isCommaOperator, const std::vector<Node*>& child
 void SequenceNode::Append(Node* child)
 {
     _pure &= child->_pure;
+    _depth = std::max(_depth, child->_depth + 1);
     child->_parent = this;
     _children.push_back(child);
 }
@@ -429,30 +430,26 @@ void WhileNode::SetStep(Node* step)
 
 namespace {
 
-/// The loop guard reads the clock after a number of passes that adapts to how long a pass takes,
-/// so that a fast loop does not read it on every turn and a slow one still stops in time.
+/// The loop guard reads the clock after every pass, since a pass may turn slow at any time. A
+/// loop's time ends at its own limit or at the enclosing loop's, whichever comes first; the guard
+/// sets that deadline for the loops inside and gives the enclosing one back when the loop ends.
 class LoopGuard {
 public:
-    explicit LoopGuard(float limit) : _limit(limit), _start(LoopClockSeconds()), _last(_start) {}
-    bool Expired()
+    explicit LoopGuard(ExecutionContext& context)
+        : _context(context),
+          _outer(context._loopDeadline),
+          _deadline(std::min(_outer, LoopClockSeconds() + double(context._loopTimeout)))
     {
-        if (--_untilCheck > 0)
-            return false;
-        double now = LoopClockSeconds();
-        double since = now - _last;
-        _last = now;
-        if (since < 0.0005)
-            _stride = std::min<uint32_t>(_stride * 2, 4096);
-        else if (since > 0.002)
-            _stride = std::max<uint32_t>(_stride / 2, 1);
-        _untilCheck = _stride;
-        return now - _start >= double(_limit);
+        context._loopDeadline = _deadline;
     }
+    LoopGuard(const LoopGuard&) = delete;
+    LoopGuard& operator=(const LoopGuard&) = delete;
+    ~LoopGuard() { _context._loopDeadline = _outer; }
+    bool Expired() const { return LoopClockSeconds() >= _deadline; }
 
 private:
-    float _limit;
-    double _start, _last;
-    uint32_t _stride = 1, _untilCheck = 1;
+    ExecutionContext& _context;
+    double _outer, _deadline;
 };
 
 /// Ends a continue (the loop goes on) and reports whether anything else is travelling; a break is
@@ -479,7 +476,7 @@ std::string TimeoutText(float limit)
 
 Value WhileNode::Evaluate(ExecutionContext& context)
 {
-    LoopGuard guard(context._loopTimeout);
+    LoopGuard guard(context);
     int step = context._resumeStack.empty() ? -1 : context.PopStep(-1);
     do {
         if (step <= 0) {

@@ -243,4 +243,57 @@ Decimal Negate(const Decimal& a)
     return *Decimal::Make(a.Mantissa(), a.Scale(), !a.IsNegative() && a.Mantissa() != 0);
 }
 
+std::optional<Decimal> ParseLiteral(std::string_view text)
+{
+    using u128 = unsigned __int128;
+    const u128 limit = u128(1) << 96;
+    std::string digits;
+    int beforePoint = 0, afterPoint = 0;
+    bool point = false;
+    for (char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digits += c;
+            ++(point ? afterPoint : beforePoint);
+        } else {
+            return std::nullopt;
+        }
+    }
+    size_t first = digits.find_first_not_of('0');
+    if (digits.empty())
+        return std::nullopt;
+    if (first == std::string::npos)
+        return Decimal::Make(0, std::min(afterPoint, Decimal::kMaxScale), false);
+    // The value is 0.ddd... times 10^exponent; digits are taken while the exponent left over is
+    // positive (whole digits) or places remain, and the mantissa stays within 96 bits.
+    int exponent = beforePoint - int(first);
+    size_t next = first;
+    u128 m = 0;
+    auto digitAt = [&](size_t i) { return i < digits.size() ? int(digits[i] - '0') : -1; };
+    while (exponent > 0 || (next < digits.size() && exponent > -Decimal::kMaxScale)) {
+        int d = std::max(digitAt(next), 0);
+        if (m * 10 + u128(d) >= limit)
+            break;
+        m = m * 10 + u128(d);
+        ++next;
+        --exponent;
+    }
+    int d = digitAt(next);
+    if (d >= 5) {
+        bool tie =
+            d == 5 && (m & 1) == 0 &&
+            std::all_of(digits.begin() + std::ptrdiff_t(next + 1), digits.end(), [](char c) { return c == '0'; });
+        if (!tie && ++m == limit) {
+            m = limit / 10 + 1;
+            ++exponent;
+        }
+    }
+    if (exponent > 0)
+        return std::nullopt;
+    if (exponent <= -(Decimal::kMaxScale + 1))
+        return Decimal::Make(0, Decimal::kMaxScale, false);
+    return Decimal::Make(m, -exponent, false);
+}
+
 } // namespace zb::interpreter::DecimalMath

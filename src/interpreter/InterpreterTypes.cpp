@@ -44,6 +44,7 @@ constexpr ErrorTypeEntry kErrorTypes[] = {
     {"OverflowException", ErrorKind::Arithmetic},
     {"DivideByZeroException", ErrorKind::Arithmetic},
     {"FormatException", ErrorKind::SystemException},
+    {"OutOfMemoryException", ErrorKind::SystemException},
 };
 static_assert(std::size(kErrorTypes) == size_t(ErrorKind::Count));
 

@@ -67,6 +67,20 @@ std::string LocalVariableReference::ToString() const
     return "var " + name;
 }
 
+namespace {
+/// The definitions whose scopes are being finalized on this thread, outermost first. Finalizing
+/// walks the tree from its root, so they are the definitions above whatever binds meanwhile, and
+/// binding need not walk up a deep tree node by node.
+thread_local std::vector<DefineLocalVariableNode*> t_scopes;
+
+struct ScopeFinalizing {
+    explicit ScopeFinalizing(DefineLocalVariableNode* d) { t_scopes.push_back(d); }
+    ScopeFinalizing(const ScopeFinalizing&) = delete;
+    ScopeFinalizing& operator=(const ScopeFinalizing&) = delete;
+    ~ScopeFinalizing() { t_scopes.pop_back(); }
+};
+} // namespace
+
 void LocalVariableReference::Bind(Node* user)
 {
     if (_name.empty() && !_localVariable)
@@ -75,6 +89,15 @@ void LocalVariableReference::Bind(Node* user)
     if (_localVariable && !_localVariable->IsValid()) {
         _localIndexFromStackTop = SkipAssignment;
         return;
+    }
+    for (size_t i = t_scopes.size(); i-- > 0;) {
+        DefineLocalVariableNode* d = t_scopes[i];
+        if (d == _localVariable || (!_name.empty() && d->_name == _name)) {
+            _localIndexFromStackTop = int(t_scopes.size() - i);
+            _localVariable = d;
+            _name = d->_name;
+            return;
+        }
     }
     int count = 0;
     int steps = 0;
@@ -178,7 +201,8 @@ bool LocalVariableReference::AssignCanThrow(Type type, bool interpretedOnly, Typ
         Throw(ErrorKind::InvalidOperation, "Bind must be called before calling AssignCanThrow.");
     if (interpretedOnly)
         return false;
-    if (ReflectionUtil::CanConvertToType(assigningTypeFilter, _localVariable->_variableType, true))
+    // A conversion that the types allow can still fail for the value (300 into a byte), as a cast can.
+    if (assigningTypeFilter && _localVariable->_variableType->IsAssignableFrom(assigningTypeFilter))
         return false;
     return Catches(type, ErrorType(ErrorKind::InvalidCast));
 }
@@ -241,7 +265,10 @@ Value DefineLocalVariableNode::Evaluate(ExecutionContext& context)
 
 Node* DefineLocalVariableNode::Finalize()
 {
-    FinalizeChildren();
+    {
+        ScopeFinalizing scope(this);
+        FinalizeChildren();
+    }
     Node* r = FinalizeSelf();
     if (r != this)
         return r;

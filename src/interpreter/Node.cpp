@@ -1,5 +1,7 @@
 #include "interpreter/Node.h"
 
+#include <algorithm>
+
 #include <unordered_map>
 
 #include "framework/reflection/ValueConversion.h"
@@ -77,6 +79,7 @@ void ExecutionContext::Dispose()
     _resumeStack.clear();
     _currentlyYielding = Value();
     _loopTimeout = DefaultRuntimeLoopTimeout;
+    _loopDeadline = kNoDeadline;
     ContextPool::Get().free.emplace_back(this);
 }
 
@@ -152,7 +155,8 @@ Node*& Node::ChildSlot(int)
 
 Type Node::UnwindReturnValueType() const
 {
-    return Has(Pure::Return) ? _valueType : InterpreterTypes::Get().voidType;
+    // The Return bit says that the subtree never returns: then no value leaves it by a return.
+    return Has(Pure::Return) ? InterpreterTypes::Get().voidType : _valueType;
 }
 
 bool Node::DoesAnything() const
@@ -171,6 +175,7 @@ bool Node::CanThrow(Type type, bool interpretedOnly) const
 void Node::Adopt(Node* child)
 {
     _pure &= child->_pure | Pure::UninheritableFlags;
+    _depth = std::max(_depth, child->_depth + 1);
     child->_parent = this;
 }
 
@@ -337,6 +342,18 @@ struct ContextLease {
     void Release() { ExecutionContext::Destroy(context); }
 };
 
+/// Evaluates the root; a run that wants more memory than there is ends in a script error.
+Value EvaluateRoot(Node* root, ExecutionContext& context)
+{
+    try {
+        return root->Evaluate(context);
+    } catch (const std::bad_alloc&) {
+        ThrowOutOfMemory();
+    } catch (const std::length_error&) {
+        ThrowOutOfMemory();
+    }
+}
+
 Routine DoContinueRunning(std::shared_ptr<NodeOwner> keepAlive, Node* root, std::shared_ptr<ContextLease> lease)
 {
     CoroutineMgr::RegisterCleanup(Cleanup([lease] { lease->Release(); }));
@@ -354,7 +371,7 @@ Routine DoContinueRunning(std::shared_ptr<NodeOwner> keepAlive, Node* root, std:
         ExecutionContext& context = *lease->context;
         context._currentlyYielding = Value();
         context.StopUnwinding(UnwindMode::Yield);
-        Value result = root->Evaluate(context);
+        Value result = EvaluateRoot(root, context);
         if (context._unwinding != UnwindMode::Yield) {
             CoroutineMgr::SetReturnValue(std::move(result));
             lease->Release();
@@ -377,7 +394,7 @@ Value RunTree(Node* root, std::shared_ptr<NodeOwner> owner)
     ExecutionContext* context = ExecutionContext::Create();
     Value result;
     try {
-        result = root->Evaluate(*context);
+        result = EvaluateRoot(root, *context);
     } catch (...) {
         ExecutionContext::Destroy(context);
         throw;
@@ -495,6 +512,7 @@ NaryNode::NaryNode(const std::vector<Node*>* children)
                                        "]. (" + _children[bestI]->ToString() + ")");
     for (Node* child : _children) {
         _pure &= child->_pure;
+        _depth = std::max(_depth, child->_depth + 1);
         child->_parent = this;
     }
 }

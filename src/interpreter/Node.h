@@ -127,6 +127,10 @@ public:
     std::vector<Value> _resumeStack;
     Value _currentlyYielding;
     float _loopTimeout = DefaultRuntimeLoopTimeout;
+    static constexpr double kNoDeadline = 1e300;
+    /// When the outermost running loop's time is up (loop clock seconds): an inner loop stops then
+    /// too, so that the limit holds however long one pass of the outer loop takes.
+    double _loopDeadline = kNoDeadline;
 
     /// Values shared by every run; nothing in the interpreter reads or writes them.
     struct GlobalContext {
@@ -262,6 +266,8 @@ public:
     bool IsFinalized() const { return Has(Pure::Finalized); }
 
     uint32_t _pure = Pure::Full;
+    /// Levels of the subtree as it was built (a leaf is 1); the parser refuses deep trees by it.
+    uint32_t _depth = 1;
     Type _valueType;
     Node* _parent = nullptr;
     Value _defaultReturnValue;

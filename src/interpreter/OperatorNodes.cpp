@@ -117,8 +117,17 @@ struct Add {
     }
     static Value Apply(EnumOperand a, EnumOperand b) { return EnumResult(a, Wrap(a.value, b.value, false)); }
     static Value Apply(EnumOperand a, int32_t b) { return EnumResult(a, Wrap(a.value, b, false)); }
-    static std::string Apply(const std::string& a, const std::string& b) { return a + b; }
-    static std::string Apply(const std::string& a, const Value& b) { return a + SharedNodeFunctions::ValueText(b); }
+    static std::string Apply(const std::string& a, const std::string& b) { return Joined(a, b); }
+    static std::string Apply(const std::string& a, const Value& b)
+    {
+        return Joined(a, SharedNodeFunctions::ValueText(b));
+    }
+    static std::string Joined(const std::string& a, const std::string& b)
+    {
+        if (b.size() > kMaxScriptStringLength - std::min(a.size(), kMaxScriptStringLength))
+            ThrowOutOfMemory();
+        return a + b;
+    }
 };
 
 struct Subtract {

@@ -208,8 +208,8 @@ Type ReferenceType(Node* node)
     return node->_valueType;
 }
 
-/// a ?? b. Every node stands in one place only: a constant left side is written twice, any other
-/// left side is evaluated once into a hidden local that the test and the result read apart.
+/// a ?? b. Every node stands in one place only: a constant or local left side is written twice, any
+/// other left side is evaluated once into a hidden local that the test and the result read apart.
 Node* Coalesce(View& v)
 {
     Node *left, *right;
@@ -220,13 +220,21 @@ Node* Coalesce(View& v)
         Node* test = o.New<NotEqualToNode>(left, o.New<ConstantNode>(Value()));
         return o.New<IfThenElseNode>(test, o.New<ConstantNode>(constant->_value), right, true);
     }
+    // A local is read twice: reading has no effect, and the choice keeps the local's type.
+    if (auto* read = dynamic_cast<ReadLocalVariableNode*>(left)) {
+        Node* test = o.New<NotEqualToNode>(left, o.New<ConstantNode>(Value()));
+        return o.New<IfThenElseNode>(test, o.New<ReadLocalVariableNode>(read->_varRef), right, true);
+    }
     auto hidden = LocalVariableReference::FromName("__tlv");
     Type type = ReferenceType(left);
     Node* write = o.New<WriteLocalVariableNode>(left, hidden, false);
     Node* test = o.New<NotEqualToNode>(o.New<ReadLocalVariableNode>(hidden), o.New<ConstantNode>(Value()));
     Node* choice = o.New<IfThenElseNode>(test, o.New<ReadLocalVariableNode>(hidden), right, true);
     Node* body = o.New<SequenceNode>(true, std::vector<Node*>{write, choice});
-    return o.New<DefineLocalVariableNode>(body, "__tlv", type);
+    // The hidden declaration is a value, so that an operator may follow it: (s ?? "d") + "e".
+    Node* definition = o.New<DefineLocalVariableNode>(body, "__tlv", type);
+    definition->SetExpression(true);
+    return definition;
 }
 
 Node* TernaryQuestion(View& v)

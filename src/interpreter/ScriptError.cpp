@@ -55,4 +55,9 @@ void Throw(ErrorKind kind, std::string message, std::string paramName)
     throw ScriptError(ScriptException::Make(kind, std::move(message), std::move(paramName)));
 }
 
+void ThrowOutOfMemory()
+{
+    Throw(ErrorKind::OutOfMemory, "Insufficient memory to continue the execution of the program.");
+}
+
 } // namespace zb::interpreter

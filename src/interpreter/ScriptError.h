@@ -28,6 +28,7 @@ enum class ErrorKind {
     Overflow,
     DivideByZero,
     Format,
+    OutOfMemory,
     Count
 };
 
@@ -67,6 +68,10 @@ private:
 };
 
 [[noreturn]] void Throw(ErrorKind kind, std::string message, std::string paramName = {});
+/// The error of a script that wants more memory than a run may have.
+[[noreturn]] void ThrowOutOfMemory();
+/// Texts longer than this are not made: making one raises the out-of-memory error.
+constexpr size_t kMaxScriptStringLength = size_t(1) << 20;
 const TypeInfo* ErrorType(ErrorKind kind);
 
 } // namespace zb::interpreter

@@ -90,6 +90,14 @@ TEST(Trees, HandlersThatCannotTriggerFoldAwayButCastsAndHostCallsCanThrow)
     Node* root = y.Declare("s", y.t.stringType, y.Seq({y.Set("s", y.C("x")), body}));
     EXPECT_EQ(y.Run(root), "-1");
 
+    Tree w;
+    // int i = 300; byte b; try { b = i; } catch (InvalidCastException e) { return -1; } return b;
+    // Only the assignment's conversion can fail, and its handler stays too.
+    Node* write =
+        w.N<TryCatchNode>(w.Set("b", w.Read("i")), w.N<ReturnNode>(w.C(-1)), ErrorType(ErrorKind::InvalidCast), "e");
+    Node* bytes = w.Declare("b", w.t.byteType, w.Seq({write, w.N<ReturnNode>(w.Read("b"))}));
+    EXPECT_EQ(w.Run(w.Declare("i", w.t.intType, w.Seq({w.Set("i", w.C(300)), bytes}))), "-1");
+
     Tree z;
     Node* divide = z.N<DivideNode>(z.C(1), z.Read("d"));
     Node* guarded = z.N<TryCatchNode>(z.N<ReturnNode>(divide), z.N<ReturnNode>(z.C(0)), nullptr, "e");

@@ -103,6 +103,14 @@ Value IntegerTo(__int128 n, TypeCode to)
     }
 }
 
+/// A float holds 7 significant digits: it becomes the decimal of those, as the platform converts
+/// it ((decimal)0.1f is 0.1, not the 15 digits of the double that it widens to).
+std::optional<Decimal> SingleToDecimal(float f)
+{
+    auto rounded = std::isfinite(f) ? InvariantNumber::ParseDouble(fmt::format("{:.6e}", f)) : std::nullopt;
+    return rounded ? Decimal::FromDouble(*rounded) : std::nullopt;
+}
+
 Value FloatingTo(double d, TypeCode to, bool isSingle)
 {
     switch (to) {
@@ -113,7 +121,7 @@ Value FloatingTo(double d, TypeCode to, bool isSingle)
     case TypeCode::Boolean:
         return Value(d != 0);
     case TypeCode::Decimal:
-        if (auto dec = Decimal::FromDouble(d))
+        if (auto dec = isSingle ? SingleToDecimal(float(d)) : Decimal::FromDouble(d))
             return Value(*dec);
         Fail("value out of range");
     case TypeCode::String:
