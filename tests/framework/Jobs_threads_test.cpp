@@ -156,6 +156,53 @@ TEST_F(JobsTest, CancelAllAndATimeOut)
     ASSERT_TRUE(test::PumpUntil(*this, [&] { return slow->IsDone(); }));
 }
 
+TEST_F(JobsTest, TerminationCallbacksMayCallTheJobSystem)
+{
+    // A termination callback runs a job at the same priority or cancels one, while the job is
+    // cancelled from its queue, by its tag while it runs, or by its time-out.
+    enum How { CancelQueued, CancelQueuedByTag, CancelRunningByTag, TimeOut };
+    for (const How how : {CancelQueued, CancelQueuedByTag, CancelRunningByTag, TimeOut}) {
+        auto started = std::make_shared<std::atomic<bool>>(false);
+        auto followUpRan = std::make_shared<std::atomic<bool>>(false);
+        JobPtr followUp = Job::Create("follow-up", [followUpRan](Job&) { *followUpRan = true; });
+        JobPtr other = Job::Create("other", [](Job&) {});
+        JobPtr never = Job::Create("never run", [](Job&) {});
+        other->SetDependencies({never});
+        const bool running = how == CancelRunningByTag || how == TimeOut;
+        JobPtr job = Job::Create(
+            "cancelled",
+            [started](Job& j) {
+                *started = true;
+                while (j.SleepUnlessTerminated(60'000)) {
+                }
+            },
+            [](Job&) {},
+            [followUp, other](Job&) {
+                JobMgr::Run(JobMgr::GameLogic, {followUp});
+                JobMgr::Cancel({other});
+                JobMgr::Cancel("some other tag");
+            });
+        if (!running)
+            job->SetDependencies({never});
+        job->_timeoutInMS = how == TimeOut ? 1000 : 0;
+        JobMgr::Run(JobMgr::GameLogic, {other});
+        JobMgr::Run(JobMgr::GameLogic, "mine", {job});
+        if (running)
+            ASSERT_TRUE(test::PumpUntil(*this, [&] { return started->load(); })) << how;
+        if (how == CancelQueued)
+            JobMgr::Cancel({job});
+        else if (how == TimeOut)
+            Step(1.5);
+        else
+            JobMgr::Cancel("mine");
+        EXPECT_TRUE(job->_terminate) << how;
+        EXPECT_TRUE(other->_terminate) << how;
+        ASSERT_TRUE(test::PumpUntil(*this, [&] { return followUpRan->load(); })) << how;
+        if (running)
+            ASSERT_TRUE(test::PumpUntil(*this, [&] { return job->IsDone(); })) << how;
+    }
+}
+
 TEST_F(JobsTest, AnIdleLongLastingWorkerIsReusedUnderItsFirstName)
 {
     auto record = std::make_shared<Record>();

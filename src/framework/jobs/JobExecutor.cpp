@@ -183,18 +183,24 @@ void JobExecutor::EndTermination()
     _thread.detach();
 }
 
-void JobExecutor::Cancel(const std::string& tag)
+JobPtr JobExecutor::CurrentJob()
 {
     std::lock_guard lock(_lock);
-    if (_currentJob && (tag == JobMgrInstance::CancelAllTag || _currentJob->Tag() == tag))
-        _currentJob->Terminate();
+    return _currentJob;
+}
+
+// The termination callbacks run outside the executor's lock: they may call the job system.
+void JobExecutor::Cancel(const std::string& tag)
+{
+    JobPtr current = CurrentJob();
+    if (current && (tag == JobMgrInstance::CancelAllTag || current->Tag() == tag))
+        current->Terminate();
 }
 
 void JobExecutor::Update()
 {
-    std::lock_guard lock(_lock);
-    if (_currentJob)
-        _currentJob->CheckTimeout();
+    if (JobPtr current = CurrentJob())
+        current->CheckTimeout();
 }
 
 } // namespace zb

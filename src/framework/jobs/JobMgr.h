@@ -8,8 +8,8 @@
 ///
 /// Run, RunLongLastingJob and the cancels may be called from any thread; the pump and Shutdown
 /// run on the main thread. No path holds two queue locks, or a queue lock and an executor lock; a
-/// job's own lock is innermost. Termination callbacks run under a queue or executor lock and must
-/// not wait for another thread that needs it.
+/// job's own lock is innermost. Termination callbacks run under none of these locks, so they may
+/// run and cancel jobs themselves.
 #include <map>
 #include <memory>
 #include <mutex>
