@@ -94,6 +94,24 @@ TEST_F(JobsTest, DependenciesLetLaterReadyJobsOvertake)
     EXPECT_EQ(order[2], "dependent");
 }
 
+TEST_F(JobsTest, AJobRunsOnceItsDependencyOnAnotherPriorityFinishes)
+{
+    auto gate = std::make_shared<Gate>();
+    auto looked = std::make_shared<std::atomic<bool>>(false);
+    JobPtr dependency = Job::Create("io", [gate](Job&) { gate->Wait(); });
+    JobPtr dependent = Job::Create("logic", [](Job&) {});
+    dependent->SetDependencies({dependency});
+    JobMgr::Run(JobMgr::IO, {dependency});
+    JobMgr::Run(JobMgr::GameLogic, {dependent});
+    // A GameLogic job queued behind it proves the pool has looked at the queue and gone idle.
+    JobPtr marker = Job::Create("marker", [looked](Job&) { *looked = true; });
+    JobMgr::Run(JobMgr::GameLogic, {marker});
+    ASSERT_TRUE(test::PumpUntil(*this, [&] { return looked->load(); }));
+    Steps(3);
+    gate->Open(); // no GameLogic job is queued after this
+    EXPECT_TRUE(test::PumpUntil(*this, [&] { return dependent->IsDone(); }, 5));
+}
+
 TEST_F(JobsTest, IOJobsRunInOrderOnTheOneIOWorker)
 {
     auto record = std::make_shared<Record>();

@@ -67,6 +67,18 @@ void Job::SetState(State state, QueueNode node)
         _startTime = Clock::Current().SteadySeconds();
 }
 
+int Job::Priority() const
+{
+    std::lock_guard lock(_lock);
+    return _priority;
+}
+
+std::string Job::Tag() const
+{
+    std::lock_guard lock(_lock);
+    return _tag;
+}
+
 Job::QueueNode Job::LLNode() const
 {
     std::lock_guard lock(_lock);

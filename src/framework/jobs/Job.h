@@ -85,8 +85,9 @@ public:
     bool HasAnyBackgroundWork() const { return bool(_inBackground); }
     bool IsThereBackgroundExec() const { return HasAnyBackgroundWork(); }
     bool IsThereMainThreadExec() const { return bool(_inMainThread) || _onComplete.Count() > 0; }
-    int Priority() const { return _priority; }
-    const std::string& Tag() const { return _tag; }
+    /// Read under the job's lock: a worker re-queues the job, and writes them, while others cancel.
+    int Priority() const;
+    std::string Tag() const;
     QueueNode LLNode() const;
 
     /// The queue bookkeeping, under the job's own lock (always the innermost): the job waits at

@@ -103,6 +103,7 @@ void JobExecutor::ExecuteJob()
         job->RunBackground();
         if (job->IsThereMainThreadExec())
             owner->PutJob(job);
+        owner->WakeWorkersWithWork(); // jobs that waited for this one may be ready now
         std::lock_guard lock(_lock);
         _currentJob.reset();
     }
@@ -129,9 +130,11 @@ void JobExecutor::ExecuteLongLastingJob(JobPtr job)
         std::lock_guard lock(_lock);
         _currentJob.reset();
     }
-    if (job->IsThereMainThreadExec())
-        if (auto owner = _jobMgr.lock())
+    if (auto owner = _jobMgr.lock()) {
+        if (job->IsThereMainThreadExec())
             owner->PutJob(job);
+        owner->WakeWorkersWithWork();
+    }
     Finish();
 }
 

@@ -88,7 +88,7 @@ void JobMgrInstance::Run(int priority, const std::string& tag, const std::vector
     }
     if (priority < 0 || priority >= PriorityCount)
         throw std::out_of_range("no job queue has the priority " + std::to_string(priority));
-    bool queuedBackground = false;
+    bool queuedBackground = false, finishedBackground = false;
     for (const JobPtr& job : jobs) {
         if (!job)
             continue;
@@ -97,13 +97,31 @@ void JobMgrInstance::Run(int priority, const std::string& tag, const std::vector
             queuedBackground = true;
         } else if (job->IsThereMainThreadExec()) {
             JobAccess::Enqueue(_outQueue, job, priority, tag, Job::State::WaitingForMain);
+            finishedBackground = true;
         } else {
             job->NotifyDone();
+            finishedBackground = true;
         }
     }
-    if (queuedBackground)
+    if (finishedBackground)
+        WakeWorkersWithWork();
+    else if (queuedBackground)
         for (const auto& executor : _executors[size_t(priority)])
             executor->WakeUp();
+}
+
+void JobMgrInstance::WakeWorkersWithWork()
+{
+    for (int p = 0; p < PriorityCount; ++p) {
+        bool waiting;
+        {
+            std::lock_guard lock(_inQueues[size_t(p)]->lock);
+            waiting = !_inQueues[size_t(p)]->jobs.empty();
+        }
+        if (waiting)
+            for (const auto& executor : _executors[size_t(p)])
+                executor->WakeUp();
+    }
 }
 
 void JobMgrInstance::RunLongLastingJob(const std::vector<JobPtr>& jobs)

@@ -49,6 +49,10 @@ public:
     // Used by the workers.
     JobPtr GetJob(int priority);
     void PutJob(const JobPtr& job);
+    /// Wakes the idle workers of every queue that holds jobs: a job that finished its background
+    /// part, or needs none, may have made a job of another priority ready, and a worker looks at
+    /// its queue only when woken.
+    void WakeWorkersWithWork();
 
 private:
     JobMgrInstance(std::string name, bool isDefault);
