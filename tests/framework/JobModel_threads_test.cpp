@@ -205,7 +205,17 @@ TEST_F(JobModelTest, JobsFinishOnceUnderRandomCancelsAndReentry)
             }
         }
         ASSERT_TRUE(test::PumpUntil(*this, [&] { return model->RequiredDone(); }, 60)) << "seed " << seed << " stalled";
-        for (const auto& r : model->Records()) {
+        // Parts still under way may have queued more since; those of this list are all done.
+        const auto records = model->Records();
+        ASSERT_TRUE(test::PumpUntil(*this,
+                                    [&] {
+                                        for (const auto& r : records)
+                                            if (r->Required() && !r->job->IsDone())
+                                                return false;
+                                        return true;
+                                    }))
+            << "seed " << seed << " stalled";
+        for (const auto& r : records) {
             EXPECT_LE(r->background.load(), 1);
             EXPECT_LE(r->main.load(), 1);
             if (r->Required()) {
@@ -213,7 +223,7 @@ TEST_F(JobModelTest, JobsFinishOnceUnderRandomCancelsAndReentry)
                 EXPECT_EQ(r->main.load(), r->hasMain ? 1 : 0) << "seed " << seed;
             }
         }
-        jobs += int(model->Records().size());
+        jobs += int(records.size());
         JobMgr::Cancel(JobMgrInstance::CancelAllTag);
         Steps(3);
     }
