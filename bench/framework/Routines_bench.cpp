@@ -139,5 +139,3 @@ BENCHMARK(IdleWorkers)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zb
-
-BENCHMARK_MAIN();

@@ -59,6 +59,37 @@ Routine Fails(std::shared_ptr<std::string> log, int failingStep)
     }
 }
 
+/// Runs until stopped; its clean-up writes its name and whether it got an exception.
+Routine Loops(std::shared_ptr<std::string> log, char name)
+{
+    CoroutineMgr::RegisterCleanup(CleanupWithException(
+        [log, name](const std::exception_ptr& e) { *log += std::string(1, name) + (e ? "!" : "."); }));
+    for (;;)
+        co_yield nullptr;
+}
+
+Routine StopsOtherThenThrows(std::shared_ptr<std::string> log, std::shared_ptr<CoroutineHandle> other)
+{
+    CoroutineMgr::RegisterCleanup(
+        CleanupWithException([log](const std::exception_ptr& e) { *log += e ? "p!" : "p."; }));
+    co_yield nullptr;
+    CoroutineMgr::StopCoroutine(*other);
+    throw std::runtime_error("failed after stopping another");
+}
+
+TEST_F(CoroutineTest, ARoutineThatStopsAnEarlierOneAndFailsGetsItsOwnFailure)
+{
+    auto log = std::make_shared<std::string>();
+    auto x = std::make_shared<CoroutineHandle>(CoroutineMgr::StartCoroutine(Loops(log, 'x'), 0));
+    CoroutineHandle p = CoroutineMgr::StartCoroutine(StopsOtherThenThrows(log, x), 1);
+    CoroutineHandle y = CoroutineMgr::StartCoroutine(Loops(log, 'y'), 2);
+    Step();
+    EXPECT_EQ(*log, "x.p!");
+    EXPECT_TRUE(p.IsDone());
+    EXPECT_FALSE(y.IsDone());
+    CoroutineMgr::StopCoroutine(y);
+}
+
 TEST_F(CoroutineTest, ARoutineThatEndsInItsFirstStepHasCleanedUp)
 {
     auto log = std::make_shared<std::string>();

@@ -94,6 +94,24 @@ TEST_F(JobsTest, DependenciesLetLaterReadyJobsOvertake)
     EXPECT_EQ(order[2], "dependent");
 }
 
+TEST_F(JobsTest, AJobRunsOnceItsDependencyOnAnotherPriorityFinishes)
+{
+    auto gate = std::make_shared<Gate>();
+    auto looked = std::make_shared<std::atomic<bool>>(false);
+    JobPtr dependency = Job::Create("io", [gate](Job&) { gate->Wait(); });
+    JobPtr dependent = Job::Create("logic", [](Job&) {});
+    dependent->SetDependencies({dependency});
+    JobMgr::Run(JobMgr::IO, {dependency});
+    JobMgr::Run(JobMgr::GameLogic, {dependent});
+    // A GameLogic job queued behind it proves the pool has looked at the queue and gone idle.
+    JobPtr marker = Job::Create("marker", [looked](Job&) { *looked = true; });
+    JobMgr::Run(JobMgr::GameLogic, {marker});
+    ASSERT_TRUE(test::PumpUntil(*this, [&] { return looked->load(); }));
+    Steps(3);
+    gate->Open(); // no GameLogic job is queued after this
+    EXPECT_TRUE(test::PumpUntil(*this, [&] { return dependent->IsDone(); }, 5));
+}
+
 TEST_F(JobsTest, IOJobsRunInOrderOnTheOneIOWorker)
 {
     auto record = std::make_shared<Record>();
@@ -154,6 +172,53 @@ TEST_F(JobsTest, CancelAllAndATimeOut)
     Step(0.6); // more than a second of the job's clock since it started
     EXPECT_TRUE(slow->IsTimeouted());
     ASSERT_TRUE(test::PumpUntil(*this, [&] { return slow->IsDone(); }));
+}
+
+TEST_F(JobsTest, TerminationCallbacksMayCallTheJobSystem)
+{
+    // A termination callback runs a job at the same priority or cancels one, while the job is
+    // cancelled from its queue, by its tag while it runs, or by its time-out.
+    enum How { CancelQueued, CancelQueuedByTag, CancelRunningByTag, TimeOut };
+    for (const How how : {CancelQueued, CancelQueuedByTag, CancelRunningByTag, TimeOut}) {
+        auto started = std::make_shared<std::atomic<bool>>(false);
+        auto followUpRan = std::make_shared<std::atomic<bool>>(false);
+        JobPtr followUp = Job::Create("follow-up", [followUpRan](Job&) { *followUpRan = true; });
+        JobPtr other = Job::Create("other", [](Job&) {});
+        JobPtr never = Job::Create("never run", [](Job&) {});
+        other->SetDependencies({never});
+        const bool running = how == CancelRunningByTag || how == TimeOut;
+        JobPtr job = Job::Create(
+            "cancelled",
+            [started](Job& j) {
+                *started = true;
+                while (j.SleepUnlessTerminated(60'000)) {
+                }
+            },
+            [](Job&) {},
+            [followUp, other](Job&) {
+                JobMgr::Run(JobMgr::GameLogic, {followUp});
+                JobMgr::Cancel({other});
+                JobMgr::Cancel("some other tag");
+            });
+        if (!running)
+            job->SetDependencies({never});
+        job->_timeoutInMS = how == TimeOut ? 1000 : 0;
+        JobMgr::Run(JobMgr::GameLogic, {other});
+        JobMgr::Run(JobMgr::GameLogic, "mine", {job});
+        if (running)
+            ASSERT_TRUE(test::PumpUntil(*this, [&] { return started->load(); })) << how;
+        if (how == CancelQueued)
+            JobMgr::Cancel({job});
+        else if (how == TimeOut)
+            Step(1.5);
+        else
+            JobMgr::Cancel("mine");
+        EXPECT_TRUE(job->_terminate) << how;
+        EXPECT_TRUE(other->_terminate) << how;
+        ASSERT_TRUE(test::PumpUntil(*this, [&] { return followUpRan->load(); })) << how;
+        if (running)
+            ASSERT_TRUE(test::PumpUntil(*this, [&] { return job->IsDone(); })) << how;
+    }
 }
 
 TEST_F(JobsTest, AnIdleLongLastingWorkerIsReusedUnderItsFirstName)

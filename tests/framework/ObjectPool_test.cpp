@@ -74,6 +74,32 @@ std::vector<int> Numbers(const std::string& log, const std::string& word)
     return out;
 }
 
+TEST_F(ObjectPoolTest, SpawnOfAMissingComponentSpawnsNothing)
+{
+    Ref<SceneObject> templ = MakeTemplate("plain", [](SceneObject&) {});
+    ObjectPool& pool = ObjectPool::GetPool(templ);
+    EXPECT_FALSE(pool.Spawn<Coin>());
+    EXPECT_TRUE(pool._instances.empty()) << "no instance was made and parked";
+    EXPECT_TRUE(pool.Spawn()) << "the plain spawn still works";
+}
+
+struct Slot : MPoolObject {};
+
+TEST_F(ObjectPoolTest, GrowingAGlobalPoolByNothingChangesNothing)
+{
+    for (const int more : {0, -2}) {
+        MPool<Slot>::CreateGlobalPool(2);
+        MPool<Slot>& pool = *MPool<Slot>::GlobalPool();
+        const int capacity = pool.Capacity();
+        while (pool.GetAvailableEnumerator().MoveNext())
+            pool.Get();
+        MPool<Slot>::CreateGlobalPool(more, nullptr, true);
+        EXPECT_EQ(pool.Capacity(), capacity) << more;
+        EXPECT_EQ(pool.Get().Idx(), capacity) << "a full pool grows and hands out the next slot";
+        EXPECT_EQ(pool.Capacity(), 2 * capacity) << more;
+    }
+}
+
 TEST_F(ObjectPoolTest, TheUsageExampleTakesReturnsEnumeratesAndGrowsItsPool)
 {
     SceneObject::Create("example")->AddComponent<MPoolUsageExample>();

@@ -1,4 +1,7 @@
 #include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -48,6 +51,47 @@ TEST_F(ThreadSwitchTest, ARoutineRunsItsMiddleOnAWorkerAndComesBack)
     EXPECT_TRUE(trace->backIsMain);
     EXPECT_TRUE(trace->cleanupOnMain);
     EXPECT_EQ(h.Result<int>(), 42);
+}
+
+TEST_F(ThreadSwitchTest, AWorkerSleepsTheDelayAStepYields)
+{
+    struct Case {
+        float delay;
+        int ms;
+    };
+    const Case cases[] = {{0.5f, 500},
+                          {0, 0},
+                          {-1, 1},
+                          {std::nanf(""), 1},
+                          {1e30f, 2147483647},
+                          {std::numeric_limits<float>::infinity(), 2147483647}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SwitchToBackgroundThread::SleepMilliseconds(c.delay), c.ms) << c.delay;
+}
+
+/// Waits on a worker until its job has been terminated, then sleeps a delay and notes how long.
+Routine SleepsAfterItsJobEnds(std::shared_ptr<std::atomic<int>> stage, std::shared_ptr<double> sleptMs)
+{
+    co_yield SwitchToBackgroundThread(0, JobMgr::GameLogic);
+    *stage = 1;
+    while (*stage != 2)
+        co_yield 0.001f;
+    const auto start = std::chrono::steady_clock::now();
+    co_yield 0.1f;
+    *sleptMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    co_yield SwitchToMainThread();
+}
+
+TEST_F(ThreadSwitchTest, ATerminatedSwitchStillSleepsItsDelays)
+{
+    auto stage = std::make_shared<std::atomic<int>>(0);
+    auto sleptMs = std::make_shared<double>(0);
+    CoroutineHandle h = CoroutineMgr::StartCoroutine(SleepsAfterItsJobEnds(stage, sleptMs));
+    ASSERT_TRUE(test::PumpUntil(*this, [&] { return *stage == 1; }));
+    JobMgr::Cancel(JobMgrInstance::CancelAllTag); // terminates the switch's job; its steps go on
+    *stage = 2;
+    ASSERT_TRUE(test::PumpUntil(*this, [&] { return h.IsDone(); }));
+    EXPECT_GE(*sleptMs, 100.0) << "a sleep is never shorter than asked; a cut one returns at once";
 }
 
 Routine ThrowsOnAWorker(std::shared_ptr<std::string> got)

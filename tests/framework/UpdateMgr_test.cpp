@@ -178,5 +178,89 @@ TEST_F(UpdateMgrTest, PassNamesCameraOncePerFrameAndHandOver)
     EXPECT_TRUE(ran);
 }
 
+TEST_F(UpdateMgrTest, AFailingCallbackGetsItsOwnErrorHandler)
+{
+    // It registers entries ahead of itself, which shift it, or so many that the list grows, and throws.
+    for (const int ahead : {1, 600}) {
+        std::string handled;
+        bool armed = true;
+        UpdateFunction failing([&]() -> float {
+            if (std::exchange(armed, false)) {
+                for (int i = 0; i < ahead; ++i)
+                    UpdateMgr::RegisterStaticUpdate([] { return UpdateMgr::NeverRunAgain; }, 0, 0,
+                                                    [&](const std::exception_ptr&) {
+                                                        handled += "other;";
+                                                        return UpdateMgr::NeverRunAgain;
+                                                    });
+                throw std::runtime_error("failed after registering");
+            }
+            return 0;
+        });
+        UpdateMgr::RegisterStaticUpdate(failing, 1, 0, [&](const std::exception_ptr&) {
+            handled += "own;";
+            return UpdateMgr::NeverRunAgain;
+        });
+        UpdateMgr::RunUpdatePass();
+        UpdateMgr::RunUpdatePass();
+        EXPECT_EQ(handled, "own;") << ahead;
+    }
+}
+
+TEST_F(UpdateMgrTest, AStartAddedAheadOfTheRunningStartRunsInTheSamePass)
+{
+    std::string log;
+    Probe a(log, 'a'), b(log, 'b');
+    struct Starter : IStartable {
+        void CustomStart() override { onStart(); }
+        std::function<void()> onStart;
+    } starter;
+    starter.onStart = [&] { UpdateMgr::Register(b, -1); };
+    UpdateMgr::Register(a);
+    UpdateMgr::Register(starter);
+    UpdateMgr::RunUpdatePass();
+    EXPECT_EQ(log, "ABba");
+    UpdateMgr::Unregister(&a);
+    UpdateMgr::Unregister(&b);
+}
+
+/// Registers `onDestroy`'s callback when it is destroyed; its update ends it.
+struct DiesRegistering : IUpdatable {
+    explicit DiesRegistering(std::function<void()> onDestroy) : onDestroy(std::move(onDestroy)) {}
+    ~DiesRegistering() override { onDestroy(); }
+    float CustomUpdate() override { return UpdateMgr::NeverRunAgain; }
+    std::function<void()> onDestroy;
+};
+
+TEST_F(UpdateMgrTest, AnEntryFreedDuringAListChangeLeavesTheListWhole)
+{
+    // The list holds the only share of an object whose destructor registers D; it goes when its
+    // update ends it (inside a pass) or when it is unregistered (outside one).
+    for (const bool byUnregister : {false, true}) {
+        std::string log;
+        auto add = [&log](char name, float priority) {
+            UpdateMgr::RegisterStaticUpdate(
+                [&log, name] {
+                    log += name;
+                    return 0.0f;
+                },
+                priority);
+        };
+        add('a', 0);
+        add('c', 2);
+        auto dying = std::make_shared<DiesRegistering>([&] { add('d', byUnregister ? 0.5f : 1.5f); });
+        const IRegistrableWithUpdateMgr* raw = dying.get();
+        UpdateMgr::Register(std::static_pointer_cast<IRegistrableWithUpdateMgr>(dying), 1);
+        dying.reset();
+        if (byUnregister)
+            UpdateMgr::Unregister(raw);
+        UpdateMgr::RunUpdatePass();
+        log.clear();
+        UpdateMgr::RunUpdatePass();
+        UpdateMgr::RunUpdatePass();
+        EXPECT_EQ(log, "adcadc") << byUnregister;
+        UpdateMgr::Reset();
+    }
+}
+
 } // namespace
 } // namespace zb

@@ -70,6 +70,8 @@ TEST(RingBuffer, KeepsTheNewestAndWrapsItsOffset)
     rb.Push('z');
     rb.CopyTo(two, 1);
     EXPECT_EQ(std::string(two.begin(), two.end()), "-x");
+    EXPECT_THROW(rb.CopyTo(two, -1), std::out_of_range);
+    EXPECT_EQ(std::string(two.begin(), two.end()), "-x");
     rb.Clear();
     rb.Push('q');
     EXPECT_EQ(rb.Array()[0], 'q');

@@ -1,6 +1,7 @@
 #include "framework/jobs/Job.h"
 
 #include <chrono>
+#include <unordered_set>
 
 #include "platform/Clock.h"
 
@@ -27,6 +28,28 @@ Job::Job(std::string name, std::any data, Callback inBackground, Callback inMain
       _onTermination(std::move(onTermination))
 {}
 
+Job::~Job()
+{
+    // Dropping the last reference to a dependency destroys it inside this destructor, and so on down
+    // a chain. The outermost destructor on a thread collects the dependencies of the inner ones and
+    // drops them one by one, so the depth stays one whatever the length of the chain.
+    static thread_local std::vector<std::vector<JobPtr>>* collecting = nullptr;
+    if (collecting) {
+        if (!_dependencies.empty())
+            collecting->push_back(std::move(_dependencies));
+        return;
+    }
+    std::vector<std::vector<JobPtr>> pending;
+    pending.push_back(std::move(_dependencies));
+    collecting = &pending;
+    while (!pending.empty()) {
+        std::vector<JobPtr> batch = std::move(pending.back());
+        pending.pop_back();
+        batch.clear();
+    }
+    collecting = nullptr;
+}
+
 void Job::SetState(State state)
 {
     std::lock_guard lock(_lock);
@@ -42,6 +65,18 @@ void Job::SetState(State state, QueueNode node)
     _state.store(state);
     if (state == State::Executing)
         _startTime = Clock::Current().SteadySeconds();
+}
+
+int Job::Priority() const
+{
+    std::lock_guard lock(_lock);
+    return _priority;
+}
+
+std::string Job::Tag() const
+{
+    std::lock_guard lock(_lock);
+    return _tag;
 }
 
 Job::QueueNode Job::LLNode() const
@@ -77,6 +112,7 @@ void Job::NotifyInQueueForMainThread(QueueNode node)
 void Job::NotifyDone()
 {
     SetState(State::Done);
+    IsDone();
 }
 
 void Job::ClearNode()
@@ -106,8 +142,10 @@ void Job::RunBackground()
     SetState(State::Executing);
     RunJob(_inBackground);
     SetState(State::DoneExecuting);
-    if (!IsThereMainThreadExec())
+    if (!IsThereMainThreadExec()) {
         SetState(State::Done);
+        IsDone(); // lets go of finished dependencies
+    }
 }
 
 void Job::RunMainThread()
@@ -119,6 +157,7 @@ void Job::RunMainThread()
     SetState(State::Postprocessing);
     RunJob(_inMainThread);
     SetState(State::Done);
+    IsDone(); // lets go of finished dependencies
     _onComplete.Call(*this);
 }
 
@@ -152,9 +191,31 @@ void Job::SetDependencies(std::vector<JobPtr> dependencies)
         L::e("JobMgr", "Invalid Job dependencies");
         return;
     }
-    if (!_dependencies.empty())
+    std::vector<JobPtr> replaced;
+    {
+        std::lock_guard lock(_lock);
+        replaced.swap(_dependencies);
+        _dependencies = std::move(dependencies);
+        _dependenciesReleased.store(false);
+    }
+    if (!replaced.empty())
         L::e("JobMgr", "You are overwriting job dependencies...");
-    _dependencies = std::move(dependencies);
+}
+
+std::vector<JobPtr> Job::Dependencies() const
+{
+    std::lock_guard lock(_lock);
+    return _dependencies;
+}
+
+void Job::ReleaseDependencies() const
+{
+    std::vector<JobPtr> released;
+    {
+        std::lock_guard lock(_lock);
+        released.swap(_dependencies);
+        _dependenciesReleased.store(true);
+    }
 }
 
 bool Job::CheckCyclicDependencies(const Job& job, const std::vector<JobPtr>& dependencies, int recursionGuard)
@@ -166,7 +227,7 @@ bool Job::CheckCyclicDependencies(const Job& job, const std::vector<JobPtr>& dep
     for (const JobPtr& d : dependencies) {
         if (!d)
             continue;
-        if (d.get() == &job || CheckCyclicDependencies(job, d->_dependencies, recursionGuard + 1))
+        if (d.get() == &job || CheckCyclicDependencies(job, d->Dependencies(), recursionGuard + 1))
             return true;
     }
     return false;
@@ -176,6 +237,7 @@ bool Job::IsReadyToRunInBackground() const
 {
     if (_state.load() != State::Waiting)
         return false;
+    std::lock_guard lock(_lock);
     for (const JobPtr& d : _dependencies)
         if (d && int(d->_state.load()) < int(State::DoneExecuting))
             return false;
@@ -184,10 +246,30 @@ bool Job::IsReadyToRunInBackground() const
 
 bool Job::IsDone() const
 {
-    for (const JobPtr& d : _dependencies)
-        if (d && !d->IsDone())
+    if (_state.load() != State::Done)
+        return false;
+    if (_dependenciesReleased.load())
+        return true;
+    // Walks the dependencies not yet let go without recursing; `seen` keeps them alive and visits
+    // a shared one once.
+    std::vector<JobPtr> pending = Dependencies();
+    std::vector<JobPtr> seen;
+    std::unordered_set<const Job*> visited;
+    while (!pending.empty()) {
+        JobPtr d = std::move(pending.back());
+        pending.pop_back();
+        if (!d || !visited.insert(d.get()).second)
+            continue;
+        if (d->_state.load() != State::Done)
             return false;
-    return _state.load() == State::Done;
+        if (!d->_dependenciesReleased.load()) {
+            std::vector<JobPtr> more = d->Dependencies();
+            pending.insert(pending.end(), more.begin(), more.end());
+        }
+        seen.push_back(std::move(d));
+    }
+    ReleaseDependencies();
+    return true;
 }
 
 bool Job::IsError() const

@@ -6,6 +6,10 @@
 ///
 /// A background or main-thread part that throws is logged (unless the job was terminated) and not
 /// stored; the job moves on as if the part had returned. A cancelled job never becomes done.
+///
+/// A finished job lets go of its dependencies once they are finished too, so a chain of jobs each
+/// depending on the one before holds only the jobs still under way; releasing a chain, or checking
+/// it, never recurses with its length.
 /// A coroutine can wait for a job by yielding it.
 #include <any>
 #include <atomic>
@@ -59,7 +63,7 @@ public:
     std::atomic<int32_t> _timeoutInMS{0};
     std::string _name;
 
-    virtual ~Job() = default;
+    virtual ~Job();
     virtual void RunBackground();
     virtual void RunMainThread();
 
@@ -72,7 +76,7 @@ public:
                                         int recursionGuard = 0);
 
     bool IsReadyToRunInBackground() const;
-    /// Done, and every dependency done too.
+    /// Done, and every dependency done too. Once that holds the job drops its dependencies.
     bool IsDone() const;
     bool IsError() const override;
     std::string ErrorMessage() const override;
@@ -81,8 +85,9 @@ public:
     bool HasAnyBackgroundWork() const { return bool(_inBackground); }
     bool IsThereBackgroundExec() const { return HasAnyBackgroundWork(); }
     bool IsThereMainThreadExec() const { return bool(_inMainThread) || _onComplete.Count() > 0; }
-    int Priority() const { return _priority; }
-    const std::string& Tag() const { return _tag; }
+    /// Read under the job's lock: a worker re-queues the job, and writes them, while others cancel.
+    int Priority() const;
+    std::string Tag() const;
     QueueNode LLNode() const;
 
     /// The queue bookkeeping, under the job's own lock (always the innermost): the job waits at
@@ -107,9 +112,15 @@ private:
     /// State, node, priority and tag in one step under the job's lock.
     void Enqueued(State state, QueueNode node, int priority, std::string tag);
 
-    mutable std::mutex _lock; ///< innermost lock: state writes, queue node, start time
+    std::vector<JobPtr> Dependencies() const;
+    /// Drops the dependencies, which are all done, and marks them so.
+    void ReleaseDependencies() const;
+
+    mutable std::mutex _lock; ///< innermost lock: state writes, queue node, start time, dependencies
     std::atomic<State> _state{State::Idle};
-    std::vector<JobPtr> _dependencies;
+    mutable std::vector<JobPtr> _dependencies;
+    /// Every dependency was done and has been let go.
+    mutable std::atomic<bool> _dependenciesReleased{false};
     Callback _inBackground, _inMainThread, _onTermination;
     std::atomic<bool> _isTimeouted{false};
     double _startTime = 0;

@@ -103,6 +103,7 @@ void JobExecutor::ExecuteJob()
         job->RunBackground();
         if (job->IsThereMainThreadExec())
             owner->PutJob(job);
+        owner->WakeWorkersWithWork(); // jobs that waited for this one may be ready now
         std::lock_guard lock(_lock);
         _currentJob.reset();
     }
@@ -129,9 +130,11 @@ void JobExecutor::ExecuteLongLastingJob(JobPtr job)
         std::lock_guard lock(_lock);
         _currentJob.reset();
     }
-    if (job->IsThereMainThreadExec())
-        if (auto owner = _jobMgr.lock())
+    if (auto owner = _jobMgr.lock()) {
+        if (job->IsThereMainThreadExec())
             owner->PutJob(job);
+        owner->WakeWorkersWithWork();
+    }
     Finish();
 }
 
@@ -183,18 +186,24 @@ void JobExecutor::EndTermination()
     _thread.detach();
 }
 
-void JobExecutor::Cancel(const std::string& tag)
+JobPtr JobExecutor::CurrentJob()
 {
     std::lock_guard lock(_lock);
-    if (_currentJob && (tag == JobMgrInstance::CancelAllTag || _currentJob->Tag() == tag))
-        _currentJob->Terminate();
+    return _currentJob;
+}
+
+// The termination callbacks run outside the executor's lock: they may call the job system.
+void JobExecutor::Cancel(const std::string& tag)
+{
+    JobPtr current = CurrentJob();
+    if (current && (tag == JobMgrInstance::CancelAllTag || current->Tag() == tag))
+        current->Terminate();
 }
 
 void JobExecutor::Update()
 {
-    std::lock_guard lock(_lock);
-    if (_currentJob)
-        _currentJob->CheckTimeout();
+    if (JobPtr current = CurrentJob())
+        current->CheckTimeout();
 }
 
 } // namespace zb

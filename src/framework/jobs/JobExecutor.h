@@ -42,6 +42,7 @@ public:
     const std::string& Name() const { return _name; }
 
 private:
+    JobPtr CurrentJob();
     void ExecuteJob();
     void ExecuteLongLastingJob(JobPtr job);
     void Launch(std::function<void()> body);

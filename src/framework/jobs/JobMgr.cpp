@@ -88,7 +88,7 @@ void JobMgrInstance::Run(int priority, const std::string& tag, const std::vector
     }
     if (priority < 0 || priority >= PriorityCount)
         throw std::out_of_range("no job queue has the priority " + std::to_string(priority));
-    bool queuedBackground = false;
+    bool queuedBackground = false, finishedBackground = false;
     for (const JobPtr& job : jobs) {
         if (!job)
             continue;
@@ -97,13 +97,31 @@ void JobMgrInstance::Run(int priority, const std::string& tag, const std::vector
             queuedBackground = true;
         } else if (job->IsThereMainThreadExec()) {
             JobAccess::Enqueue(_outQueue, job, priority, tag, Job::State::WaitingForMain);
+            finishedBackground = true;
         } else {
             job->NotifyDone();
+            finishedBackground = true;
         }
     }
-    if (queuedBackground)
+    if (finishedBackground)
+        WakeWorkersWithWork();
+    else if (queuedBackground)
         for (const auto& executor : _executors[size_t(priority)])
             executor->WakeUp();
+}
+
+void JobMgrInstance::WakeWorkersWithWork()
+{
+    for (int p = 0; p < PriorityCount; ++p) {
+        bool waiting;
+        {
+            std::lock_guard lock(_inQueues[size_t(p)]->lock);
+            waiting = !_inQueues[size_t(p)]->jobs.empty();
+        }
+        if (waiting)
+            for (const auto& executor : _executors[size_t(p)])
+                executor->WakeUp();
+    }
 }
 
 void JobMgrInstance::RunLongLastingJob(const std::vector<JobPtr>& jobs)
@@ -180,38 +198,41 @@ JobPtr JobMgrInstance::GetJobForMainThread()
 
 void JobMgrInstance::Cancel(const std::vector<JobPtr>& jobs)
 {
+    // Termination callbacks may run or cancel jobs themselves, so they run under no lock.
     for (const JobPtr& job : jobs) {
         if (!job)
             continue;
         const int priority = job->Priority();
-        if (priority == LongLasting || priority < 0 || priority >= PriorityCount) {
-            job->Terminate();
-            continue;
+        if (priority != LongLasting && priority >= 0 && priority < PriorityCount) {
+            JobQueue& queue = *_inQueues[size_t(priority)];
+            std::lock_guard lock(queue.lock);
+            JobAccess::RemoveFromQueueLocked(queue, *job);
         }
-        JobPtr keep = job;
-        JobQueue& queue = *_inQueues[size_t(priority)];
-        std::lock_guard lock(queue.lock);
-        JobAccess::RemoveFromQueueLocked(queue, *job);
         job->Terminate();
     }
 }
 
 void JobMgrInstance::CancelJobsInQueue(JobQueue& queue, const std::string& tag)
 {
-    std::lock_guard lock(queue.lock);
-    for (auto it = queue.jobs.begin(); it != queue.jobs.end();) {
-        auto next = std::next(it);
-        try {
-            JobPtr job = *it;
-            if (tag == CancelAllTag || job->Tag() == tag) {
-                job->Terminate();
-                JobAccess::RemoveFromQueueLocked(queue, *job);
+    std::vector<JobPtr> cancelled;
+    {
+        std::lock_guard lock(queue.lock);
+        for (auto it = queue.jobs.begin(); it != queue.jobs.end();) {
+            auto next = std::next(it);
+            try {
+                JobPtr job = *it;
+                if (tag == CancelAllTag || job->Tag() == tag) {
+                    JobAccess::RemoveFromQueueLocked(queue, *job);
+                    cancelled.push_back(std::move(job));
+                }
+            } catch (...) {
+                Log::CurrentException("JobMgr", "cancelling a queued job");
             }
-        } catch (...) {
-            Log::CurrentException("JobMgr", "cancelling a queued job");
+            it = next;
         }
-        it = next;
     }
+    for (const JobPtr& job : cancelled)
+        job->Terminate();
 }
 
 std::vector<std::shared_ptr<JobExecutor>> JobMgrInstance::LongLastingCopy()

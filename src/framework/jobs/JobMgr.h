@@ -8,8 +8,8 @@
 ///
 /// Run, RunLongLastingJob and the cancels may be called from any thread; the pump and Shutdown
 /// run on the main thread. No path holds two queue locks, or a queue lock and an executor lock; a
-/// job's own lock is innermost. Termination callbacks run under a queue or executor lock and must
-/// not wait for another thread that needs it.
+/// job's own lock is innermost. Termination callbacks run under none of these locks, so they may
+/// run and cancel jobs themselves.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,6 +49,10 @@ public:
     // Used by the workers.
     JobPtr GetJob(int priority);
     void PutJob(const JobPtr& job);
+    /// Wakes the idle workers of every queue that holds jobs: a job that finished its background
+    /// part, or needs none, may have made a job of another priority ready, and a worker looks at
+    /// its queue only when woken.
+    void WakeWorkersWithWork();
 
 private:
     JobMgrInstance(std::string name, bool isDefault);

@@ -59,6 +59,25 @@ void ObjectPool::Warmup(int capacity)
     }
 }
 
+bool ObjectPool::Builds(std::type_index type, bool (*has)(SceneObject&))
+{
+    if (!_template)
+        return false;
+    if (auto it = _builds.find(type); it != _builds.end())
+        return it->second;
+    if (_instances.empty() || !_instances.back())
+        Warmup(int(_instances.size()) + 1);
+    if (_instances.empty() || !_instances.back())
+        return false;
+    const bool builds = has(*_instances.back().Get());
+    if (!builds) {
+        Destroy(_instances.back());
+        _instances.pop_back();
+    }
+    _builds[type] = builds;
+    return builds;
+}
+
 Ref<SceneObject> ObjectPool::Spawn()
 {
     Ref<SceneObject> instance;

@@ -6,6 +6,7 @@
 /// pool. Main thread only.
 #include <map>
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 #include "engine/scene/SceneObject.h"
@@ -37,17 +38,15 @@ public:
 
     void Warmup(int capacity);
     Ref<SceneObject> Spawn();
-    /// The instance's component of type T; null (and the instance back in the pool) without one.
+    /// The instance's component of type T; null, and nothing spawned, when the template is missing
+    /// or builds no T.
     template <class T>
     Ref<T> Spawn()
     {
-        Ref<SceneObject> instance = Spawn();
-        if (!instance)
+        if (!Builds(typeid(T), [](SceneObject& o) { return bool(o.GetComponentInChildren<T>(true)); }))
             return {};
-        Ref<T> component = instance->GetComponentInChildren<T>(true);
-        if (!component)
-            ReturnToPool(instance);
-        return component;
+        Ref<SceneObject> instance = Spawn();
+        return instance ? instance->GetComponentInChildren<T>(true) : Ref<T>{};
     }
     void ReturnToPool(const Ref<SceneObject>& object);
 
@@ -55,6 +54,11 @@ public:
     std::vector<Ref<SceneObject>> _instances;
 
 private:
+    /// Whether the template's instances carry a component of `type`, answered once per type from
+    /// an inactive instance: kept in the pool when they do, destroyed when they do not.
+    bool Builds(std::type_index type, bool (*has)(SceneObject&));
+
+    std::map<std::type_index, bool> _builds;
     using Key = std::weak_ptr<SceneObject>;
     static std::map<Key, ObjectPool*, std::owner_less<Key>>& _pools();
     static ObjectPool& _nullPool();

@@ -19,6 +19,57 @@ struct ConversionError : std::runtime_error {
     throw ConversionError(why);
 }
 
+/// A Char as UTF-8; a lone surrogate, which is no character, becomes U+FFFD.
+std::string CharText(char16_t c)
+{
+    const uint32_t cp = c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c;
+    std::string text;
+    if (cp < 0x80) {
+        text += char(cp);
+    } else if (cp < 0x800) {
+        text += char(0xC0 | (cp >> 6));
+        text += char(0x80 | (cp & 0x3F));
+    } else {
+        text += char(0xE0 | (cp >> 12));
+        text += char(0x80 | ((cp >> 6) & 0x3F));
+        text += char(0x80 | (cp & 0x3F));
+    }
+    return text;
+}
+
+/// The Char of a UTF-8 text of exactly one character that fits one; nothing otherwise.
+std::optional<char16_t> OneCharacter(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    const auto lead = (unsigned char)text[0];
+    size_t length;
+    uint32_t cp;
+    if (lead < 0x80) {
+        length = 1;
+        cp = lead;
+    } else if (lead >= 0xC2 && lead < 0xE0) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else {
+        return std::nullopt; // a continuation byte, an overlong lead, or a character beyond one Char
+    }
+    if (text.size() != length)
+        return std::nullopt;
+    for (size_t i = 1; i < length; ++i) {
+        const auto b = (unsigned char)text[i];
+        if ((b & 0xC0) != 0x80)
+            return std::nullopt;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if ((length == 3 && cp < 0x800) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return std::nullopt;
+    return char16_t(cp);
+}
+
 bool IsConvertibleCode(TypeCode c)
 {
     return int(c) >= 2 && int(c) <= 18;
@@ -157,8 +208,8 @@ Value StringTo(const std::string& s, TypeCode to)
         Fail("not a boolean");
     }
     case TypeCode::Char:
-        if (s.size() == 1)
-            return Value(char16_t((unsigned char)s[0]));
+        if (auto c = OneCharacter(s))
+            return Value(*c);
         Fail("not one character");
     case TypeCode::Single:
     case TypeCode::Double:
@@ -220,7 +271,7 @@ Value PrimitiveConvert(const Value& v, const TypeInfo* dest)
         return Value(EnumName(v.As<EnumValue>()));
     if (v.Is<char16_t>()) {
         if (to == TypeCode::String)
-            return Value(std::string(1, char(v.As<char16_t>())));
+            return Value(CharText(v.As<char16_t>()));
         if (to == TypeCode::Boolean || to == TypeCode::Single || to == TypeCode::Double || to == TypeCode::Decimal ||
             to == TypeCode::DateTime)
             Fail("no conversion from Char");
@@ -384,13 +435,32 @@ const TypeInfo* RuntimeType(const Value& v)
     return nullptr;
 }
 
+Value DescribeMethod(const MethodInfo* method)
+{
+    auto description = std::make_shared<DelegateValue>();
+    description->method = method;
+    return Value(std::move(description));
+}
+
 bool ConvertToType(Value& value, const TypeInfo* dest, const std::shared_ptr<Reflected>& instanceTarget)
 {
-    (void)instanceTarget;
     if (!dest)
         return false;
     if (value.Kind() == ValueKind::Object && !value.Object())
         value = Value();
+    if (value.Kind() == ValueKind::Delegate && !value.As<std::shared_ptr<DelegateValue>>()->type) {
+        // A method description: bound to the instance target as a delegate of the destination type.
+        const MethodInfo* method = value.As<std::shared_ptr<DelegateValue>>()->method;
+        if (dest->kind == TypeKind::Delegate && method) {
+            try {
+                value = CreateDelegate(dest, instanceTarget, method);
+                return true;
+            } catch (const std::invalid_argument&) { // a method that cannot be bound so
+            }
+        }
+        value = Value::Marker();
+        return dest->kind == TypeKind::Void;
+    }
     const TypeInfo* source = RuntimeType(value);
     if (value.IsNull()) {
         if (!dest->IsValueType())

@@ -10,8 +10,12 @@ namespace zb::ReflectionUtil {
 const TypeInfo* RuntimeType(const Value& value);
 TypeCode GetTypeCode(const TypeInfo* type);
 
+/// `instanceTarget` is the receiver bound when a method description becomes a delegate.
 bool ConvertToType(Value& value, const TypeInfo* destinationType,
                    const std::shared_ptr<Reflected>& instanceTarget = {});
+/// A method description: a Value that names a registered method, bound to nothing, which converts
+/// to a delegate type.
+Value DescribeMethod(const MethodInfo* method);
 /// The converted value, or the destination's default (zero, false, empty) when it fails.
 Value CastToType(const Value& value, const TypeInfo* destinationType);
 /// The default value of a type: zero of its kind for numbers, false, the empty text, else null.

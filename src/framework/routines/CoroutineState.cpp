@@ -145,7 +145,6 @@ void CoroutineState::OnDropped()
     _onCleanup.reset();
     _onCleanupWithExceptionInfo.reset();
     _yieldedCoroutine.reset();
-    _condition = nullptr;
     if (_resuming)
         _destroyPending = true;
     else
@@ -157,6 +156,9 @@ void CoroutineState::Stop(const std::exception_ptr& exception)
     _running.store(false);
     if (_postponeStop.load())
         return;
+    // What it waited for has no further effect; letting go of it breaks a cycle of routines that
+    // wait for each other.
+    _yieldedCoroutine.reset();
     if (auto list = std::move(_onCleanupWithExceptionInfo))
         list->Call(exception);
     if (auto list = std::move(_onCleanup))

@@ -1,6 +1,8 @@
 #include "framework/routines/ThreadSwitch.h"
 
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "framework/routines/CoroutineState.h"
@@ -13,6 +15,15 @@ namespace {
 using detail::CoroutineState;
 
 } // namespace
+
+int SwitchToBackgroundThread::SleepMilliseconds(float delay)
+{
+    if (!(delay >= 0))
+        return 1; // negative or not a number
+    const double ms = std::trunc(double(delay) * 1000.0);
+    constexpr double longest = double(std::numeric_limits<int>::max());
+    return ms >= longest ? std::numeric_limits<int>::max() : int(ms);
+}
 
 void SwitchToBackgroundThread::BackgroundThread(Job& job)
 {
@@ -27,15 +38,12 @@ void SwitchToBackgroundThread::BackgroundThread(Job& job)
         }
         if (delay >= UpdateMgr::NeverRunAgain)
             return;
-        if (delay >= 0) {
-            const int ms = int(delay * 1000);
-            if (ms > 0)
-                job.SleepUnlessTerminated(ms);
-            else
-                std::this_thread::yield();
-        } else {
-            job.SleepUnlessTerminated(1);
-        }
+        // The whole delay, even once the job has been terminated: the steps do not look at the job.
+        const int ms = SleepMilliseconds(delay);
+        if (ms > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        else
+            std::this_thread::yield();
     }
 }
 

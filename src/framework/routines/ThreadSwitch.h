@@ -22,6 +22,9 @@ public:
                                       std::shared_ptr<JobMgrInstance> jobMgr = nullptr);
     float Yield(CoroutineHandle coro) override;
 
+    /// How long a worker sleeps after a step that yielded `delay` seconds.
+    static int SleepMilliseconds(float delay);
+
 private:
     /// The switch's job: the routine's steps on the worker until it yields back, then its return to
     /// the update pass on the main thread.

@@ -33,10 +33,22 @@ struct UpdateCallback : Tracked {
     void* errorTarget = nullptr;
     float (*_onError)(void*, const std::exception_ptr&) = nullptr;
     bool isRoutine = false;
+    /// Removed while a pass runs over its list; the entry leaves the list when the pass ends.
+    bool dead = false;
 };
 
 struct StartCallback : Tracked {
     IStartable* _startable = nullptr;
+    bool started = false;
+    bool dead = false;
+};
+
+/// What a pass calls, copied out of the list: the call may change the list under it.
+struct Call {
+    void* target;
+    float (*update)(void*);
+    void* errorTarget;
+    float (*onError)(void*, const std::exception_ptr&);
 };
 
 double Now()
@@ -44,70 +56,95 @@ double Now()
     return Time::timeAsDouble();
 }
 
+/// A running pass over one list. While it runs, entries removed from the list are only marked
+/// dead, so that indexes stay put and a pass in which many entries end costs one sweep at its end
+/// rather than one shift per removal; entries added at or ahead of the running index move it on.
+struct RunState {
+    bool running = false;
+    int index = 0;
+    int dead = 0;
+    bool addedAhead = false; ///< a start pass: an entry arrived at or ahead of the running one
+};
+
+/// Drops the entries marked dead from parallel lists, keeping the order of the others.
+template <class T, class... Parallel>
+void Compact(std::vector<T>& list, Parallel&... parallel)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].dead)
+            continue;
+        if (kept != i) {
+            list[kept] = std::move(list[i]);
+            ((parallel[kept] = parallel[i]), ...);
+        }
+        ++kept;
+    }
+    list.resize(kept);
+    (parallel.resize(kept), ...);
+}
+
 /// A list whose entries remember the object that registered them.
 template <class T>
 class OrderedTrackedPriorityList : public OrderedPriorityList<T> {
 public:
-    /// Removes the entries that `registered` added, last first; `removing(index)` sees each one
-    /// just before it goes.
-    template <class Removing>
-    void Remove(const void* registered, Removing&& removing)
-    {
-        for (int i = this->Count() - 1; i >= 0; --i)
-            if ((*this)[i]._registeredObject == registered) {
-                removing(i);
-                this->RemoveAt(i);
-            }
-    }
+    RunState run;
 };
 
 /// A pass list whose entries remember the object that registered them.
 template <class T>
 class DeferrableOrderedTrackedPriorityList : public DeferrableOrderedPriorityList<T> {
-public:
-    using DeferrableOrderedPriorityList<T>::DeferrableOrderedPriorityList;
+    using Base = DeferrableOrderedPriorityList<T>;
 
-    /// Removes the active and the deferred entries that `registered` added; `removing(index)` sees
-    /// each active one just before it goes, `removingDeferred(index)` each deferred one.
-    template <class Removing, class RemovingDeferred>
-    void Remove(const void* registered, Removing&& removing, RemovingDeferred&& removingDeferred)
+public:
+    using Base::Base;
+
+    /// During a pass: moves the running entry to the deferred part, leaving a dead entry behind.
+    void DeferRunning(int index, float delaySeconds)
     {
-        for (int i = this->Count() - 1; i >= 0; --i)
-            if ((*this)[i]._registeredObject == registered) {
-                removing(i);
-                this->RemoveAt(i);
-            }
-        for (int i = this->DeferredCount() - 1; i >= 0; --i)
-            if (this->DeferredAt(i)._registeredObject == registered) {
-                removingDeferred(i);
-                this->RemoveDeferredAt(i);
-            }
+        T element = std::move(this->_list[size_t(index)]);
+        const double due = this->_now() + double(delaySeconds) - this->_overTimes[size_t(index)];
+        this->InsertDeferred(std::move(element), this->_priorities[size_t(index)], due);
+        MarkDead(index);
     }
+    void MarkDead(int index)
+    {
+        this->_list[size_t(index)].dead = true;
+        ++run.dead;
+    }
+    void CompactDead()
+    {
+        if (run.dead > 0)
+            Compact(this->_list, this->_priorities, this->_overTimes);
+        run.dead = 0;
+    }
+    int LiveCount() const { return this->Count() - run.dead; }
+
+    RunState run;
 };
 using UpdateList = DeferrableOrderedTrackedPriorityList<UpdateCallback>;
+using StartList = OrderedTrackedPriorityList<StartCallback>;
 
 /// Registrations a pass list holds without growing: a scene's runners, routines and widgets come
 /// and go during play, and a list that grows mid-play allocates in an otherwise quiet frame.
 constexpr size_t kReservedEntries = 512;
 
-struct PassState {
-    void* list = nullptr;
-    int index = 0;
-    bool dirty = false;
-};
-
 struct Statics {
     Statics();
 
     UpdateList _updateList{Now}, _lateUpdateList{Now}, _physicsUpdateList{Now}, _cameraUpdateList{Now};
-    OrderedTrackedPriorityList<StartCallback> _startList;
+    StartList _startList;
     std::mutex invokeLock;
     OrderedPriorityList<std::function<void()>> _threadInvokeList;
     std::atomic<int> invokeCount{0};
 
-    PassState _currentlyUpdating, _currentlyStarting; ///< the list being run, its running index, its changed flag
+    UpdateList* _currentlyUpdating = nullptr; ///< the innermost list a pass runs over
     const char* passName = nullptr;
-    std::vector<std::shared_ptr<void>> graveyard; ///< removed during a pass; freed after it
+    int passDepth = 0; ///< passes (update and start) under way
+    /// Shares of removed entries' objects. They are let go only once the lists are consistent and
+    /// no pass runs, since a destructor may register or unregister.
+    std::vector<std::shared_ptr<void>> graveyard;
+    bool releasing = false;
     bool _isUpdateRunning = false, _isLateUpdateRunning = false, _isPhysicsUpdateRunning = false,
          _isCameraUpdateRunning = false;
     int64_t _lastBeforeRenderFrameCount = -1;
@@ -127,15 +164,25 @@ Statics& S()
     return statics;
 }
 
-bool InPass()
-{
-    return S()._currentlyUpdating.list || S()._currentlyStarting.list;
-}
-
 void Bury(std::shared_ptr<void> keep)
 {
-    if (keep && InPass())
+    if (keep)
         S().graveyard.push_back(std::move(keep));
+}
+
+/// Lets go of the buried shares once no pass runs. A destructor that buries more is caught by the loop.
+void ReleaseBuried()
+{
+    Statics& s = S();
+    if (s.passDepth > 0 || s.releasing)
+        return;
+    s.releasing = true;
+    while (!s.graveyard.empty()) {
+        std::vector<std::shared_ptr<void>> batch;
+        batch.swap(s.graveyard);
+        batch.clear();
+    }
+    s.releasing = false;
 }
 
 template <class C>
@@ -167,48 +214,41 @@ void AddEntry(UpdateList& list, UpdateCallback entry, float priority, float dela
     Statics& s = S();
     const bool deferred = delay > 0;
     const int index = list.Add(std::move(entry), priority, delay);
-    if (s._currentlyUpdating.list != &list)
+    if (!list.run.running)
         return;
-    if (!deferred && index <= s._currentlyUpdating.index)
-        ++s._currentlyUpdating.index;
-    else if (s._startList.Count() > 0 && !s._currentlyStarting.list)
+    if (!deferred && index <= list.run.index)
+        ++list.run.index;
+    else if (s._startList.Count() > 0 && !s._startList.run.running)
         OnCheckStart();
-    s._currentlyUpdating.dirty = true;
 }
 
 void AddStart(StartCallback entry, float priority)
 {
-    Statics& s = S();
-    const int index = s._startList.Add(std::move(entry), priority);
-    if (s._currentlyStarting.list) {
-        if (index <= s._currentlyStarting.index)
-            ++s._currentlyStarting.index;
-        s._currentlyStarting.dirty = true;
+    StartList& list = S()._startList;
+    const int index = list.Add(std::move(entry), priority);
+    if (list.run.running && index <= list.run.index) {
+        ++list.run.index;
+        list.run.addedAhead = true;
     }
 }
 
-/// Keeps a running pass over `list` consistent when its active entry `i` goes.
-void OnActiveRemoved(UpdateList& list, int i)
+/// Takes active entry `i` out of `list`; during a pass over it the entry is only marked dead.
+void RemoveActive(UpdateList& list, int i)
 {
-    Statics& s = S();
     Bury(std::move(list[i].keep));
-    if (s._currentlyUpdating.list == &list) {
-        if (i <= s._currentlyUpdating.index)
-            --s._currentlyUpdating.index;
-        s._currentlyUpdating.dirty = true;
-    }
+    if (list.run.running)
+        list.MarkDead(i);
+    else
+        list.RemoveAt(i);
 }
 
-/// Removes matching active entries (adjusting a running pass) and matching deferred ones.
+/// Removes matching active entries and matching deferred ones.
 template <class Match>
 void RemoveWhere(UpdateList& list, Match&& match)
 {
-    for (int i = list.Count() - 1; i >= 0; --i) {
-        if (!match(list[i]))
-            continue;
-        OnActiveRemoved(list, i);
-        list.RemoveAt(i);
-    }
+    for (int i = list.Count() - 1; i >= 0; --i)
+        if (!list[i].dead && match(list[i]))
+            RemoveActive(list, i);
     for (int i = list.DeferredCount() - 1; i >= 0; --i) {
         if (match(list.DeferredAt(i))) {
             Bury(std::move(list.DeferredAt(i).keep));
@@ -219,61 +259,67 @@ void RemoveWhere(UpdateList& list, Match&& match)
 
 void RemoveRegistered(UpdateList& list, const void* registered)
 {
-    list.Remove(
-        registered, [&list](int i) { OnActiveRemoved(list, i); },
-        [&list](int i) { Bury(std::move(list.DeferredAt(i).keep)); });
+    RemoveWhere(list, [registered](const UpdateCallback& e) { return e._registeredObject == registered; });
 }
 
 void RemoveStarts(const void* registered)
 {
-    Statics& s = S();
-    s._startList.Remove(registered, [&s](int i) {
-        Bury(std::move(s._startList[i].keep));
-        if (s._currentlyStarting.list) {
-            if (i <= s._currentlyStarting.index)
-                --s._currentlyStarting.index;
-            s._currentlyStarting.dirty = true;
-        }
-    });
+    StartList& list = S()._startList;
+    for (int i = list.Count() - 1; i >= 0; --i) {
+        if (list[i].dead || list[i]._registeredObject != registered)
+            continue;
+        Bury(std::move(list[i].keep));
+        if (list.run.running)
+            list[i].dead = true;
+        else
+            list.RemoveAt(i);
+    }
 }
 
+/// Starts every pending entry once, in list order; entries added ahead of the running one are
+/// started after the others, in a further sweep of the same pass.
 void OnCheckStart()
 {
     Statics& s = S();
-    if (s._startList.Count() == 0 || s._currentlyStarting.list)
+    StartList& list = s._startList;
+    if (list.Count() == 0 || list.run.running)
         return;
-    s._currentlyStarting = {&s._startList, 0, false};
-    int n = s._startList.Count();
-    for (int i = 0; i < n; ++i) {
-        s._currentlyStarting.index = i;
-        IStartable* _startable = s._startList[i]._startable;
-        try {
-            _startable->CustomStart();
-        } catch (...) {
-            Log::CurrentException("update", "a start");
+    ++s.passDepth;
+    list.run = {true, 0, 0, false};
+    do {
+        list.run.addedAhead = false;
+        for (int i = 0; i < list.Count(); ++i) {
+            list.run.index = i;
+            if (list[i].dead || list[i].started)
+                continue;
+            list[i].started = true;
+            IStartable* const startable = list[i]._startable;
+            try {
+                startable->CustomStart();
+            } catch (...) {
+                Log::CurrentException("update", "a start");
+            }
+            i = list.run.index;
         }
-        if (s._currentlyStarting.dirty) {
-            i = s._currentlyStarting.index;
-            n = s._startList.Count();
-            s._currentlyStarting.dirty = false;
-        }
-    }
-    s._currentlyStarting = {};
-    for (int i = s._startList.Count() - 1; i >= 0; --i)
-        Bury(std::move(s._startList[i].keep));
-    s._startList.Clear();
+    } while (list.run.addedAhead);
+    list.run = {};
+    for (int i = list.Count() - 1; i >= 0; --i)
+        Bury(std::move(list[i].keep));
+    list.Clear();
+    --s.passDepth;
+    ReleaseBuried();
 }
 
-float CallGuarded(const UpdateCallback& e)
+float CallGuarded(const Call& e)
 {
     try {
-        return e._update(e.target);
+        return e.update(e.target);
     } catch (...) {
         Log::CurrentException("update", "an update callback");
         float r = S()._delayAfterException;
-        if (e._onError) {
+        if (e.onError) {
             try {
-                r = e._onError(e.errorTarget, std::current_exception());
+                r = e.onError(e.errorTarget, std::current_exception());
             } catch (...) {
                 Log::CurrentException("update", "an update error handler");
                 r = UpdateMgr::DefaultDelayAfterException;
@@ -286,34 +332,41 @@ float CallGuarded(const UpdateCallback& e)
 void RunList(UpdateList& list, const char* name)
 {
     Statics& s = S();
+    if (list.run.running)
+        return; // a list runs one pass at a time
     OnCheckStart();
-    const PassState outer = s._currentlyUpdating;
+    ++s.passDepth;
+    UpdateList* const outer = s._currentlyUpdating;
     const char* outerName = s.passName;
-    s._currentlyUpdating = {&list, 0, false};
-    s.passName = name;
     list.Update();
-    int n = list.Count();
-    for (int i = 0; i < n; ++i) {
-        s._currentlyUpdating.index = i;
-        void* const target = list[i].target;
-        const float r = CallGuarded(list[i]);
-        bool inPlace = true;
-        if (s._currentlyUpdating.dirty) {
-            i = s._currentlyUpdating.index;
-            n = list.Count();
-            s._currentlyUpdating.dirty = false;
-            inPlace = i >= 0 && i < n && list[i].target == target;
-        }
-        if (inPlace && r > 0) {
-            list.Defer(i, r);
-            --i;
-            --n;
+    list.run = {true, 0, 0, false};
+    s._currentlyUpdating = &list;
+    s.passName = name;
+    // Entries added behind the running one raise the count and run in this pass; the entry at the
+    // (adjusted) running index after a call is always the one just called, alive or dead.
+    for (int i = 0; i < list.Count(); ++i) {
+        list.run.index = i;
+        const UpdateCallback& e = list[i];
+        if (e.dead)
+            continue;
+        const float r = CallGuarded(Call{e.target, e._update, e.errorTarget, e._onError});
+        i = list.run.index;
+        if (list[i].dead || !(r > 0))
+            continue;
+        if (r < UpdateMgr::NeverRunAgain) {
+            list.DeferRunning(i, r);
+        } else {
+            Bury(std::move(list[i].keep));
+            list.MarkDead(i);
         }
     }
+    list.run.running = false;
+    list.CompactDead();
+    list.run = {};
     s._currentlyUpdating = outer;
     s.passName = outerName;
-    if (!InPass())
-        s.graveyard.clear();
+    --s.passDepth;
+    ReleaseBuried();
 }
 
 void RunInvokeList()
@@ -435,6 +488,7 @@ void UpdateMgr::Unregister(const IRegistrableWithUpdateMgr* updatee)
         RemoveRegistered(s._physicsUpdateList, _registeredObject);
     if (dynamic_cast<const IStartable*>(updatee))
         RemoveStarts(_registeredObject);
+    ReleaseBuried();
 }
 
 void UpdateMgr::RegisterStaticUpdate(UpdateFunction update, float priority, float initialDelay,
@@ -467,20 +521,15 @@ void UpdateMgr::RegisterStaticCameraUpdate(UpdateFunction update, float priority
 
 void UpdateMgr::RegisterStaticAfterCurrentUpdate(UpdateFunction update, float initialDelay, UpdateErrorHandler onError)
 {
-    Statics& s = S();
-    auto* list = static_cast<UpdateList*>(s._currentlyUpdating.list);
+    UpdateList* list = S()._currentlyUpdating;
     if (!list) {
         RegisterStaticUpdate(std::move(update), 0, initialDelay, std::move(onError));
         return;
     }
-    // Right behind the running entry, at its priority; if it has just been removed, in front of the
-    // entry that runs next.
-    const int at = s._currentlyUpdating.index + 1;
-    const float p = s._currentlyUpdating.index >= 0 ? list->GetPriorityAt(s._currentlyUpdating.index)
-                    : at < list->Count()            ? list->GetPriorityAt(at)
-                                                    : 0.0f;
-    list->InsertInternal(at, MakeStatic(std::move(update), std::move(onError)), p);
-    s._currentlyUpdating.dirty = true;
+    // Right behind the running entry, at its priority (an entry removed during the pass keeps its
+    // place until the pass ends).
+    const int at = list->run.index;
+    list->InsertInternal(at + 1, MakeStatic(std::move(update), std::move(onError)), list->GetPriorityAt(at));
 }
 
 void UpdateMgr::UnregisterStatic(const UpdateFunction& update)
@@ -493,6 +542,7 @@ void UpdateMgr::UnregisterStatic(const UpdateFunction& update)
     RemoveWhere(s._lateUpdateList, match);
     RemoveWhere(s._cameraUpdateList, match);
     RemoveWhere(s._physicsUpdateList, match);
+    ReleaseBuried();
 }
 
 void UpdateMgr::RunOnMainThread(std::function<void()> action, float priority)
@@ -515,16 +565,15 @@ void UpdateMgr::RunOnMainThread(std::function<void()> action, float priority)
 
 float UpdateMgr::CurrentUpdatePriority()
 {
-    const PassState& p = S()._currentlyUpdating;
-    auto* list = static_cast<UpdateList*>(p.list);
-    if (!list || p.index < 0 || p.index >= list->Count())
+    const UpdateList* list = S()._currentlyUpdating;
+    if (!list || list->run.index < 0 || list->run.index >= list->Count())
         return 0;
-    return list->GetPriorityAt(p.index);
+    return list->GetPriorityAt(list->run.index);
 }
 
 const char* UpdateMgr::CurrentUpdateFunctionType()
 {
-    return S()._currentlyUpdating.list ? S().passName : nullptr;
+    return S()._currentlyUpdating ? S().passName : nullptr;
 }
 
 void UpdateMgr::StopAllCoroutines()
@@ -544,6 +593,8 @@ void UpdateMgr::StopAllCoroutines()
     for (IDroppableRoutine* routine : dropped)
         if (routine)
             routine->OnDropped();
+    keep.clear();
+    ReleaseBuried();
 }
 
 void UpdateMgr::SetDelayAfterException(float seconds)
@@ -579,7 +630,7 @@ void UpdateMgr::RunCameraPass()
 
 int UpdateMgr::UpdateEntryCount()
 {
-    return S()._updateList.Count() + S()._updateList.DeferredCount();
+    return S()._updateList.LiveCount() + S()._updateList.DeferredCount();
 }
 
 void UpdateMgr::Reset()
@@ -587,22 +638,30 @@ void UpdateMgr::Reset()
     Statics& s = S();
     if (s._isCameraUpdateRunning && Engine::Exists())
         Engine::Get().beforeRender.Disconnect(s.beforeRenderToken);
-    s._updateList.Clear();
-    s._lateUpdateList.Clear();
-    s._physicsUpdateList.Clear();
-    s._cameraUpdateList.Clear();
+    for (UpdateList* list : {&s._updateList, &s._lateUpdateList, &s._physicsUpdateList, &s._cameraUpdateList}) {
+        for (int i = 0; i < list->Count(); ++i)
+            Bury(std::move((*list)[i].keep));
+        for (int i = 0; i < list->DeferredCount(); ++i)
+            Bury(std::move(list->DeferredAt(i).keep));
+        list->Clear();
+        list->run = {};
+    }
+    for (int i = 0; i < s._startList.Count(); ++i)
+        Bury(std::move(s._startList[i].keep));
     s._startList.Clear();
+    s._startList.run = {};
     {
         std::lock_guard lock(s.invokeLock);
         s._threadInvokeList.Clear();
         s.invokeCount = 0;
     }
-    s.graveyard.clear();
-    s._currentlyUpdating = s._currentlyStarting = {};
+    s._currentlyUpdating = nullptr;
     s.passName = nullptr;
+    s.passDepth = 0;
     s._isUpdateRunning = s._isLateUpdateRunning = s._isPhysicsUpdateRunning = s._isCameraUpdateRunning = false;
     s._lastBeforeRenderFrameCount = -1;
     s._delayAfterException = DefaultDelayAfterException;
+    ReleaseBuried();
 }
 
 void UpdateHelper::Update()

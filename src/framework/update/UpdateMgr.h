@@ -4,7 +4,11 @@
 /// for ties and cadence). A start call precedes an object's first call in any pass.
 ///
 /// Changes during a pass: an entry added behind the running one runs in this pass, one added at or
-/// ahead of it runs in the next; an entry removed before it ran does not run; none runs twice.
+/// ahead of it runs in the next; an entry removed before it ran does not run; none runs twice. A
+/// start added ahead of the running start runs after the others in the same start pass. A failing
+/// call reaches the error handler of its own entry, however the call changed the list. Objects of
+/// which the lists held the last share are let go once the pass (or the removing call) is over, so
+/// their destructors may register and unregister freely.
 /// Everything is main-thread only except RunOnMainThread, which any thread may call; actions handed
 /// over from other threads run at the end of the next per-frame pass.
 ///

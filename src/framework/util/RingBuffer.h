@@ -65,8 +65,11 @@ public:
     }
     void Clear() { _start = _end = _count = 0; }
     /// Copies the oldest elements first, as many as fit from `index` on.
+    /// Writes the elements, oldest first, from `index` on, as many as fit; a negative index throws.
     void CopyTo(std::vector<T>& array, int index) const
     {
+        if (index < 0)
+            throw std::out_of_range("Ring Buffer copy index is negative");
         const int n = std::min(_count, int(array.size()) - index);
         for (int i = 0; i < n; ++i)
             array[size_t(index + i)] = GetAt(i);

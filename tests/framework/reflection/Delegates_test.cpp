@@ -99,6 +99,16 @@ TEST_F(DelegatesTest, AdaptersBoxResultsAndConvertArguments)
     EXPECT_EQ(ReflectionUtil::Invoke(copy, {Value("2")}), Value(int32_t(20)));
 }
 
+TEST_F(DelegatesTest, AMethodDescriptionBecomesADelegateBoundToTheInstanceTarget)
+{
+    Value described = ReflectionUtil::DescribeMethod(Method("F"));
+    auto* type = Delegate(1, true, {T(TypeCode::Int32), &r.ObjectType()});
+    ASSERT_TRUE(ReflectionUtil::ConvertToType(described, type, calc));
+    EXPECT_EQ(ReflectionUtil::Invoke(described, {Value(int32_t(4))}), Value(int32_t(40)));
+    Value unbound = ReflectionUtil::DescribeMethod(Method("F"));
+    EXPECT_FALSE(ReflectionUtil::ConvertToType(unbound, &r.StringType())) << "only to a delegate type";
+}
+
 TEST_F(DelegatesTest, DelegateTypesOfMethods)
 {
     EXPECT_EQ(ReflectionUtil::MakeDelegateType(Method("Noop")), r.DelegateDefinition(0, false));

@@ -49,6 +49,15 @@ TEST_F(ValueConversionTest, ConvertsToTheExactKind)
         {Value(" tRUe "), TypeCode::Boolean, true, Value(true)},       //
         {Value(int32_t(65)), TypeCode::Char, true, Value(char16_t(65))},
         {Value(char16_t(65)), TypeCode::Double, false, Value::Marker()},
+        {Value(char16_t(0xE9)), TypeCode::String, true, Value("\xC3\xA9")},        // one character as UTF-8
+        {Value(char16_t(0x20AC)), TypeCode::String, true, Value("\xE2\x82\xAC")},  //
+        {Value(char16_t(0xD800)), TypeCode::String, true, Value("\xEF\xBF\xBD")},  // a lone surrogate
+        {Value("\xC3\xA9"), TypeCode::Char, true, Value(char16_t(0xE9))},          //
+        {Value("\xE2\x82\xAC"), TypeCode::Char, true, Value(char16_t(0x20AC))},    //
+        {Value("A"), TypeCode::Char, true, Value(char16_t(65))},                   //
+        {Value("ab"), TypeCode::Char, false, Value::Marker()},                     //
+        {Value("\xF0\x9F\x98\x80"), TypeCode::Char, false, Value::Marker()},       // two text units
+        {Value("\xC3"), TypeCode::Char, false, Value::Marker()},                   // cut short
         {Value(*Decimal::Parse("2.5")), TypeCode::Int32, true, Value(int32_t(2))}, // halves to even
         {Value(*Decimal::Parse("3.5")), TypeCode::Int32, true, Value(int32_t(4))},
         {Value(0.1f), TypeCode::String, true, Value("0.1")},
