@@ -68,6 +68,7 @@ Tuning ReadTuning(const Json& c, const Json& server)
     t.gemPurchaseDepth = Get(c, "nomlet_gem_purchase_depth", t.gemPurchaseDepth);
     t.upgradeDepth = Get(c, "free_ad_upgrade_depth", t.upgradeDepth);
     t.upgradeUpDepth = Get(c, "free_ad_upgrade_up_depth", t.upgradeUpDepth);
+    t.freeAdInterval = Get(c, "free_ad_nomlet_interval", t.freeAdInterval);
     t.rewardPricePercent = Get(c, "battle_reward_price_percent", t.rewardPricePercent);
     t.rewardSkipPercent = Get(c, "battle_reward_skip_percent", t.rewardSkipPercent);
     t.skipInflation = Get(c, "battle_skip_inflation", t.skipInflation);

@@ -13,8 +13,9 @@ struct Tuning {
     float priceUpRatio = 1.15f;
     int coinsPurchaseDepth = 4;
     int gemPurchaseDepth = 2;
-    int upgradeDepth = 5;   ///< first kind of upgrade: levels added to the bought level
-    int upgradeUpDepth = 4; ///< second kind: highest minus this
+    int upgradeDepth = 5;         ///< first kind of upgrade: levels added to the bought level
+    int upgradeUpDepth = 4;       ///< second kind: highest minus this
+    int64_t freeAdInterval = 900; ///< seconds from one video's free runner to the next
     float rewardPricePercent = 0.5f, rewardSkipPercent = 0.05f, skipInflation = 1.2f;
     int64_t offlineMinTime = 3600, offlineMaxTime = 10800;
     int offlineGemPrice = 8, offlineGemMultiplier = 5, offlineAdsMultiplier = 2;

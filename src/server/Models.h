@@ -51,6 +51,7 @@ struct Player {
     bool welcomed = false;  ///< the first login has been answered
     bool referred = false;  ///< came through an invite link
     std::string referrer;   ///< device id of the inviter
+    std::string lastFight;  ///< the last battle report and its answer (JSON), for a repeat of it
 
     bool operator==(const Player&) const = default;
 };

@@ -64,8 +64,9 @@ TEST(ServerDurability, AnsweredRequestsSurviveKillNine)
                 std::string id = user + "-r" + std::to_string(i);
                 std::string body = R"({"runner_id":")" + id + R"(","stats":{"level":1},"slot":0})";
                 // A trashed runner makes room, so the table never fills.
-                auto res = client.Post("/zipquell/runners/free?level=1&reason=ads&userId=" + user + "&gameId=nomlet",
-                                       body, "application/json");
+                auto res =
+                    client.Post("/zipquell/runners/free?level=1&reason=social_gift&userId=" + user + "&gameId=nomlet",
+                                body, "application/json");
                 if (!res)
                     return;
                 if (res->status == 200) {

@@ -53,7 +53,9 @@ TEST_F(Journey, FromFirstLoginToLeaderboardRewardSurvivesRestart)
     EXPECT_EQ(banked["player"]["sc_unclaimed"], 0);
     EXPECT_EQ(banked["player"]["lifetime_revenue"], 120);
 
-    // Merging takes the second runner's home when the body says 0.
+    // Merging (of runners called home first) takes the second runner's home when the body says 0.
+    Ok(Post(me, "runners/stop", "runnerId=r1", RunnerBody("r1", 1, 0)));
+    Ok(Post(me, "runners/stop", "runnerId=r2", RunnerBody("r2", 1, 1)));
     Json merged = Ok(Post(me, "runners/merge", "runner1=r1&runner2=r2", RunnerBody("m1", 2, 0)));
     EXPECT_EQ(merged["max_unlocked_plane"], 2);
 

@@ -96,7 +96,10 @@ std::map<int, double> SimulatePlayer(const Catalog& c, int minutes)
             std::map<int, std::string> seen;
             for (const auto& [id, r] : s.runners) {
                 if (r.level < c.MaxLevel() && seen.count(r.level)) {
-                    MergeRunners(w, s, seen[r.level], id, fresh(r.level + 1));
+                    const std::string first = seen[r.level], second = id; // the player calls both home
+                    SetRunning(w, s, first, false);
+                    SetRunning(w, s, second, false);
+                    MergeRunners(w, s, first, second, fresh(r.level + 1));
                     merged = true;
                     break;
                 }

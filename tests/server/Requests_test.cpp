@@ -32,6 +32,8 @@ TEST_F(Requests, RefusalsAnswerFourHundredsWithAReasonAndChangeNothing)
 {
     Prepare("other");
     Prepare("me");
+    Ok(Post("me", "runners/start", "runnerId=me-a", RunnerBody("me-a", 1)));
+    Ok(Post("me", "runners/free", "level=1&reason=ads", RunnerBody("me-video", 1)));
     const std::vector<Refused> cases = {
         {"unknown endpoint", "GET", "nothing/here", "", "", 404},
         {"missing parameter", "POST", "runners/buy", "price=1&level_to_count=1", RunnerBody("n1", 1), 400},
@@ -47,7 +49,9 @@ TEST_F(Requests, RefusalsAnswerFourHundredsWithAReasonAndChangeNothing)
         {"negative skip", "GET", "inventory/spend_coins_for_skip", "skip=-1", "", 400},
         {"another player's runner", "POST", "runners/merge", "runner1=me-a&runner2=other-b", RunnerBody("n1", 2), 404},
         {"trash another's runner", "POST", "runners/trash", "runnerId=other-a", "", 404},
-        {"runner id of another", "POST", "runners/free", "level=1&reason=ads", RunnerBody("other-a", 1), 409},
+        {"runner id of another", "POST", "runners/free", "level=1&reason=social_gift", RunnerBody("other-a", 1), 409},
+        {"merge a running runner", "POST", "runners/merge", "runner1=me-b&runner2=me-a", RunnerBody("n1", 2), 409},
+        {"second video runner too soon", "POST", "runners/free", "level=1&reason=ads", RunnerBody("n2", 1), 403},
         {"merge different ids same", "POST", "runners/merge", "runner1=me-a&runner2=me-a", RunnerBody("n1", 2), 400},
         {"unknown reason", "POST", "boost/speed", "reason=bogus", "", 400},
         {"free speed boost twice", "POST", "boost/speed", "reason=free", "", 409},
@@ -72,7 +76,38 @@ TEST_F(Requests, RefusalsAnswerFourHundredsWithAReasonAndChangeNothing)
         EXPECT_EQ(PlayerOf("me"), before);
     }
     EXPECT_EQ(Get("", "login", "osName=Linux").status, 400);
-    EXPECT_EQ(Ok(Get("me", "login"))["runners"].size(), 2u);
+    EXPECT_EQ(Ok(Get("me", "login"))["runners"].size(), 3u);
+}
+
+TEST_F(Requests, QuestsCountFromTheMergeAfterTheOneThatOpensThem)
+{
+    // Quests open at level 4; the game counts a merge before it takes the level the merge reached.
+    Ok(Get("me", "login", "osName=Linux&osVersion=6"));
+    Grow("me", 4);
+    auto counter = [&](const std::string& key) {
+        const Json login = Ok(Get("me", "login"));
+        for (const Json& item : login["items"])
+            if (item["category"] == "quest_counters" && item["item_id"] == key)
+                return int64_t(item["quantity"]);
+        return int64_t(0);
+    };
+    EXPECT_EQ(counter("runner_lv_4"), 0);
+    Grow("me", 2);
+    EXPECT_EQ(counter("runner_lv_2"), 1);
+}
+
+TEST_F(Requests, SkipsCostByTheServersOwnCount)
+{
+    Prepare("me");
+    auto paid = [&](const std::string& skip) {
+        const int64_t before = PlayerOf("me")["sc_bank"];
+        return before - int64_t(Ok(Get("me", "inventory/spend_coins_for_skip", "skip=" + skip))["sc_bank"]);
+    };
+    // Level 1 at 1500 coins x 0.5 x 0.05 = 37.5, then x 1.2 for each skip since the battle began.
+    EXPECT_EQ(paid("0"), 37);
+    EXPECT_EQ(paid("0"), 45);
+    Ok(Get("me", "inventory/spend_tickets_for_battle"));
+    EXPECT_EQ(paid("5"), 37);
 }
 
 TEST_F(Requests, TicketsRunOutAtZero)
@@ -158,6 +193,12 @@ TEST_F(Requests, RepeatsThatSayWhatHappened)
     EXPECT_TRUE(Ok(Get("me", "promo", "promo=NOMNOM")).contains("code"));
     EXPECT_FALSE(Ok(Get("me", "promo", "promo=NOMNOM")).contains("code"));
     EXPECT_FALSE(Ok(Get("me", "promo", "promo=WRONG")).contains("code"));
+    // A battle report sent again (its reply was lost) answers as the first did and pays once.
+    const std::string rival = Ok(Get("me", "racingcombat"))["player"]["id"];
+    const Json won = Ok(Post("me", "racingcombat", "opponentId=" + rival, R"(["non_failure"])"));
+    const Json bank = PlayerOf("me")["sc_bank"];
+    EXPECT_EQ(Ok(Post("me", "racingcombat", "opponentId=" + rival, R"(["non_failure"])")), won);
+    EXPECT_EQ(PlayerOf("me")["sc_bank"], bank);
 }
 
 TEST_F(Requests, OnlySignedReceiptsThatFitThePurchaseGrantGems)

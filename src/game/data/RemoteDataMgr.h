@@ -171,6 +171,15 @@ public:
     /// Seconds per lap; 0 for a runner that cannot run (no stats, lap time or multiplier of 0).
     double GetLoopTime(const RunnerModel& runner) const;
     int64_t GetLoopEarnings(const RunnerModel& runner) const;
+    /// Moves a running runner on its lap from `from` to `to` (Unix ms), as the server counts it:
+    /// `runMs` is its place in boosted milliseconds, the speed and coin boosts count inside their
+    /// windows, and a lap pays at three quarters of its length. Returns the coins of the pay points
+    /// passed, so that the chest shows what a claim banks.
+    int64_t RunLaps(const RunnerModel& runner, double& runMs, int64_t from, int64_t to) const;
+    /// The coins of the pay points between two places (boosted ms), at the coin boost of now.
+    int64_t PaidBetween(const RunnerModel& runner, double beforeMs, double afterMs, double lapMs) const;
+    /// The exact boosted milliseconds of a place given in seconds (the server's `running_seconds`).
+    static double RunMillis(double seconds);
     /// Coins per second of all running runners, truncated to a whole number.
     double GetRate() const;
 
@@ -294,6 +303,9 @@ private:
     void ReleaseHome(int32_t slot);
     void DestroyRunnerObject(const RunnerModel& model);
     void RefreshPot();
+    /// Takes the pot and the running runners' places from a reply that carries the player and the
+    /// runners as the server settled them.
+    void SyncLaps(const CoroutineHandle& request);
     /// Puts the server's stats rows into the runner configuration, by level.
     void ReplaceConfigRows(const std::vector<std::shared_ptr<RunnerStatsModel>>& rows);
 

@@ -1,7 +1,10 @@
 // Feature gates, experiment enrollment, quest records, prices and earnings: synchronous reads of
 // the player and the configuration.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <ranges>
 
 #include "framework/routines/CoroutineMgr.h"
 #include "game/data/RemoteDataMgr.h"
@@ -156,7 +159,8 @@ int64_t RemoteDataMgr::GetNomletCoinPrice(int32_t level) const
     auto row = StatsRow(level);
     if (!row)
         return 0;
-    for (const InventoryModel& record : _purchaseRecords) {
+    // A level may have several records (a login appends to what is there): the last one holds.
+    for (const InventoryModel& record : std::views::reverse(_purchaseRecords)) {
         if (record.Level() != level)
             continue;
         auto config = GameConfig();
@@ -171,7 +175,7 @@ void RemoteDataMgr::LocallyIncrementPurchaseRecord(int32_t level)
 {
     if (!StatsRow(level))
         return;
-    for (InventoryModel& record : _purchaseRecords)
+    for (InventoryModel& record : std::views::reverse(_purchaseRecords))
         if (record.Level() == level) {
             if (record.quantity < std::numeric_limits<int64_t>::max())
                 ++record.quantity;
@@ -219,6 +223,77 @@ int64_t RemoteDataMgr::GetLoopEarnings(const RunnerModel& runner) const
     if (__builtin_mul_overflow(perLoop, int64_t(config->ufo_multiplier_boost), &boosted))
         return perLoop > 0 ? std::numeric_limits<int64_t>::max() : 0;
     return boosted;
+}
+
+double RemoteDataMgr::RunMillis(double seconds)
+{
+    return std::round(seconds * 64000.0) / 64.0;
+}
+
+namespace {
+
+/// Pay points passed between two places, with the expression the server counts with, so that both
+/// agree to the coin on a place that falls exactly on a pay point.
+int64_t PayPoints(double beforeMs, double afterMs, double lapMs)
+{
+    auto passed = [lapMs](double ms) { return std::floor(ms / lapMs + 0.25 + 1e-9); };
+    const double points = passed(afterMs) - passed(beforeMs);
+    return points > 0 && points < 9.2e18 ? int64_t(points) : 0;
+}
+
+int64_t TimesSaturated(int64_t a, int64_t b)
+{
+    int64_t out = 0;
+    if (a <= 0 || b <= 0)
+        return 0;
+    return __builtin_mul_overflow(a, b, &out) ? std::numeric_limits<int64_t>::max() : out;
+}
+
+} // namespace
+
+int64_t RemoteDataMgr::PaidBetween(const RunnerModel& runner, double beforeMs, double afterMs, double lapMs) const
+{
+    if (!runner.stats || !(lapMs > 0))
+        return 0;
+    auto config = GameConfig();
+    const bool rich = config && _player && _player->IsUFOBonusInEffect();
+    const int64_t pay =
+        rich ? TimesSaturated(runner.stats->sc_per_loop, config->ufo_multiplier_boost) : runner.stats->sc_per_loop;
+    return TimesSaturated(PayPoints(beforeMs, afterMs, lapMs), pay);
+}
+
+int64_t RemoteDataMgr::RunLaps(const RunnerModel& runner, double& runMs, int64_t from, int64_t to) const
+{
+    if (!runner.stats || !(runner.stats->loop_time > 0) || from >= to)
+        return 0;
+    const double lapMs = runner.stats->loop_time * 1000.0;
+    auto config = GameConfig();
+    const PlayerModel* p = config ? _player.get() : nullptr;
+    std::array<int64_t, 6> cuts{from, to};
+    if (p)
+        cuts = {from,
+                to,
+                p->speed_boost_start_time,
+                p->speed_boost_end_time,
+                p->ufo_boost_start_time,
+                p->ufo_boost_end_time};
+    std::sort(cuts.begin(), cuts.end());
+    int64_t coins = 0;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const int64_t a = std::max(cuts[i], from), b = std::min(cuts[i + 1], to);
+        if (a >= b)
+            continue;
+        const bool fast = p && a >= p->speed_boost_start_time && a < p->speed_boost_end_time;
+        const bool rich = p && a >= p->ufo_boost_start_time && a < p->ufo_boost_end_time;
+        const double before = runMs;
+        runMs = before + double(b - a) * double(fast ? config->speed_boost_multiplier : 1.0f);
+        const int64_t pay =
+            rich ? TimesSaturated(runner.stats->sc_per_loop, config->ufo_multiplier_boost) : runner.stats->sc_per_loop;
+        const int64_t earned = TimesSaturated(PayPoints(before, runMs, lapMs), pay);
+        coins =
+            earned > std::numeric_limits<int64_t>::max() - coins ? std::numeric_limits<int64_t>::max() : coins + earned;
+    }
+    return coins;
 }
 
 double RemoteDataMgr::GetRate() const

@@ -6,6 +6,7 @@
 #include "game/common/TextArgs.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/hud/HUD.h"
+#include "game/runners/RunnerCtrl.h"
 #include "net/AwsNetworkRequest.h"
 #include "platform/Log.h"
 #include "screens/quests/QuestUI.h"
@@ -257,16 +258,20 @@ Routine RemoteDataMgr::DoStartRunning(RunnerModelPtr model)
 {
     if (!model)
         co_return;
-    co_yield AwsNetworkRequest<std::string>::Post("runners/start", RequestBody::Json(*model), nullptr,
-                                                  RunnerQuery(model));
+    auto request = AwsNetworkRequest<PlayerAndRunnersModel>::Post("runners/start", RequestBody::Json(*model), nullptr,
+                                                                  RunnerQuery(model));
+    co_yield request;
+    SyncLaps(request);
 }
 
 Routine RemoteDataMgr::DoStopRunning(RunnerModelPtr model)
 {
     if (!model)
         co_return;
-    co_yield AwsNetworkRequest<std::string>::Post("runners/stop", RequestBody::Json(*model), nullptr,
-                                                  RunnerQuery(model));
+    auto request = AwsNetworkRequest<PlayerAndRunnersModel>::Post("runners/stop", RequestBody::Json(*model), nullptr,
+                                                                  RunnerQuery(model));
+    co_yield request;
+    SyncLaps(request);
 }
 
 Routine RemoteDataMgr::DoTrashRunner(RunnerModelPtr model)
@@ -275,8 +280,10 @@ Routine RemoteDataMgr::DoTrashRunner(RunnerModelPtr model)
         co_return;
     Remove(_runners, model);
     _trashedRunnerIds.insert(model->runner_id);
-    co_yield AwsNetworkRequest<std::string>::Post("runners/trash", RequestBody::Json(*model), nullptr,
-                                                  RunnerQuery(model));
+    auto request = AwsNetworkRequest<PlayerAndRunnersModel>::Post("runners/trash", RequestBody::Json(*model), nullptr,
+                                                                  RunnerQuery(model));
+    co_yield request;
+    SyncLaps(request);
 }
 
 Routine RemoteDataMgr::DoUpdateRunnerSlot(RunnerModelPtr model)
@@ -301,10 +308,14 @@ Routine RemoteDataMgr::DoPlaceBonusRunners(std::vector<RunnerModelPtr> models)
             co_yield nullptr;
         }
         model->slot = home;
-        if (CreateRunnerAtHome(model, true, false))
+        if (CreateRunnerAtHome(model, true, false)) {
             _runners.push_back(model);
-        else
+            // The server stored the runner before it had a home: the home it took is sent now, or
+            // the next login would find it elsewhere.
+            UpdateRunnerSlot(model);
+        } else {
             ReleaseHome(home);
+        }
     }
 }
 
@@ -323,9 +334,18 @@ void RemoteDataMgr::TakePlayer(std::shared_ptr<PlayerModel> player, bool both)
 {
     if (!player)
         return; // a reply without a player keeps the current one
+    const bool newSpeedBoost = _player && (player->speed_boost_start_time != _player->speed_boost_start_time ||
+                                           player->speed_boost_end_time != _player->speed_boost_end_time);
     _player = player;
     if (both && _loginResult)
         _loginResult->player = player;
+    auto config = GameConfig();
+    if (!newSpeedBoost || !config)
+        return;
+    for (const RunnerModelPtr& model : _runners)
+        if (model && model->instance)
+            model->instance->TakeLateSpeedBoost(player->speed_boost_start_time, player->speed_boost_end_time,
+                                                config->speed_boost_multiplier);
 }
 
 } // namespace zb

@@ -7,6 +7,7 @@
 #include "game/home/MainUICtrl.h"
 #include "game/home/RunnerConfig.h"
 #include "game/runners/RunnerCtrl.h"
+#include "net/AwsNetworkRequest.h"
 #include "platform/Log.h"
 
 namespace zb {
@@ -60,6 +61,25 @@ void RemoteDataMgr::DestroyRunnerObject(const RunnerModel& model)
 {
     if (model.instance)
         Destroy(model.instance->OwnerRef());
+}
+
+void RemoteDataMgr::SyncLaps(const CoroutineHandle& request)
+{
+    auto response = ResponseOf<PlayerAndRunnersModel>(request);
+    if (!response->Success() || !response->result || !response->result->player)
+        return;
+    // The server started, stopped and settled by its own clock, a little after the table did: the
+    // pot and the places on the track become the server's as of its reply, and run on from there.
+    auto field = MainUICtrl::_inst();
+    if (field)
+        field->SetPot(response->result->player->sc_unclaimed);
+    for (const RunnerModelPtr& server : response->result->runners) {
+        if (!server || !server->is_running)
+            continue;
+        for (const RunnerModelPtr& model : _runners)
+            if (model && model->instance && model->is_running && model->runner_id == server->runner_id)
+                model->instance->RestartLapAt(server->running_seconds, server->last_updated_at);
+    }
 }
 
 void RemoteDataMgr::RefreshPot()

@@ -7,6 +7,7 @@
 #include "game/data/LongStaticExtensions.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/home/Menu3D.h"
+#include "platform/Clock.h"
 
 namespace zb {
 
@@ -52,6 +53,14 @@ void MainUICtrl::ShowPot()
 void MainUICtrl::AddToPot(int64_t amount)
 {
     _pot = SaturatingAdd(_pot, amount);
+    for (const auto& payments : _claimPayments)
+        payments->emplace_back(Clock::Current().UnixMillis(), amount);
+    ShowPot();
+}
+
+void MainUICtrl::SetPot(int64_t amount)
+{
+    _pot = amount;
     ShowPot();
 }
 

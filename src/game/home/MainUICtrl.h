@@ -11,6 +11,7 @@
 /// The concerns live in separate sources: life and the pot, the claim, the free drops, battles.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Tween.h"
@@ -76,6 +77,8 @@ public:
     static Ref<MainUICtrl> _inst() { return s_inst; }
 
     int64_t Pot() const { return _pot; }
+    /// Shows `amount` as the pot (the server's unclaimed coins of a reply).
+    void SetPot(int64_t amount);
     void AddToPot(int64_t amount);
     /// The pot becomes the player's unclaimed coins.
     void RefreshPot();
@@ -123,6 +126,11 @@ protected:
 private:
     Routine DoStart();
     Routine DoClaim(bool visualEffect);
+    /// Brings every running runner's lap up to the clock before a claim.
+    void CatchUpLaps();
+    /// The lap payments (Unix ms, coins) since a claim began, one list for each claim under way.
+    using ClaimPayments = std::vector<std::pair<int64_t, int64_t>>;
+    std::vector<std::shared_ptr<ClaimPayments>> _claimPayments;
     Routine DoCoinSplash();
     Routine DoFreeDrop();
     /// The level of the next free drop.

@@ -1,6 +1,7 @@
 // A runner's life and its lap loop on the home track.
 #include "game/runners/RunnerCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -16,9 +17,9 @@
 #include "game/home/HomeMgr.h"
 #include "game/home/MainUICtrl.h"
 #include "game/home/RunnerHome.h"
-#include "game/track/BetterDeltaTime.h"
 #include "game/track/SplineTrack.h"
 #include "game/track/TrackMgr.h"
+#include "platform/Clock.h"
 
 namespace zb {
 
@@ -103,15 +104,14 @@ void RunnerCtrl::OffsetForRunningTime()
 {
     if (!IsRunning())
         return;
-    auto rdm = RemoteDataMgr::_inst();
-    const double loopTime = _mode == Mode::HOME && rdm ? rdm->GetLoopTime(*_model)
-                            : _model->stats            ? _model->stats->loop_time
-                                                       : 0.0;
-    if (loopTime <= 0)
+    if (_mode == Mode::HOME) {
+        _runMs = RemoteDataMgr::RunMillis(_model->running_seconds);
+        _lapAt = _lapSince = _model->last_updated_at > 0 ? _model->last_updated_at : Clock::Current().UnixMillis();
+    }
+    const double loopTime = _model->stats ? _model->stats->loop_time : 0.0;
+    if (!(loopTime > 0))
         return;
     _normalizedDistance = std::fmod(float(_model->running_seconds) / float(loopTime), 1.0f);
-    if (_normalizedDistance > 0.5f)
-        _pinged = true;
     if (_track)
         _track->Place(transform(), _normalizedDistance);
 }
@@ -129,28 +129,63 @@ float RunnerCtrl::CustomUpdate()
 void RunnerCtrl::RunLap()
 {
     auto rdm = RemoteDataMgr::_inst();
-    if (!rdm)
+    if (!rdm || !_model->stats || !(_model->stats->loop_time > 0))
         return;
-    const float loopTime = float(rdm->GetLoopTime(*_model));
-    if (!(loopTime > 0))
-        return;
-    const float d = _normalizedDistance + BetterDeltaTime::DT() / loopTime;
-    if (d > 1 && _pinged)
-        _pinged = false;
-    _normalizedDistance = std::fmod(d, 1.0f);
+    const int64_t now = Clock::Current().UnixMillis();
+    if (now <= _lapAt)
+        return; // the same moment, or a clock set back: the runner waits for it
+    const int64_t earnings = rdm->RunLaps(*_model, _runMs, _lapAt, now);
+    _lapAt = now;
+    _model->running_seconds = _runMs / 1000.0;
+    _model->last_updated_at = now;
+    _normalizedDistance = float(std::fmod(_runMs / (_model->stats->loop_time * 1000.0), 1.0));
     if (_track) {
         _track->Place(transform(), _normalizedDistance);
         transform().SetLocalPosition(transform().LocalPosition() * _deathOffset);
     }
-    if (_normalizedDistance < kPayAt || _pinged)
+    PayIntoPot(earnings);
+}
+
+void RunnerCtrl::PayIntoPot(int64_t earnings)
+{
+    if (earnings <= 0)
         return;
-    const int64_t earnings = rdm->GetLoopEarnings(*_model);
     if (Owner().ActiveInHierarchy())
         if (auto line = FinishLine::_inst())
             line->Ping(earnings);
-    _pinged = true;
     if (auto ctrl = MainUICtrl::_inst())
         ctrl->AddToPot(earnings);
+}
+
+void RunnerCtrl::RestartLapAt(double seconds, int64_t at)
+{
+    if (!OnTable() || !IsRunning())
+        return;
+    _runMs = RemoteDataMgr::RunMillis(seconds);
+    _lapAt = _lapSince = at;
+    RunLap();
+}
+
+void RunnerCtrl::TakeLateSpeedBoost(int64_t start, int64_t end, float multiplier)
+{
+    auto rdm = RemoteDataMgr::_inst();
+    if (!rdm || !OnTable() || !IsRunning())
+        return;
+    const int64_t from = std::max(start, _lapSince), to = std::min(end, _lapAt);
+    if (from >= to || !(multiplier > 1))
+        return;
+    const double before = _runMs;
+    const double lapMs = _model->stats ? _model->stats->loop_time * 1000.0 : 0.0;
+    _runMs += double(to - from) * (double(multiplier) - 1.0);
+    _model->running_seconds = _runMs / 1000.0;
+    const int64_t earnings = rdm->PaidBetween(*_model, before, _runMs, lapMs);
+    PayIntoPot(earnings);
+}
+
+void RunnerCtrl::CatchUpLap()
+{
+    if (OnTable() && IsRunning())
+        RunLap();
 }
 
 void RunnerCtrl::ShowRunningParticle()

@@ -57,7 +57,12 @@ public:
     Vec2 _touchOffset{0};
     Vec2 _tweenedOffset{0};
     float _deathOffset = 1;
-    bool _pinged = false;
+    /// HOME mode: its place on the lap in boosted milliseconds, as of `_lapAt` (Unix ms). The lap
+    /// follows the game's clock, which the server counts by as well; a lap's coins are paid when
+    /// the place passes three quarters of it.
+    double _runMs = 0;
+    int64_t _lapAt = 0;
+    int64_t _lapSince = 0; ///< when `_runMs` was last taken from the model or the server
     Ref<SplineTrack> _track;
     Ref<Animator> _anim;
     Ref<ParticleSystem> _drift1, _drift2;
@@ -80,10 +85,20 @@ public:
 
     void Initialize(Mode mode, RunnerModelPtr model, bool precacheGhost);
     void SetToTrack(const std::string& id, bool forceReparent);
-    /// Puts a running runner at the lap fraction its running time gives.
+    /// Puts a running runner at the lap fraction its running time gives; from here on it pays each
+    /// three-quarter point that it passes.
     void OffsetForRunningTime();
     void StartRunning();
     void StopRunning();
+    /// Brings a running home runner's lap up to the clock, paying the pay points it passed: the
+    /// server counts to the moment of a stop or a claim, so the pot must too.
+    void CatchUpLap();
+    /// Puts a running home runner where the server has it (`seconds` of boosted running at `at`,
+    /// Unix ms) and brings it up to the clock.
+    void RestartLapAt(double seconds, int64_t at);
+    /// A speed boost that the server started at `start` arrived after the runner had run on at its
+    /// own pace: the part of the window already run is run again boosted, paying what it passes.
+    void TakeLateSpeedBoost(int64_t start, int64_t end, float multiplier);
     void GoHome(bool now);
     void GoHome(Ref<RunnerHome> home, bool now);
     /// Stores and sends the home's slot when it changed.
@@ -120,6 +135,8 @@ private:
     /// HOME mode with a model and a home: what dragging and the lap loop need.
     bool OnTable() const;
     void RunLap();
+    /// The coin pop and the pot for a lap payment.
+    void PayIntoPot(int64_t earnings);
     void ShowRunningParticle();
     void DropOnTrackStart(Vec3 at);
     void DropOnTrash();

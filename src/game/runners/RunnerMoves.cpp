@@ -7,6 +7,7 @@
 #include "game/home/MainUICtrl.h"
 #include "game/home/RunnerHome.h"
 #include "game/runners/RunnerCtrl.h"
+#include "platform/Clock.h"
 
 namespace zb {
 
@@ -15,6 +16,10 @@ void RunnerCtrl::StartRunning()
     if (!_model)
         return;
     _normalizedDistance = 0;
+    _runMs = 0;
+    _lapAt = _lapSince = Clock::Current().UnixMillis();
+    _model->running_seconds = 0;
+    _model->last_updated_at = _lapAt;
     _model->is_running = true;
     if (auto rdm = RemoteDataMgr::_inst())
         rdm->StartRunning(_model);
@@ -26,6 +31,7 @@ void RunnerCtrl::StopRunning()
 {
     if (!_model)
         return;
+    CatchUpLap();
     _model->is_running = false;
     if (auto rdm = RemoteDataMgr::_inst())
         rdm->StopRunning(_model);

@@ -270,10 +270,13 @@ Routine NomletShop::DoFreeVideoBuy(int level)
     if (video.IsNull() || video.ResultOr(ShowResult::Failed) != ShowResult::Finished || !data) {
         Release(home);
     } else {
-        co_yield data->GetFreePlane(level, "ads", home);
-        co_yield RewardUI::Show(level, RunnerModel::GetNomletName(level), 1, 0, 0, 0, "GD_TITLE_CONGRATULATIONS",
-                                "RW_MSG_NOMLET_WONDERFUL", false);
-        Close();
+        auto granted = data->GetFreePlane(level, "ads", home);
+        co_yield granted;
+        if (granted.ResultOr(false)) { // a refused runner is no reason for congratulations
+            co_yield RewardUI::Show(level, RunnerModel::GetNomletName(level), 1, 0, 0, 0, "GD_TITLE_CONGRATULATIONS",
+                                    "RW_MSG_NOMLET_WONDERFUL", false);
+            Close();
+        }
     }
     _canShowFreePlaneAds = false;
     CoroutineMgr::StartCoroutine(DoFreeAdCountdown());

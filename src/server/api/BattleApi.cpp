@@ -149,8 +149,13 @@ Json PostFight(Call& call)
     std::string outcome = body[0].get<std::string>();
     if (outcome != "non_failure" && outcome != "failure")
         throw Refusal("body must be [\"non_failure\"] or [\"failure\"]");
-    if (me.Item(Category::Server, PendingKey(id)) == 0)
+    if (me.Item(Category::Server, PendingKey(id)) == 0) {
+        // A report sent again (its reply was lost) answers as the first did and changes nothing.
+        Json last = me.player.lastFight.empty() ? Json() : ParseJson(me.player.lastFight);
+        if (last.is_object() && last["opponent"] == id && last["outcome"] == outcome)
+            return last["answer"];
         throw Refusal("no battle prepared against this opponent", 409);
+    }
     PlayerState* opponent = call.Other(id);
     if (!opponent)
         throw Refusal("no such opponent", 404);
@@ -159,11 +164,13 @@ Json PostFight(Call& call)
     FightResult result = Fight(call.world(), me, *opponent, outcome == "non_failure");
     if (result.report)
         call.store().AddMessage(*result.report);
-    return {{"win", result.win},
-            {"amount", result.amount},
-            {"stolen", result.stolen},
-            {"actions", Json::array()},
-            {"killnomlet", result.killed ? ToJson(*result.killed, call.catalog()) : Json(nullptr)}};
+    Json answer = {{"win", result.win},
+                   {"amount", result.amount},
+                   {"stolen", result.stolen},
+                   {"actions", Json::array()},
+                   {"killnomlet", result.killed ? ToJson(*result.killed, call.catalog()) : Json(nullptr)}};
+    me.player.lastFight = Json{{"opponent", id}, {"outcome", outcome}, {"answer", answer}}.dump();
+    return answer;
 }
 
 Json GetLeaderboard(Call& call)

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "server/Refusal.h"
+#include "server/rules/Economy.h"
 #include "server/rules/Players.h"
 
 namespace zb::server {
@@ -21,8 +22,10 @@ Call::Loaded& Call::Load(std::optional<PlayerState> found)
 {
     std::string id = found->player.id;
     auto& slot = _players[id];
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<Loaded>(Loaded{found, *found});
+        SkipTimeAway(_world, slot->now);
+    }
     return *slot;
 }
 
@@ -74,12 +77,13 @@ void Call::Finish()
     for (auto& [id, loaded] : _players) {
         const PlayerState* before = loaded->before ? &*loaded->before : nullptr;
         PlayerState& after = loaded->now;
+        // Every request of the caller is a contact, reads too: time away is measured from the last.
+        if (id == _myId)
+            after.player.lastSeenAt = now();
         bool changed = !before || before->player != after.player || before->runners != after.runners ||
                        before->items != after.items;
         if (!changed)
-            continue; // a read commits nothing, so it costs no disk sync
-        if (id == _myId)
-            after.player.lastSeenAt = now();
+            continue;
         store().Save(before, after);
     }
 }

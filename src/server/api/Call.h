@@ -43,8 +43,8 @@ public:
     bool Known();
     /// Another stored player, by player id; null when there is none.
     PlayerState* Other(const std::string& playerId);
-    /// Writes back every player the request changed; for the caller that also makes now its time of
-    /// last activity. Players only read are not written.
+    /// Makes now the caller's time of last contact and writes back every player the request changed
+    /// (the caller always, for that time). Other players only read are not written.
     void Finish();
 
     /// A required query value; refuses when it is missing or empty.

@@ -21,13 +21,28 @@ int64_t TruncateClamped(double value)
     return int64_t(value);
 }
 
-/// Coins a runner earns over [from, to) at a constant rate, moving its lap progress.
-int64_t EarnOver(const Stats& row, Runner& r, double seconds, float speed, int64_t pay)
+/// A runner's place on its lap as the game keeps it: boosted milliseconds, which are whole or
+/// nearly so and therefore exact in a double. The stored seconds round back onto that grid.
+double RunMillis(double seconds)
 {
-    double before = r.running_seconds;
-    r.running_seconds += seconds * double(speed);
-    double laps = std::floor(r.running_seconds / row.loop_time) - std::floor(before / row.loop_time);
-    return SaturatingMul(TruncateClamped(laps), pay);
+    return std::round(seconds * 64000.0) / 64.0;
+}
+
+/// Pay points passed between two places: a lap pays at three quarters of its length, where the game
+/// pays it into the chest. The game counts with the same expression.
+int64_t PayPoints(double beforeMs, double afterMs, double lapMs)
+{
+    auto passed = [lapMs](double ms) { return std::floor(ms / lapMs + 0.25 + 1e-9); };
+    return TruncateClamped(passed(afterMs) - passed(beforeMs));
+}
+
+/// Coins a runner earns over `ms` milliseconds at a constant speed, moving it on its lap.
+int64_t EarnOver(const Stats& row, Runner& r, int64_t ms, float speed, int64_t pay)
+{
+    const double before = RunMillis(r.running_seconds);
+    const double after = before + double(ms) * double(speed);
+    r.running_seconds = after / 1000.0;
+    return SaturatingMul(PayPoints(before, after, row.loop_time * 1000.0), pay);
 }
 
 } // namespace
@@ -76,10 +91,9 @@ void SettlePot(const World& world, PlayerState& state)
 {
     const Tuning& t = world.catalog.tuning;
     const Player& p = state.player;
-    int64_t pay = p.ufo_boost_reason == "fb" ? t.ufoFbMultiplier : t.ufoMultiplier;
     for (auto& [id, r] : state.runners) {
         const Stats* row = world.catalog.Row(r.level);
-        int64_t from = std::max(r.last_updated_at, world.now - t.offlineMaxTime * 1000);
+        const int64_t from = r.last_updated_at;
         if (r.is_running && row && row->loop_time > 0 && from < world.now) {
             std::vector<int64_t> cuts{from,
                                       world.now,
@@ -94,13 +108,26 @@ void SettlePot(const World& world, PlayerState& state)
                     continue;
                 bool fast = a >= p.speed_boost_start_time && a < p.speed_boost_end_time;
                 bool rich = a >= p.ufo_boost_start_time && a < p.ufo_boost_end_time;
-                int64_t coins = EarnOver(*row, r, double(b - a) / 1000.0, fast ? t.speedMultiplier : 1.0f,
-                                         rich ? SaturatingMul(row->sc_per_loop, pay) : row->sc_per_loop);
+                // The game multiplies a lap under the coin boost by the one multiplier, whatever
+                // granted the boost, and shows that in the chest.
+                int64_t coins = EarnOver(*row, r, b - a, fast ? t.speedMultiplier : 1.0f,
+                                         rich ? SaturatingMul(row->sc_per_loop, t.ufoMultiplier) : row->sc_per_loop);
                 state.player.sc_unclaimed = SaturatingAdd(state.player.sc_unclaimed, coins);
             }
         }
         r.last_updated_at = std::max(r.last_updated_at, world.now);
     }
+}
+
+void SkipTimeAway(const World& world, PlayerState& state)
+{
+    const int64_t capEnd =
+        SaturatingAdd(state.player.lastSeenAt, SaturatingMul(world.catalog.tuning.offlineMaxTime, 1000));
+    if (world.now <= capEnd)
+        return;
+    SettlePot(World{world.catalog, capEnd, world.rng}, state);
+    for (auto& [id, r] : state.runners)
+        r.last_updated_at = std::max(r.last_updated_at, world.now);
 }
 
 void Charge(Player& player, Currency currency, int64_t amount)

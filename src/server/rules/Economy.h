@@ -22,8 +22,13 @@ int64_t CoinPrice(const World& world, const PlayerState& state, int level);
 int64_t SkipCost(const World& world, const PlayerState& state, int64_t skip);
 
 /// Adds to the pot what every running runner has earned since it was last settled, with the speed
-/// and coin boosts inside their windows and the time away capped. Idempotent for one `now`.
+/// and coin boosts inside their windows: one lap's coins at each pay point passed, three quarters
+/// into every lap, as the game pays them into its chest. Idempotent for one `now`.
 void SettlePot(const World& world, PlayerState& state);
+/// Time away from the game earns for at most the configured offline time: when the player's last
+/// request lies further back, the runners earn up to that bound and then stand still until now.
+/// A game that is open calls often enough that this never takes a lap from it.
+void SkipTimeAway(const World& world, PlayerState& state);
 
 enum class Currency { Coins, Gems, Tickets };
 /// Takes `amount` from the balance or refuses ("not enough ...") without a change.

@@ -106,6 +106,9 @@ void FreeRunner(const World& world, PlayerState& state, Runner runner, int level
         throw Refusal("free runners come only from levels reached", 403);
     if (AlreadyStored(state, runner))
         return;
+    if (reason == "ads" &&
+        world.now - state.player.last_free_nomlet_ad_watch < SaturatingMul(world.catalog.tuning.freeAdInterval, 1000))
+        throw Refusal("the next video runner is not due yet", 403);
     CheckSlot(runner.slot);
     CheckRoom(state);
     SettlePot(world, state);
@@ -125,6 +128,8 @@ void MergeRunners(const World& world, PlayerState& state, const std::string& fir
         throw Refusal("a runner cannot merge with itself");
     SettlePot(world, state);
     Runner a = OwnedRunner(state, first), b = OwnedRunner(state, second);
+    if (a.is_running || b.is_running)
+        throw Refusal("a runner out on the track does not merge", 409);
     if (a.level != b.level)
         throw Refusal("runners of different levels do not merge");
     if (a.level >= world.catalog.MaxLevel())
@@ -139,8 +144,10 @@ void MergeRunners(const World& world, PlayerState& state, const std::string& fir
         merged.slot = b.slot;
     CheckSlot(merged.slot);
     Store(world, state, merged);
-    state.player.max_unlocked_plane = std::max(state.player.max_unlocked_plane, merged.level);
+    // Counted against the level reached before this merge, as the game counts it: the merge that
+    // opens quests is not yet counted.
     CountQuestProgress(world, state, "runner_lv_" + std::to_string(merged.level));
+    state.player.max_unlocked_plane = std::max(state.player.max_unlocked_plane, merged.level);
 }
 
 void SetRunning(const World& world, PlayerState& state, const std::string& runnerId, bool running)

@@ -13,13 +13,18 @@ void SpendGems(PlayerState& state, int64_t gems)
 void SpendBattleTicket(PlayerState& state)
 {
     Charge(state.player, Currency::Tickets, 1);
+    state.items[{Category::Server, "skips"}] = 0; // a battle entered: skips cost from the start again
 }
 
 void PaySkip(const World& world, PlayerState& state, int64_t skip)
 {
     if (skip < 0)
         throw Refusal("skip must not be negative");
-    Charge(state.player, Currency::Coins, SkipCost(world, state, skip));
+    // The price grows with the skips since the battle was entered, as the server counts them; the
+    // count the game sends is its own display's.
+    const int64_t count = state.Item(Category::Server, "skips");
+    Charge(state.player, Currency::Coins, SkipCost(world, state, count));
+    state.AddItem(Category::Server, "skips", 1);
 }
 
 void BuyTicketPack(const World& world, PlayerState& state)

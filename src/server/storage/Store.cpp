@@ -54,6 +54,7 @@ std::string PlayerRecord(const Player& p)
     j["welcomed"] = p.welcomed;
     j["referred"] = p.referred;
     j["referrer"] = p.referrer;
+    j["lastFight"] = p.lastFight;
     return j.dump();
 }
 
@@ -85,6 +86,7 @@ Player PlayerFromRecord(const std::string& text)
     p.welcomed = j.at("welcomed");
     p.referred = j.at("referred");
     p.referrer = j.at("referrer");
+    p.lastFight = j.value("lastFight", "");
     return p;
 }
 

@@ -134,7 +134,7 @@ LocalizationLib::Language LanguageFromCode(std::string_view code)
         return LocalizationLib::Language::Spanish;
     if (code == "ar")
         return LocalizationLib::Language::Arabic;
-    if (code == "zh-Hans")
+    if (code == "zh-Hans" || code == "zh") // the undivided Chinese reads the simplified script
         return LocalizationLib::Language::SimplifiedChinese;
     if (code == "zh-Hant")
         return LocalizationLib::Language::TraditionalChinese;

@@ -53,7 +53,7 @@ private:
 };
 
 /// The language of a code of the command line or the locale ("en", "es", "ar", "zh-Hans", "zh-Hant");
-/// every other code, the undivided "zh" included, is English.
+/// the undivided "zh" is Simplified Chinese and every other code English.
 LocalizationLib::Language LanguageFromCode(std::string_view code);
 
 } // namespace zb

@@ -99,6 +99,14 @@ TEST_F(RunnerOpsTest, PricesGrowInSinglePrecisionAndSaturate)
     m->LocallyIncrementPurchaseRecord(31); // no row: nothing
     m->LocallyIncrementPurchaseRecord(4);
     EXPECT_EQ(m->_purchaseRecords[0].quantity, 100001);
+    // Two records of one level (a login appends to the records a purchase left): the last holds.
+    InventoryModel later = record;
+    later.quantity = 3;
+    m->_purchaseRecords = {record, later};
+    EXPECT_EQ(m->GetNomletCoinPrice(4), 2281); // 1500 x 1.15f^3, not the first record's 1500
+    m->LocallyIncrementPurchaseRecord(4);
+    EXPECT_EQ(m->_purchaseRecords[0].quantity, 0);
+    EXPECT_EQ(m->_purchaseRecords[1].quantity, 4);
 
     m->_player->max_unlocked_plane = 3; // at or below the coin depth: level 1 is priced
     m->_purchaseRecords.clear();

@@ -124,10 +124,11 @@ TEST_F(FieldTest, ARunnerSentOutLapsPaysAndComesBackWhenItsHomeIsTapped)
     EXPECT_TRUE(_game.Find("Ghost: 1"));
     EXPECT_TRUE(_game.ShowsText("/sec"));
     EXPECT_FALSE(_game.ShowsText("0/sec"));
-    // Level 1 laps in 3 s and pays 6 coins at the pay point, which it reaches 2 s after the drop.
+    // Level 1 laps in 3 s and pays 6 coins at the pay point, 2.25 s after it set off (0.1 s after
+    // the drop, when its move to the start ended).
     _game.RunFor(1.5);
     EXPECT_EQ(MainUICtrl::_inst()->Pot(), pot);
-    _game.RunFor(0.6);
+    _game.RunFor(0.7);
     EXPECT_EQ(MainUICtrl::_inst()->Pot(), pot + 6);
     _game.RunFor(3.0);
     EXPECT_EQ(MainUICtrl::_inst()->Pot(), pot + 12);

@@ -61,7 +61,7 @@ TEST(LocalizationLib, LanguageCodes)
 {
     EXPECT_EQ(LanguageFromCode("es"), Language::Spanish);
     EXPECT_EQ(LanguageFromCode("zh-Hant"), Language::TraditionalChinese);
-    EXPECT_EQ(LanguageFromCode("zh"), Language::English); // the undivided Chinese
+    EXPECT_EQ(LanguageFromCode("zh"), Language::SimplifiedChinese); // the undivided Chinese
     EXPECT_THROW(LocalizationLib::Parse("h\nA\tonly two\n", "bad.tsv"), std::runtime_error);
 }
 
