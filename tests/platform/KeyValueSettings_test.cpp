@@ -35,6 +35,30 @@ TEST_F(KeyValueSettingsTest, ValuesSurviveAReloadWithTheirTypes)
     EXPECT_FALSE(loaded.HasKey("name"));
 }
 
+TEST_F(KeyValueSettingsTest, ChangesReachTheFileCoalescedByTheGap)
+{
+    const auto path = _folder / "settings.json";
+    KeyValueSettings settings(path);
+    const auto onDisk = [&path] { return KeyValueSettings(path).GetInt("n", -1); };
+    EXPECT_FALSE(settings.SaveIfChanged(0)) << "nothing changed";
+    settings.SetInt("n", 1);
+    EXPECT_TRUE(settings.SaveIfChanged(10)) << "the first change is written at once";
+    EXPECT_EQ(onDisk(), 1);
+    settings.SetInt("n", 2);
+    settings.SetInt("n", 3);
+    EXPECT_FALSE(settings.SaveIfChanged(10.5)) << "within a second of the last write";
+    EXPECT_EQ(onDisk(), 1);
+    EXPECT_TRUE(settings.SaveIfChanged(11)) << "both changes in one write";
+    EXPECT_EQ(onDisk(), 3);
+    settings.SetInt("n", 3);
+    EXPECT_FALSE(settings.HasUnsavedChanges()) << "the same value changes nothing";
+    settings.DeleteKey("absent");
+    EXPECT_FALSE(settings.HasUnsavedChanges());
+    settings.DeleteKey("n");
+    EXPECT_TRUE(settings.SaveIfChanged(20));
+    EXPECT_EQ(onDisk(), -1);
+}
+
 TEST_F(KeyValueSettingsTest, ADamagedFileIsSetAsideAndDefaultsApply)
 {
     const auto path = _folder / "settings.json";
