@@ -13,7 +13,9 @@ namespace zb::art {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kCameraDistance = 146.5f; ///< 106.7 units of table fill the 1280-point height at 40 degrees
+/// 136.7 units of table fill the 1280-point height at 40 degrees: the track leaves a column of round
+/// buttons free at each side of the screen.
+constexpr float kCameraDistance = 187.8f;
 constexpr Vec2 kMainTrackSize{40, 62};
 constexpr float kMainTrackRadius = 14;
 constexpr Vec2 kCombatTrackSize{38, 58};

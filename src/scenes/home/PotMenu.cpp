@@ -131,7 +131,8 @@ void BuildQuickBuy(PlayField& field, Menu3D& menu, SceneObject& canvas)
     auto price = Pill(canvas, "QuickBuyPrice", padAt + Vec2(0, -92), {170, 46}, palette::kMint);
     price->SetRaycastTarget(false);
     menu._nomletPrice = PillText(*price, "QuickBuyPriceText", 28, palette::kWhite, palette::kCocoa);
-    auto level = Pill(canvas, "QuickBuyLevel", padAt + Vec2(58, 52), {50, 50}, palette::kSunflower);
+    // Below the pad's right side: above it, the badge would stand on the track.
+    auto level = Pill(canvas, "QuickBuyLevel", padAt + Vec2(72, -40), {50, 50}, palette::kSunflower);
     level->SetRaycastTarget(false);
     menu._nomletLevel = PillText(*level, "QuickBuyLevelText", 28, palette::kWhite, palette::kCocoa);
     auto shown = canvas.AddComponent<QuickBuyPills>();
