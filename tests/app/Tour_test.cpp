@@ -22,6 +22,7 @@
 #include "engine/core/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "game/battle/CombatHUD.h"
 #include "game/data/PlayerModel.h"
@@ -536,6 +537,12 @@ TEST(Tour, ABattleFromTheLineUpThroughTheHelpAndARaceToBothResults)
             ASSERT_TRUE(game.Tap("Dot " + std::to_string(page)));
         game.RunFor(3); // the page has slid into place
         tour.See(game, "battle-help-" + std::to_string(page + 1));
+        const Ref<SceneObject> shown = game.Find("HelpPage " + std::to_string(page + 1));
+        ASSERT_TRUE(shown && shown->ParentObject() && shown->ParentObject()->ParentObject());
+        const Rect text = shown->GetComponent<RectTransform>()->ScreenRect();
+        const Rect view = shown->ParentObject()->ParentObject()->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_TRUE(text.x >= view.x - 1 && text.xMax() <= view.xMax() + 1)
+            << "page " << page + 1 << " lies " << text.x - view.x << " from the left of its window";
     }
     TapAndSettle(game, "HelpClose");
     ASSERT_TRUE(game.Tap("StartButton"));

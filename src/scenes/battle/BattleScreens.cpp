@@ -327,6 +327,10 @@ void BuildHelp()
     scroll->SetContent(content, viewport);
     scroll->SetDirections(true, false);
     info->_scroll = scroll;
+    // Pages as wide as the window: page i rests at i / (n - 1) of the scroll, squarely in view.
+    info->_notches.clear();
+    for (int page = 0; page < kHelpPages; ++page)
+        info->_notches.push_back(float(page) / float(kHelpPages - 1));
     auto dots = CreateUiObject("Dots", panel->Owner());
     dots->Place({0.5f, 0}, {0, 176}, {300, 40});
     Ref<BattleInfo> ref = info;
