@@ -24,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "game/battle/CombatHUD.h"
 #include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
@@ -531,6 +532,12 @@ TEST(Tour, ABattleFromTheLineUpThroughTheHelpAndARaceToBothResults)
     ASSERT_TRUE(game.RunUntilServed(lineUp));
     game.RunFor(1.5);
     tour.See(game, "battle-line-up");
+    const Ref<SceneObject> skipCost = game.Find("SkipCost");
+    ASSERT_TRUE(skipCost);
+    bool coinIcon = false;
+    for (const Ref<Text>& text : skipCost->GetComponentsInChildren<Text>())
+        coinIcon = coinIcon || text->GetText() == "🪙";
+    EXPECT_TRUE(coinIcon) << "the skip's price says it is paid in coins";
     TapAndSettle(game, "HelpButton", 1);
     for (int page = 0; page < 5; ++page) {
         if (page > 0)

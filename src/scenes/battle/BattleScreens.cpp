@@ -246,7 +246,8 @@ void BuildButtons(CombatHUD& hud, SceneObject& root, SceneObject& lower)
     auto home =
         TextButton(bar->Owner(), "CancelButton", "BATTLE_CANCEL", palette::kTomato, {1, 0.5f}, {-20, 0}, {200, 100});
     auto cost = Card(skip->Owner(), "SkipCost", {0.5f, 1}, {0, 20}, {150, 40}, palette::kCocoa);
-    hud._skipCostText = Label(cost->Owner(), "SkipCostText", {0.5f, 0.5f}, {0, 0}, {140, 36}, 26, palette::kSunflower);
+    Label(cost->Owner(), "SkipCostIcon", {0, 0.5f}, {8, 0}, {32, 32}, 24, palette::kWhite)->SetText("🪙");
+    hud._skipCostText = Label(cost->Owner(), "SkipCostText", {0.5f, 0.5f}, {20, 0}, {100, 36}, 26, palette::kSunflower);
     theme::BindClick(start, self, &CombatHUD::OnStartBattleClicked);
     theme::BindClick(skip, self, &CombatHUD::OnNextClicked);
     theme::BindClick(home, self, &CombatHUD::OnCancelClicked);
