@@ -565,12 +565,18 @@ TEST(Tour, ABattleFromTheLineUpThroughTheHelpAndARaceToBothResults)
     game.RunFor(1);
     tour.See(game, "battle-line-up-again");
     ASSERT_TRUE(game.RunUntilServed([&] { return game.Tap("StartButton"); })); // once the opponent is in
+    int windows = 0, lit = 0;
     ASSERT_TRUE(game.RunUntilServed([&] {
         auto attacker = MainUICtrl::_inst()->_attacker;
-        if (attacker && attacker->_canBoost && CombatHUD::_inst()->_handlingButton->Interactable())
+        if (attacker && attacker->_canBoost && CombatHUD::_inst()->_handlingButton->Interactable()) {
+            ++windows;
+            lit += game.Find("Glow") ? 1 : 0; // the zone where the drift pays
             game.Tap("HandlingButton");
+        }
         return result();
     }));
+    EXPECT_GT(windows, 0);
+    EXPECT_EQ(lit, windows) << "a zone glows on the track while each window is open";
     game.RunFor(1.5);
     ASSERT_TRUE(game.Find("WinPanel"));
     tour.See(game, "battle-won");
