@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/profiling/Profiler.h"
 #include "platform/Clock.h"
+#include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
 #include "platform/Window.h"
 
@@ -181,6 +182,8 @@ bool Engine::Step()
     _scene.EndFrame(t.time);
     _scene.SetInFrame(false);
     ForSystems([](EngineSystem& s) { GuardedSystem("a system's frame end", [&] { s.OnEndFrame(); }); });
+    // What this frame set is on disk within a second, whichever way the game ends later.
+    KeyValueSettings::Current().SaveIfChanged(Clock::Current().SteadySeconds());
     return !_quitRequested;
 }
 
@@ -197,6 +200,8 @@ void Engine::SetPaused(bool paused)
     if (paused == _paused)
         return;
     _paused = paused;
+    if (paused && KeyValueSettings::Current().HasUnsavedChanges())
+        KeyValueSettings::Current().Save(); // a paused game may be ended without another frame
     _scene.SendPause(paused);
     ForSystems([paused](EngineSystem& s) { GuardedSystem("a system's pause", [&] { s.OnPause(paused); }); });
 }

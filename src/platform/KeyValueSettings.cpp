@@ -83,11 +83,12 @@ bool KeyValueSettings::HasKey(std::string_view key) const
 
 void KeyValueSettings::DeleteKey(std::string_view key)
 {
-    std::erase_if(_values, [key](const auto& entry) { return entry.first == key; });
+    _changed = std::erase_if(_values, [key](const auto& entry) { return entry.first == key; }) > 0 || _changed;
 }
 
 void KeyValueSettings::DeleteAll()
 {
+    _changed = _changed || !_values.empty();
     _values.clear();
 }
 
@@ -95,10 +96,14 @@ void KeyValueSettings::Set(std::string_view key, Value value)
 {
     for (auto& entry : _values)
         if (entry.first == key) {
+            if (entry.second == value)
+                return;
             entry.second = std::move(value);
+            _changed = true;
             return;
         }
     _values.emplace_back(std::string(key), std::move(value));
+    _changed = true;
 }
 
 const KeyValueSettings::Value* KeyValueSettings::Find(std::string_view key) const
@@ -150,7 +155,16 @@ bool KeyValueSettings::Save() const
         Log::Error("settings", "cannot save the settings: {}", *error);
         return false;
     }
+    _changed = false;
     return true;
+}
+
+bool KeyValueSettings::SaveIfChanged(double now, double gap)
+{
+    if (!_changed || (_lastWrite && now - *_lastWrite < gap && now >= *_lastWrite))
+        return false;
+    _lastWrite = now; // a failed write waits out the gap too, rather than retrying every frame
+    return Save();
 }
 
 namespace {

@@ -2,10 +2,13 @@
 /// KeyValueSettings: small typed values (text, whole number, float) kept by key in one file.
 ///
 /// Contract: values are read from the file when constructed and written by Save, which replaces
-/// the file atomically (a crash keeps the old or the new file, never a mix). A file that cannot be
+/// the file atomically (a crash keeps the old or the new file, never a mix). SaveIfChanged writes
+/// only what changed since the last write, at most once a gap, so a burst of changes costs one
+/// write; the engine calls it every frame. A file that cannot be
 /// parsed is renamed to "<file>.damaged" with a warning and the settings start empty. A getter
 /// gives its fallback when the key is absent or holds another type. Keys keep their first order.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +35,11 @@ public:
 
     /// Writes the file; false (and logged) when that fails, leaving the old file.
     bool Save() const;
+    /// Whether a value changed since the file was last written.
+    bool HasUnsavedChanges() const { return _changed; }
+    /// Saves when a value changed and `now` (seconds on any steady clock) lies `gap` seconds or more
+    /// after the last write; true when it wrote the file.
+    bool SaveIfChanged(double now, double gap = 1.0);
 
     /// The settings the app installed for the game's own keys; in memory until one is installed.
     static KeyValueSettings& Current();
@@ -54,6 +62,8 @@ private:
 
     std::filesystem::path _path;
     std::vector<std::pair<std::string, Value>> _values;
+    mutable bool _changed = false;
+    std::optional<double> _lastWrite;
 };
 
 } // namespace zb

@@ -1,6 +1,8 @@
 // A tour of every screen of the game, reached with taps as a player reaches it, in legs that each
 // play in a process of their own. At each screen the texts on it are judged: no raw key, no missing
-// glyph, nothing larger than its box, cut by the window or drawn over another text.
+// glyph, nothing larger than its box, cut by the window or drawn over another text. Each list that
+// is longer than its window must scroll by a drag that starts on one of its cards, and on the table
+// and in a race no HUD picture may cover the track.
 //
 // The tour runs in English at the default size. To look at it in another language or window, run
 // the app tests with the filter Tour.* and these variables:
@@ -17,7 +19,12 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "engine/core/Screen.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "game/battle/CombatHUD.h"
 #include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
@@ -106,7 +113,17 @@ public:
         }
         for (const std::string& fault : test::AuditTexts(game.engine().GetScene(), _table))
             ADD_FAILURE() << screen << ": " << fault;
+        CheckLists(game, screen);
         _seen.push_back(screen);
+    }
+
+    /// The table or a race as it stands: seen, and no HUD picture over the track.
+    void SeeTable(test::GameDriver& game, const std::string& screen)
+    {
+        See(game, screen);
+        for (const std::string& fault :
+             test::AuditTrackCover(game.engine().GetScene(), {"HomeHud", "BattleHud", "PotMenu"}))
+            ADD_FAILURE() << screen << ": " << fault;
     }
 
     /// Waits for `shown` (game time), lets the screen settle for `seconds` and looks at it.
@@ -123,6 +140,100 @@ public:
     const std::vector<std::string>& Seen() const { return _seen; }
 
 private:
+    /// Every list longer than its window scrolls by a drag that starts on one of its cards, off its
+    /// buttons; it is put back where it was afterwards. A list that a sheet or dialog covers is left
+    /// alone.
+    static void CheckLists(test::GameDriver& game, const std::string& screen)
+    {
+        for (const Ref<ScrollView>& scroll : game.engine().GetScene().FindAll<ScrollView>()) {
+            if (!scroll || !scroll->IsActiveAndEnabled() || !scroll->Viewport() || !scroll->Content())
+                continue;
+            const Rect content = scroll->ContentRect(), view = scroll->ViewRect();
+            const bool vertical = content.h > view.h + 40, horizontal = content.w > view.w + 40;
+            const Rect window = scroll->Viewport()->ScreenRect().Intersect({0, 0, Screen::Width(), Screen::Height()});
+            if ((!vertical && !horizontal) || window.w < 20 || window.h < 20)
+                continue;
+            const std::string name = screen + ": the list " + scroll->Owner().Name();
+            const Presses presses = PressesOn(game, *scroll, window);
+            if (presses.covered)
+                continue;
+            if (presses.fallsThrough)
+                ADD_FAILURE() << name << ": a press on it reaches what lies behind it";
+            const std::optional<Vec2> face = presses.face;
+            if (!face) {
+                ADD_FAILURE() << name << " takes no drag from its cards";
+                continue;
+            }
+            const Vec2 before = scroll->Content()->AnchoredPosition();
+            game.DragBetween(*face, *face + (vertical ? Vec2{0, window.h * 0.3f} : Vec2{-window.w * 0.3f, 0}));
+            const Vec2 after = scroll->Content()->AnchoredPosition();
+            EXPECT_GT(glm::length(after - before), 10.0f) << name << " did not move when dragged";
+            scroll->StopMovement();
+            scroll->Content()->SetAnchoredPosition(before);
+            game.Step();
+        }
+    }
+
+    /// The first DragHandler on `object` or above it, or null.
+    static const SceneObject* DragOwner(const SceneObject* object)
+    {
+        for (const SceneObject* o = object; o; o = o->ParentObject())
+            for (const auto& c : o->Components())
+                if (dynamic_cast<DragHandler*>(c.get()) && c->IsActiveAndEnabled())
+                    return o;
+        return nullptr;
+    }
+
+    /// Whether `object` is a button or lies in one, below the list.
+    static bool OnAButton(const SceneObject* object, const SceneObject& list)
+    {
+        for (const SceneObject* o = object; o && o != &list; o = o->ParentObject())
+            if (o->GetComponent<Button>())
+                return true;
+        return false;
+    }
+
+    static bool IsSameOrBelow(const SceneObject* object, const SceneObject& top)
+    {
+        for (const SceneObject* o = object; o; o = o->ParentObject())
+            if (o == &top)
+                return true;
+        return false;
+    }
+
+    /// Where presses on the list go, from a grid of points over its window.
+    struct Presses {
+        std::optional<Vec2> face;  ///< a point whose drag the list takes, off buttons where there is one
+        bool covered = true;       ///< no point reached the list or what lies behind it: a sheet is over it
+        bool fallsThrough = false; ///< a point on the list reached what lies behind it
+    };
+
+    static Presses PressesOn(test::GameDriver& game, const ScrollView& scroll, const Rect& window)
+    {
+        const SceneObject& list = scroll.Viewport()->Owner();
+        Presses presses;
+        std::optional<Vec2> onButton;
+        for (float fy : {0.85f, 0.6f, 0.4f, 0.15f})
+            for (float fx : {0.1f, 0.3f, 0.5f, 0.7f}) {
+                const Vec2 point{window.x + window.w * fx, window.y + window.h * fy};
+                const Ref<SceneObject> hit = game.ObjectAt(point);
+                if (!hit)
+                    continue;
+                const bool onList = IsSameOrBelow(hit.Get(), list), behind = !onList && IsSameOrBelow(&list, *hit);
+                presses.covered = presses.covered && !onList && !behind;
+                presses.fallsThrough = presses.fallsThrough || behind;
+                if (!onList || DragOwner(hit.Get()) != &scroll.Owner())
+                    continue;
+                if (!OnAButton(hit.Get(), list) && !presses.face)
+                    presses.face = point;
+                else if (!onButton)
+                    onButton = point;
+            }
+        if (!presses.face)
+            presses.face = onButton; // cards that are buttons all over
+        return presses;
+    }
+
     std::string _leg;
     TourSettings _settings;
     LocalizationLib _table;
@@ -235,7 +346,7 @@ TEST(Tour, LoadingAndTheLoginThatFails)
     ASSERT_TRUE(game.Tap("DialogButton"));
     ASSERT_TRUE(game.RunUntilServed(HomeReady));
     game.RunFor(1);
-    tour.See(game, "home-new-player");
+    tour.SeeTable(game, "home-new-player");
     EXPECT_EQ(tour.Seen().size(), 3u);
 }
 
@@ -256,7 +367,7 @@ TEST(Tour, TheHomeTableAndEveryPanelOfItsHud)
     TapAndSettle(game, "RewardOkButton");
     ASSERT_TRUE(game.Drag(Home(HomesOf(2)[0]), "TrackStart"));
     game.RunFor(4);
-    tour.See(game, "home");
+    tour.SeeTable(game, "home");
 
     TapAndSettle(game, "ShopButton");
     ASSERT_TRUE(game.Find("NomletShop"));
@@ -411,7 +522,7 @@ TEST(Tour, ABattleFromTheLineUpThroughTheHelpAndARaceToBothResults)
     SeeDialog(tour, game, "error-too-few-runners");
     Drop(game, 1, 2);
     game.RunFor(1);
-    tour.See(game, "home-battles-open");
+    tour.SeeTable(game, "home-battles-open");
     TapAndSettle(game, "Tickets");
     tour.See(game, "ticket-shop");
     TapAndSettle(game, "TicketShopClose");
@@ -421,17 +532,29 @@ TEST(Tour, ABattleFromTheLineUpThroughTheHelpAndARaceToBothResults)
     ASSERT_TRUE(game.RunUntilServed(lineUp));
     game.RunFor(1.5);
     tour.See(game, "battle-line-up");
+    const Ref<SceneObject> skipCost = game.Find("SkipCost");
+    ASSERT_TRUE(skipCost);
+    bool coinIcon = false;
+    for (const Ref<Text>& text : skipCost->GetComponentsInChildren<Text>())
+        coinIcon = coinIcon || text->GetText() == "🪙";
+    EXPECT_TRUE(coinIcon) << "the skip's price says it is paid in coins";
     TapAndSettle(game, "HelpButton", 1);
     for (int page = 0; page < 5; ++page) {
         if (page > 0)
             ASSERT_TRUE(game.Tap("Dot " + std::to_string(page)));
         game.RunFor(3); // the page has slid into place
         tour.See(game, "battle-help-" + std::to_string(page + 1));
+        const Ref<SceneObject> shown = game.Find("HelpPage " + std::to_string(page + 1));
+        ASSERT_TRUE(shown && shown->ParentObject() && shown->ParentObject()->ParentObject());
+        const Rect text = shown->GetComponent<RectTransform>()->ScreenRect();
+        const Rect view = shown->ParentObject()->ParentObject()->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_TRUE(text.x >= view.x - 1 && text.xMax() <= view.xMax() + 1)
+            << "page " << page + 1 << " lies " << text.x - view.x << " from the left of its window";
     }
     TapAndSettle(game, "HelpClose");
     ASSERT_TRUE(game.Tap("StartButton"));
     game.RunFor(6);
-    tour.See(game, "race");
+    tour.SeeTable(game, "race");
     auto result = [] { return BattleEndUI::_inst() && BattleEndUI::_inst()->IsShowing() && Settled(); };
     ASSERT_TRUE(game.RunUntilServed(result));
     game.RunFor(1.5);
@@ -442,12 +565,18 @@ TEST(Tour, ABattleFromTheLineUpThroughTheHelpAndARaceToBothResults)
     game.RunFor(1);
     tour.See(game, "battle-line-up-again");
     ASSERT_TRUE(game.RunUntilServed([&] { return game.Tap("StartButton"); })); // once the opponent is in
+    int windows = 0, lit = 0;
     ASSERT_TRUE(game.RunUntilServed([&] {
         auto attacker = MainUICtrl::_inst()->_attacker;
-        if (attacker && attacker->_canBoost && CombatHUD::_inst()->_handlingButton->Interactable())
+        if (attacker && attacker->_canBoost && CombatHUD::_inst()->_handlingButton->Interactable()) {
+            ++windows;
+            lit += game.Find("Glow") ? 1 : 0; // the zone where the drift pays
             game.Tap("HandlingButton");
+        }
         return result();
     }));
+    EXPECT_GT(windows, 0);
+    EXPECT_EQ(lit, windows) << "a zone glows on the track while each window is open";
     game.RunFor(1.5);
     ASSERT_TRUE(game.Find("WinPanel"));
     tour.See(game, "battle-won");

@@ -313,6 +313,15 @@ void GameDriver::DragBetween(Vec2 from, Vec2 to)
     Step();
 }
 
+void GameDriver::WheelAt(Vec2 point, float steps)
+{
+    Input::Push(Pointer(InputEvent::Kind::PointerMove, point));
+    InputEvent wheel = Pointer(InputEvent::Kind::Wheel, point);
+    wheel.wheel = {0, steps};
+    Input::Push(wheel);
+    Step();
+}
+
 std::vector<std::string> GameDriver::Texts() const
 {
     std::vector<std::string> texts;

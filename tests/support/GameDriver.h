@@ -116,6 +116,8 @@ public:
     void TapAt(Vec2 point);
     /// Presses at `from`, moves in steps to `to` and releases there.
     void DragBetween(Vec2 from, Vec2 to);
+    /// Moves the mouse to `point` and turns the wheel by `steps` (positive away from the player).
+    void WheelAt(Vec2 point, float steps);
     /// The texts of every visible text widget, in scene order.
     std::vector<std::string> Texts() const;
     bool ShowsText(const std::string& part) const;

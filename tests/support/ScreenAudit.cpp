@@ -6,6 +6,9 @@
 #include <unordered_map>
 
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -202,6 +205,49 @@ std::vector<std::string> AuditTexts(const Scene& scene, LocalizationLib& table)
                 faults.push_back("overlap: " + oa.Name() + " " + Quoted(a.text->GetText()) + " and " + ob.Name() + " " +
                                  Quoted(b.text->GetText()));
         }
+    return faults;
+}
+
+std::vector<std::string> AuditTrackCover(const Scene& scene, const std::vector<std::string>& hudCanvases)
+{
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera)
+        return {};
+    std::vector<Vec2> road;
+    for (const char* name : {"MainTrack", "CombatTrack"}) {
+        const Ref<SceneObject> track = scene.Find(name);
+        const Ref<MeshRenderer> renderer = track ? track->GetComponent<MeshRenderer>() : Ref<MeshRenderer>();
+        if (!renderer || !renderer->mesh || !track->ActiveInHierarchy() || !renderer->Enabled())
+            continue;
+        for (const Vec3& corner : renderer->mesh->positions) {
+            const Vec3 screen = camera->WorldToScreenPoint(track->transform().TransformPoint(corner));
+            if (screen.z > 0 && screen.x >= 0 && screen.y >= 0 && screen.x <= Screen::Width() &&
+                screen.y <= Screen::Height())
+                road.emplace_back(screen.x, screen.y);
+        }
+    }
+    const auto underHud = [&hudCanvases](const SceneObject& object) {
+        for (const SceneObject* o = &object; o; o = o->ParentObject())
+            if (std::find(hudCanvases.begin(), hudCanvases.end(), o->Name()) != hudCanvases.end())
+                return true;
+        return false;
+    };
+    std::vector<std::string> faults;
+    for (const Ref<ImageView>& image : scene.FindAll<ImageView>()) {
+        if (!image || !image->IsActiveAndEnabled() || image->DrawColor().a < 0.05f || !underHud(image->Owner()))
+            continue;
+        const Ref<RectTransform> rect = image->GetComponent<RectTransform>();
+        if (!rect)
+            continue;
+        Rect r = rect->ScreenRect();
+        r = {r.x + kTouch, r.y + kTouch, r.w - 2 * kTouch, r.h - 2 * kTouch};
+        const bool covers = std::any_of(road.begin(), road.end(), [&r](Vec2 p) { return r.Contains(p); });
+        if (covers)
+            faults.push_back(
+                image->Owner().Name() + " (under " +
+                (image->Owner().ParentObject() ? image->Owner().ParentObject()->Name() : std::string("the canvas")) +
+                ") covers the track");
+    }
     return faults;
 }
 

@@ -21,6 +21,11 @@ namespace zb::test {
 
 std::vector<std::string> AuditTexts(const Scene& scene, LocalizationLib& table);
 
+/// HUD pictures drawn over the road of the track that shows ("MainTrack" at home, "CombatTrack" in a
+/// battle): a picture under one of the canvases named whose screen rect holds a corner of the road's
+/// mesh, one line each. What lies inside the oval (the plates) is not the road.
+std::vector<std::string> AuditTrackCover(const Scene& scene, const std::vector<std::string>& hudCanvases);
+
 /// Whether a text has the shape of a localisation key ("GD_BTN_OK", "RW_TITLE_2").
 bool LooksLikeKey(const std::string& text);
 

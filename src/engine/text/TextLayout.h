@@ -50,7 +50,8 @@ struct TextLayoutResult {
     Vec2 size{0};                    ///< extent of the laid-out text in points
     float fontSize = 0;              ///< the size used after shrinking
     int lineCount = 0;
-    bool overflows = false; ///< larger than the box (when shrinking, still at minSize); nothing is clipped
+    bool rightToLeft = false; ///< the first line runs right to left, so a left alignment is mirrored
+    bool overflows = false;   ///< larger than the box (when shrinking, still at minSize); nothing is clipped
     /// Characters that no face of the chain has: each is drawn as the main face's empty box.
     int missingGlyphs = 0;
 };

@@ -367,6 +367,7 @@ TextLayoutResult TextLayouter::Layout(const std::string& source, const TextStyle
                                                            : (boxH + contentH) * 0.5f;
     std::vector<PlacedGlyph> fills;
     float baseline = top - outline - best.metrics.ascender;
+    out.rightToLeft = !best.lines.empty() && best.lines.front().rtl;
     for (const Line& line : best.lines) {
         const float lineW = line.width + 2 * outline;
         const TextAlign align = Mirrored(style.align, line.rtl);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/ImageView.h"
 
 namespace zb {
 
@@ -35,8 +36,18 @@ void ScrollView::SetContent(Ref<RectTransform> content, Ref<RectTransform> viewp
 {
     _content = std::move(content);
     _viewport = std::move(viewport);
-    if (auto view = Viewport())
+    if (auto view = Viewport()) {
         view->SetClipsChildren(true);
+        CatchPointer(view->Owner());
+    }
+}
+
+void ScrollView::CatchPointer(SceneObject& view)
+{
+    for (const auto& c : view.Components())
+        if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->RaycastTarget())
+            return;
+    view.AddComponent<ImageView>()->SetColor({0, 0, 0, 0});
 }
 
 Ref<RectTransform> ScrollView::Viewport() const

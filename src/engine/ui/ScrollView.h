@@ -4,6 +4,10 @@
 /// are either elastic (the content stretches past its ends while dragged and springs back) or clamped.
 /// Content that is smaller than the viewport rests against the viewport's top and left edges.
 ///
+/// The whole viewport takes the pointer: a press or a wheel anywhere over it, also on a row's
+/// decoration that lets the pointer through, reaches the scroll view (an invisible picture is added
+/// to a viewport that has no graphic of its own that takes pointer events).
+///
 /// The content must be a direct child of the viewport; the scroll view moves it by its anchored
 /// position. Positions run from 0 (the start: top or left) to 1 (the end).
 #include "engine/scene/Component.h"
@@ -52,6 +56,7 @@ protected:
     void Update() override;
 
 private:
+    static void CatchPointer(SceneObject& view);
     Rect ContentRectAt(Vec2 position) const;
     /// What moving the content at `position` needs to come within the bounds.
     Vec2 Overflow(Vec2 position) const;

@@ -172,10 +172,15 @@ void TextInput::PlaceCaret()
     const auto& layout = _view->Layout();
     const float width = _text.empty() || !layout ? 0.0f : layout->size.x;
     const float box = _view->GetComponent<RectTransform>() ? _view->GetComponent<RectTransform>()->LocalRect().w : 0;
-    const float x = style.align == TextAlign::Left    ? width - box * 0.5f
-                    : style.align == TextAlign::Right ? box * 0.5f
-                                                      : width * 0.5f;
-    rt->Place({0.5f, 0.5f}, {x + 2, 0}, {3, style.size});
+    // Right-to-left text mirrors its alignment and ends at its left edge.
+    const bool rtl = !_text.empty() && layout && layout->rightToLeft;
+    TextAlign align = style.align;
+    if (rtl && align != TextAlign::Center)
+        align = align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
+    const float left = align == TextAlign::Left    ? -box * 0.5f
+                       : align == TextAlign::Right ? box * 0.5f - width
+                                                   : -width * 0.5f;
+    rt->Place({0.5f, 0.5f}, {rtl ? left - 2 : left + width + 2, 0}, {3, style.size});
     if (auto image = _caret->GetComponent<ImageView>())
         image->SetColor(style.color);
 }

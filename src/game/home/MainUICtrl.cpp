@@ -2,12 +2,14 @@
 
 #include "engine/ui/Text.h"
 #include "framework/routines/CoroutineMgr.h"
+#include "game/common/TextArgs.h"
 #include "game/core/Saturate.h"
 #include "game/core/SceneInstance.h"
 #include "game/data/LongStaticExtensions.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/home/Menu3D.h"
 #include "platform/Clock.h"
+#include "ui_services/localization/Localizer.h"
 
 namespace zb {
 
@@ -76,7 +78,8 @@ void MainUICtrl::UpdateRate()
     auto menu = Menu3D::Inst();
     if (!menu || !menu->_rateText || !_rdm)
         return;
-    menu->_rateText->SetText(LongStaticExtensions::ToFormatString(TruncateToInt64(_rdm->GetRate())) + "/sec");
+    menu->_rateText->SetText(FormatArgs(Localizer::Get("HUD_PER_SECOND"),
+                                        {LongStaticExtensions::ToFormatString(TruncateToInt64(_rdm->GetRate()))}));
 }
 
 } // namespace zb

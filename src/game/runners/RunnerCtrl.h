@@ -143,7 +143,7 @@ private:
     void SetColliderEnabled(bool enabled);
     void InitializeRacer(Mode mode);
     void RaceStep();
-    Routine DoBoostWindow();
+    Routine DoBoostWindow(Ref<SceneObject> glow);
     bool _bumpStopped = false;
     bool _bumpShown = false;
     bool _dragging = false;

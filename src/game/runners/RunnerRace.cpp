@@ -154,14 +154,22 @@ void RunnerCtrl::OnTriggerEnter(Collider& other)
         _other = runner;
         _canBump = true;
     } else if (other.Owner().GetComponent<BreakPoint>()) {
-        CoroutineMgr::StartCoroutine(DoBoostWindow());
+        Transform* glow = other.Owner().transform().Find("Glow");
+        CoroutineMgr::StartCoroutine(DoBoostWindow(glow ? RefOf(glow->Owner()) : Ref<SceneObject>()));
     }
 }
 
-Routine RunnerCtrl::DoBoostWindow()
+Routine RunnerCtrl::DoBoostWindow(Ref<SceneObject> glow)
 {
     _canBoost = true;
     EnableHandling(true);
+    // The zone lights while a drift pays, and goes dark with the window, however the routine ends.
+    if (glow)
+        glow->SetActive(true);
+    CoroutineMgr::RegisterCleanup([glow] {
+        if (glow)
+            glow->SetActive(false);
+    });
     co_yield kBoostWindow;
     _canBoost = false;
     if (!_canBump)

@@ -6,8 +6,13 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <signal.h>
 
+#include "platform/KeyValueSettings.h"
 #include "platform/Log.h"
+
+// Last: the X headers define short macro names that no other header should see.
+#include <SDL_syswm.h>
 
 #if defined(ZB_SANITIZED)
 /// The GL driver (more with multisampling) and the desktop bus that SDL opens keep some memory for
@@ -78,12 +83,77 @@ void KeepGlDriverLoaded()
         nullptr);
 }
 
+/// The display failed under the game: a request on a window that was destroyed from outside, or the
+/// connection to the X server lost. Xlib's own handlers end the process on the spot with nothing
+/// saved; these let the frame loop end as a closed window does.
+volatile sig_atomic_t g_displayFailed = 0;
+volatile sig_atomic_t g_connectionLost = 0;
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+extern "C" int OnXError(Display*, XErrorEvent* error)
+{
+    if (!g_displayFailed)
+        Log::Error("window", "the X server refused a request (error {}, request {}); the game ends",
+                   int(error->error_code), int(error->request_code));
+    g_displayFailed = 1;
+    return 0;
+}
+
+extern "C" void KeepRunningAfterIoError(Display*, void*) {}
+
+using ExitHandler = void (*)(Display*, void*);
+void (*g_setExitHandler)(Display*, ExitHandler, void*) = nullptr;
+
+extern "C" int OnXIoError(Display* display)
+{
+    // Another connection of the process (SDL and the GL driver open their own) keeps running too.
+    if (g_setExitHandler)
+        g_setExitHandler(display, KeepRunningAfterIoError, nullptr);
+    if (g_connectionLost)
+        return 0;
+    g_displayFailed = 1;
+    g_connectionLost = 1;
+    Log::Error("window", "the connection to the X server was lost; the game ends");
+    // Where Xlib ends the process after this handler, the settings are written here first.
+    if (!g_setExitHandler)
+        KeyValueSettings::Current().Save();
+    return 0;
+}
+
+/// Routes X errors to the handlers above. Xlib is the one SDL loaded; nothing is linked for it.
+void HandleXErrors(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib)
+        return;
+    using ErrorHandler = int (*)(Display*, XErrorEvent*);
+    using IoHandler = int (*)(Display*);
+    auto setError = reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
+    auto setIo = reinterpret_cast<IoHandler (*)(IoHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
+    g_setExitHandler = reinterpret_cast<void (*)(Display*, ExitHandler, void*)>(dlsym(xlib, "XSetIOErrorExitHandler"));
+    if (setError)
+        setError(OnXError);
+    if (setIo)
+        setIo(OnXIoError);
+    if (g_setExitHandler)
+        g_setExitHandler(info.info.x11.display, KeepRunningAfterIoError, nullptr);
+    dlclose(xlib); // SDL still holds it
+}
+#else
+void HandleXErrors(SDL_Window*) {}
+#endif
+
 } // namespace
 
 struct SdlWindow::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool keepingShape = false;
+    bool failureReported = false;
 };
 
 SdlWindow::SdlWindow(SdlWindowOptions options) : _state(std::make_unique<State>())
@@ -121,10 +191,17 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : _state(std::make_unique<State>(
     KeepGlDriverLoaded();
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     SDL_SetWindowMinimumSize(_state->window, std::min(size.x, 180), std::min(size.y, 320));
+    g_displayFailed = 0;
+    g_connectionLost = 0;
+    HandleXErrors(_state->window);
 }
 
 SdlWindow::~SdlWindow()
 {
+    // The window (or the whole display) is gone: what SDL would free there fails, and its teardown
+    // puts Xlib's own handlers back, which end the process on the next refusal.
+    if (g_displayFailed)
+        return;
     if (_state->context)
         SDL_GL_DeleteContext(_state->context);
     if (_state->window)
@@ -156,6 +233,8 @@ glm::ivec2 SdlWindow::DrawableSize() const
 
 void SdlWindow::SwapBuffers()
 {
+    if (g_displayFailed)
+        return;
     SDL_GL_SwapWindow(_state->window);
 }
 
@@ -194,7 +273,7 @@ void SdlWindow::KeepPortrait()
 std::optional<WindowEvent> SdlWindow::PollEvent()
 {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (!g_displayFailed && SDL_PollEvent(&e)) {
         WindowEvent out;
         using K = WindowEvent::Kind;
         switch (e.type) {
@@ -250,6 +329,11 @@ std::optional<WindowEvent> SdlWindow::PollEvent()
         default:
             continue;
         }
+    }
+    // A failed display is reported once as the window closing; it is asked for nothing more.
+    if (g_displayFailed && !_state->failureReported) {
+        _state->failureReported = true;
+        return WindowEvent{}; // a quit
     }
     return std::nullopt;
 }

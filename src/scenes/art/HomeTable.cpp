@@ -13,7 +13,9 @@ namespace zb::art {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kCameraDistance = 146.5f; ///< 106.7 units of table fill the 1280-point height at 40 degrees
+/// 136.7 units of table fill the 1280-point height at 40 degrees: the track leaves a column of round
+/// buttons free at each side of the screen.
+constexpr float kCameraDistance = 187.8f;
 constexpr Vec2 kMainTrackSize{40, 62};
 constexpr float kMainTrackRadius = 14;
 constexpr Vec2 kCombatTrackSize{38, 58};
@@ -244,6 +246,11 @@ void BuildCombatTrack(HomeTableArt& art, const std::shared_ptr<Material>& materi
         const Vec3 along = Along(dense, i), across = glm::normalize(glm::cross(Vec3(0, 1, 0), along));
         mark->transform().SetLocalPosition(dense[i] + across * 2.5f + Vec3(0, 1, 0));
         mark->transform().SetLocalRotation(LookRotation(along));
+        // The zone where a drift pays: it lights under the chevrons while the boost window is open.
+        auto glow =
+            MeshObject("Glow", &mark->transform(), MeshBuilder::Box({7, 0.04f, 6}, Color::Hex(0xFFE27A)), material);
+        glow->transform().SetLocalPosition({0, -0.94f, 0});
+        glow->SetActive(false);
         art.breakPoints.push_back(mark);
     }
     art.combatTrack->SetActive(false);

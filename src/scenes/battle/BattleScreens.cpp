@@ -85,26 +85,27 @@ Ref<Button> TextButton(SceneObject& parent, const std::string& name, const std::
     return button;
 }
 
-/// The opponent's card at the top with the scores below it, and the player's card above the line-up.
+/// The opponent's card at the top with the chest and the scores in one row below it, clear of the
+/// track's top straight, and the player's card above the line-up.
 void BuildHeader(CombatHUD& hud, SceneObject& root, SceneObject& lower)
 {
-    auto top = Card(root, "OpponentCard", {0.5f, 1}, {0, -110}, {680, 190}, palette::kPlum.WithAlpha(0.92f));
+    auto top = Card(root, "OpponentCard", {0.5f, 1}, {0, -110}, {680, 172}, palette::kPlum.WithAlpha(0.92f));
     hud._restaurantNameText =
-        Label(top->Owner(), "RestaurantName", {0.5f, 1}, {-60, -14}, {520, 84}, 30, palette::kCream);
+        Label(top->Owner(), "RestaurantName", {0.5f, 1}, {-60, -10}, {520, 80}, 30, palette::kCream);
     hud._opponentNameText =
-        Label(top->Owner(), "OpponentName", {0.5f, 0}, {-60, 18}, {520, 56}, 40, palette::kSunflower);
+        Label(top->Owner(), "OpponentName", {0.5f, 0}, {-60, 12}, {520, 56}, 40, palette::kSunflower);
     auto level = Card(top->Owner(), "OpponentLevel", {1, 0.5f}, {-30, 0}, {100, 100}, palette::kSunflower);
     hud._opponentLevelText =
         Label(level->Owner(), "OpponentLevelText", {0.5f, 0.5f}, {0, 0}, {90, 90}, 44, palette::kCocoa);
-    auto chest = Card(root, "Chest", {0.5f, 1}, {0, -312}, {330, 64}, palette::kCocoa.WithAlpha(0.85f));
+    auto chest = Card(root, "Chest", {0.5f, 1}, {-115, -290}, {330, 60}, palette::kCocoa.WithAlpha(0.85f));
     Key(chest->Owner(), "ChestCaption", "BATTLE_AT_STAKE", {0, 0.5f}, {16, 0}, {150, 50}, 24, palette::kCream);
     hud._opponentChestText =
         Label(chest->Owner(), "ChestText", {1, 0.5f}, {-16, 0}, {150, 54}, 32, palette::kSunflower);
 
-    auto scores = Card(root, "Scores", {0.5f, 1}, {0, -392}, {240, 80}, palette::kCream);
-    hud._myScore = Label(scores->Owner(), "MyScore", {0.25f, 0.5f}, {0, 0}, {90, 70}, 56, palette::kMint);
-    Label(scores->Owner(), "Colon", {0.5f, 0.5f}, {0, 0}, {40, 70}, 56, palette::kCocoa)->SetText(":");
-    hud._opponentScore = Label(scores->Owner(), "OpponentScore", {0.75f, 0.5f}, {0, 0}, {90, 70}, 56, palette::kTomato);
+    auto scores = Card(root, "Scores", {0.5f, 1}, {175, -290}, {200, 60}, palette::kCream);
+    hud._myScore = Label(scores->Owner(), "MyScore", {0.25f, 0.5f}, {0, 0}, {80, 56}, 46, palette::kMint);
+    Label(scores->Owner(), "Colon", {0.5f, 0.5f}, {0, 0}, {36, 56}, 46, palette::kCocoa)->SetText(":");
+    hud._opponentScore = Label(scores->Owner(), "OpponentScore", {0.75f, 0.5f}, {0, 0}, {80, 56}, 46, palette::kTomato);
 
     auto own = Card(lower, "OwnCard", {0.5f, 0}, {0, 500}, {680, 70}, palette::kCocoa.WithAlpha(0.85f));
     hud._ownNameText = Label(own->Owner(), "OwnName", {0, 0.5f}, {100, 0}, {300, 60}, 32, palette::kCream);
@@ -245,7 +246,8 @@ void BuildButtons(CombatHUD& hud, SceneObject& root, SceneObject& lower)
     auto home =
         TextButton(bar->Owner(), "CancelButton", "BATTLE_CANCEL", palette::kTomato, {1, 0.5f}, {-20, 0}, {200, 100});
     auto cost = Card(skip->Owner(), "SkipCost", {0.5f, 1}, {0, 20}, {150, 40}, palette::kCocoa);
-    hud._skipCostText = Label(cost->Owner(), "SkipCostText", {0.5f, 0.5f}, {0, 0}, {140, 36}, 26, palette::kSunflower);
+    Label(cost->Owner(), "SkipCostIcon", {0, 0.5f}, {8, 0}, {32, 32}, 24, palette::kWhite)->SetText("🪙");
+    hud._skipCostText = Label(cost->Owner(), "SkipCostText", {0.5f, 0.5f}, {20, 0}, {100, 36}, 26, palette::kSunflower);
     theme::BindClick(start, self, &CombatHUD::OnStartBattleClicked);
     theme::BindClick(skip, self, &CombatHUD::OnNextClicked);
     theme::BindClick(home, self, &CombatHUD::OnCancelClicked);
@@ -326,6 +328,10 @@ void BuildHelp()
     scroll->SetContent(content, viewport);
     scroll->SetDirections(true, false);
     info->_scroll = scroll;
+    // Pages as wide as the window: page i rests at i / (n - 1) of the scroll, squarely in view.
+    info->_notches.clear();
+    for (int page = 0; page < kHelpPages; ++page)
+        info->_notches.push_back(float(page) / float(kHelpPages - 1));
     auto dots = CreateUiObject("Dots", panel->Owner());
     dots->Place({0.5f, 0}, {0, 176}, {300, 40});
     Ref<BattleInfo> ref = info;

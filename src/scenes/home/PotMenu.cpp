@@ -10,6 +10,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
+#include "game/common/TextArgs.h"
 #include "game/home/CoinSplash.h"
 #include "game/home/FinishLine.h"
 #include "game/home/MainUICtrl.h"
@@ -21,6 +22,7 @@
 #include "scenes/home/PlayField.h"
 #include "scenes/theme/Bind.h"
 #include "scenes/theme/Theme.h"
+#include "ui_services/localization/Localizer.h"
 
 namespace zb {
 namespace {
@@ -112,7 +114,7 @@ void BuildChestWidgets(PlayField& field, Menu3D& menu, SceneObject& canvas)
     auto rate = Pill(canvas, "Rate", chestAt + Vec2(0, 50), {150, 34}, palette::kCocoa.WithAlpha(0.8f));
     rate->SetRaycastTarget(false);
     menu._rateText = PillText(*rate, "RateText", 22, palette::kCream, palette::kCocoa);
-    menu._rateText->SetText("0/sec");
+    menu._rateText->SetText(FormatArgs(Localizer::Get("HUD_PER_SECOND"), {"0"}));
 }
 
 void BuildQuickBuy(PlayField& field, Menu3D& menu, SceneObject& canvas)
@@ -131,7 +133,8 @@ void BuildQuickBuy(PlayField& field, Menu3D& menu, SceneObject& canvas)
     auto price = Pill(canvas, "QuickBuyPrice", padAt + Vec2(0, -92), {170, 46}, palette::kMint);
     price->SetRaycastTarget(false);
     menu._nomletPrice = PillText(*price, "QuickBuyPriceText", 28, palette::kWhite, palette::kCocoa);
-    auto level = Pill(canvas, "QuickBuyLevel", padAt + Vec2(58, 52), {50, 50}, palette::kSunflower);
+    // Below the pad's right side: above it, the badge would stand on the track.
+    auto level = Pill(canvas, "QuickBuyLevel", padAt + Vec2(72, -40), {50, 50}, palette::kSunflower);
     level->SetRaycastTarget(false);
     menu._nomletLevel = PillText(*level, "QuickBuyLevelText", 28, palette::kWhite, palette::kCocoa);
     auto shown = canvas.AddComponent<QuickBuyPills>();

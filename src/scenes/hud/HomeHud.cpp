@@ -139,22 +139,22 @@ HomeHudParts BuildHomeHud()
     hud->_shopFreeGO = free.object;
     theme::BindClick(shop, hud, &HUD::BuyNomlet);
 
-    auto battle = EdgeButton(hudRect->Owner(), "BattleButton", "🏁", "HUD_BATTLE", palette::kPlum, {-146, -100});
+    auto battle = EdgeButton(hudRect->Owner(), "BattleButton", "🏁", "HUD_BATTLE", palette::kPlum, {-22, -250});
     hud->_battleBtn = battle;
     battle->onClick.Connect([hud] { // the entry has an overload that names an opponent
         if (hud)
             hud->OnBattleButtonClicked();
     });
-    auto freeGems = EdgeButton(hudRect->Owner(), "FreeGemsButton", "🎁", "HUD_FREE", palette::kTomato, {-146, -250});
+    auto freeGems = EdgeButton(hudRect->Owner(), "FreeGemsButton", "🎁", "HUD_FREE", palette::kTomato, {-22, -400});
     const theme::Badge gifts = theme::CornerBadge(freeGems->Owner(), "FreeGemsBadge", "");
     hud->_freeBtnCounter = {gifts.text, gifts.object};
     theme::BindClick(freeGems, hud, &HUD::OnFree);
-    auto inbox = EdgeButton(hudRect->Owner(), "InboxButton", "📬", "HUD_INBOX", palette::kSky, {-22, -250});
+    auto inbox = EdgeButton(hudRect->Owner(), "InboxButton", "📬", "HUD_INBOX", palette::kSky, {-22, -550});
     const theme::Badge unread = theme::CornerBadge(inbox->Owner(), "InboxBadge", "0");
     hud->_inboxCounter = {unread.text, unread.object};
     theme::BindClick(inbox, hud, &HUD::OnOpenInbox);
-    // Below the inbox: the free-gems button holds the place beside it.
-    auto speed = EdgeButton(hudRect->Owner(), "SpeedButton", "⚡", "SPEED_X2", palette::kSunflower, {-22, -400});
+    // One column down the right edge, beside the track and clear of it.
+    auto speed = EdgeButton(hudRect->Owner(), "SpeedButton", "⚡", "SPEED_X2", palette::kSunflower, {-22, -700});
     hud->_speedBoostBtn = speed;
     if (Transform* caption = speed->Owner().transform().Find("Caption/SpeedButtonCaption"))
         hud->_speedBoostTextUI = caption->Owner().GetComponent<Text>();

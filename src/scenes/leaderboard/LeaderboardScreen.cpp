@@ -248,9 +248,9 @@ LeaderboardWidget BuildMetaButtons(HUD& hud)
     rank->Owner().GetComponent<RectTransform>()->Stretch(6, 2, 6, 2);
     widget.rank = rank;
     auto timer = CreateUiObject("LeaderboardTimer", board->Owner());
-    timer->Place({0.5f, 0}, {0, -54}, {150, 32});
+    timer->Place({0.5f, 0}, {0, -54}, {118, 32}); // no wider than the column beside the track
     theme::Rounded(*timer, 16, palette::kCream)->SetRaycastTarget(false);
-    widget.countdown = theme::Label(timer->Owner(), "LeaderboardCountdown", "", 22, palette::kCocoa);
+    widget.countdown = theme::Label(timer->Owner(), "LeaderboardCountdown", "", 20, palette::kCocoa);
     widget.countdown->Owner().GetComponent<RectTransform>()->Stretch(8, 2, 8, 2);
     // Gates show these once the login says so.
     quests->Owner().SetActive(false);

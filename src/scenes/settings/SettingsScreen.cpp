@@ -1,6 +1,7 @@
 #include "scenes/settings/SettingsScreen.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/MirrorWithText.h"
 #include "engine/ui/ScrollView.h"
 #include "scenes/art/Palette.h"
 #include "scenes/theme/Bind.h"
@@ -24,7 +25,8 @@ Ref<Text> LeftLabel(SceneObject& parent, const std::string& name, const std::str
     return label;
 }
 
-/// A row card with an icon, a caption and a switch at its right; `top` is the row's top edge.
+/// A row card with an icon, a caption and a switch at its right (mirrored when the caption reads right
+/// to left); `top` is the row's top edge.
 Ref<Toggle> SwitchRow(SceneObject& panel, const std::string& name, const std::string& icon, const std::string& key,
                       float top)
 {
@@ -37,6 +39,7 @@ Ref<Toggle> SwitchRow(SceneObject& panel, const std::string& name, const std::st
     caption->Owner().GetComponent<RectTransform>()->Stretch(100, 10, 150, 10);
     auto toggle = theme::Switch(row->Owner(), name + "Switch");
     toggle->Owner().GetComponent<RectTransform>()->Place({1, 0.5f}, {-24, 0}, {116, 64});
+    row->Owner().AddComponent<MirrorWithText>()->caption = caption; // in Arabic the row runs from the right
     return toggle;
 }
 

@@ -178,9 +178,10 @@ Routine FriendsUI::DoShow()
     SortFriends(byOrder);
     _friendData = std::move(byOrder);
     _scrollView->SetCount(int(_friendData.size()));
+    // Select all stands ticked only while it ticks a row: once every friend was sent to, none is.
     if (_selectAll)
-        _selectAll->SetIsOn(true, false);
-    OnSelectAll(true);
+        _selectAll->SetIsOn(anyCanSend, false);
+    OnSelectAll(anyCanSend);
     _scrollView->Refill(0);
     co_yield nullptr;
     if (_scrollView)

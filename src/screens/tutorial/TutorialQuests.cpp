@@ -61,6 +61,11 @@ Routine TutorialMgr::DoBattleUnlockedTutorial()
         self->_runningBattleUnlocked = false;
         zb::SetActive(self->_questHudFingerObj, false);
     });
+    // One finger at a time: the reminders that start wait for this one, the finger to the track and
+    // the quick buy's step aside, and this one waits for a reminder that asks for a tap now.
+    if (_remindPuttingToTrack)
+        PauseDoRemindPuttingToTrack();
+    co_yield WaitUntil([this] { return !(_remindCallbackNomlet || _treasureChestRemind || _remindingQuest); });
     zb::SetActive(_questHudFingerObj, true);
     co_yield WaitUntil([] {
         const Ref<RemoteDataMgr> rdm = RemoteDataMgr::_inst();

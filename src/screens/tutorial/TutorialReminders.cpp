@@ -106,11 +106,14 @@ Routine TutorialMgr::DoRemindPurchase()
     if (player && player->max_unlocked_plane > 2)
         co_return;
     _remindPurchase = true;
-    zb::SetActive(_quickBuyFinger, true);
-    co_yield WaitUntil([this] {
+    for (;;) {
         const Ref<Menu3D> menu = Menu3D::Inst();
-        return CheckPurchaseRecordsForLevel1(3) || !menu || !menu->CanQuickBuy();
-    });
+        if (CheckPurchaseRecordsForLevel1(3) || !menu || !menu->CanQuickBuy())
+            break;
+        // The battle unlock's finger comes first: this one steps aside while it shows.
+        zb::SetActive(_quickBuyFinger, !_runningBattleUnlocked);
+        co_yield nullptr;
+    }
     zb::SetActive(_quickBuyFinger, false);
     co_yield 2.0f;
     _remindPurchase = false;

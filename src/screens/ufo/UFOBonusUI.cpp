@@ -220,6 +220,13 @@ void UFOBonusUI::OnGemButtonClicked()
 Routine UFOBonusUI::DoGrantRunners(std::string reason, int amount, bool hideOnFailure, std::string successMessage)
 {
     auto data = RemoteDataMgr::_inst();
+    // Runners that find no free plate wait on the server until one frees: the player is told so.
+    size_t owned = 0;
+    if (data)
+        for (const auto& runner : data->_runners)
+            owned += runner ? 1 : 0;
+    if (successMessage.empty() && owned + size_t(std::max(amount, 0)) > size_t(PlayerModel::MAX_SLOTS))
+        successMessage = "GD_MSG_RUNNERS_WAIT";
     auto grant = data ? data->UFONomletBoost(reason, amount) : CoroutineHandle{};
     co_yield grant;
     if (grant.ResultOr(false)) {

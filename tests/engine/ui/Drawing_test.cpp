@@ -144,5 +144,55 @@ TEST_F(Drawing, TextInputTakesFocusTypingAndSubmit)
     EXPECT_FALSE(input->IsFocused()) << "a press elsewhere takes the focus away";
 }
 
+TEST_F(Drawing, TheCaretStandsAtTheEndOfTheTextInEitherDirection)
+{
+    struct Case {
+        const char* text;
+        TextAlign align;
+        bool atRightEdge; ///< the text's end is its right edge (left to right) or its left edge
+    };
+    const Case cases[] = {
+        {"abc", TextAlign::Left, true},
+        {"abc", TextAlign::Right, true},
+        {"\u0633\u0644\u0627\u0645", TextAlign::Left, false},  // Arabic: laid out from the right
+        {"\u0633\u0644\u0627\u0645", TextAlign::Right, false}, // and from the left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.align == TextAlign::Left ? " left" : " right"));
+        auto box = Box(std::string("box") + c.text, Root(), {0.5f, 0.5f}, {0, 0}, {400, 60});
+        auto input = box->Owner().AddComponent<TextInput>();
+        auto viewRect = CreateUiObject("text", box->Owner());
+        viewRect->Stretch();
+        auto view = viewRect->Owner().AddComponent<Text>();
+        view->SetRaycastTarget(false);
+        view->SetAlignment(c.align);
+        input->SetTextView(view);
+        Tap({360, 640});
+        ASSERT_TRUE(input->IsFocused());
+        InputEvent e;
+        e.kind = InputEvent::Kind::Text;
+        e.text = c.text;
+        Input::Push(e);
+        Step();
+        Step();
+        float left = 1e9f, right = -1e9f;
+        for (const PlacedGlyph& g : view->Layout()->glyphs) {
+            left = std::min(left, g.rect.x);
+            right = std::max(right, g.rect.xMax());
+        }
+        ASSERT_LT(left, right);
+        // The glyphs lie in the box's space from its left edge; the caret is placed from its centre.
+        const float end = (c.atRightEdge ? right : left) - 200;
+        ASSERT_EQ(view->Owner().Children().size(), 1u);
+        SceneObject& caretObject = *view->Owner().Children()[0];
+        for (int i = 0; i < 60 && !caretObject.ActiveSelf(); ++i) // it blinks
+            Step();
+        ASSERT_TRUE(caretObject.ActiveSelf());
+        const float caret = caretObject.GetComponent<RectTransform>()->AnchoredPosition().x;
+        EXPECT_NEAR(caret, end, 6);
+        box->Owner().SetActive(false);
+    }
+}
+
 } // namespace
 } // namespace zb

@@ -9,6 +9,7 @@
 #include "game/data/RemoteDataMgr.h"
 #include "game/home/MainUICtrl.h"
 #include "game/hud/HUD.h"
+#include "platform/KeyValueSettings.h"
 #include "screens/battle/BattleEndUI.h"
 #include "screens/inbox/Inbox.h"
 #include "screens/rewards/RewardUI.h"
@@ -135,6 +136,9 @@ TEST(InboxPlay, NewsReadOnceStayReadInTheNextScene)
     EXPECT_TRUE(game.ShowsText("The weekly race is on"));
     game.RunFor(1);
     game.Picture("inbox-news.png");
+    // The marks are on disk at once, before any quit: a game killed now keeps them.
+    const std::string marks = KeyValueSettings(folder.path() / "settings.json").GetString(Inbox::SAVE_KEY);
+    EXPECT_NE(marks.find("welcome_1"), std::string::npos) << marks;
     ASSERT_TRUE(game.Tap("InboxClose"));
     game.RunFor(0.5);
     EXPECT_FALSE(Inbox::Inst()->IsOpen());

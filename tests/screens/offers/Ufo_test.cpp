@@ -132,6 +132,22 @@ TEST(UfoBonus, TheGoldenBoxGrantsItsRunnersOnceForGems)
     EXPECT_FALSE(game.Find("GoldenBoxFree"));
 }
 
+TEST(UfoBonus, AGoldenBoxWonOnAFullTableSaysTheRunnersWaitForAPlate)
+{
+    UfoOffer offer({{"ufo_golden_box_percentage", 100}});
+    test::GameDriver& game = offer.game;
+    for (size_t i = RemoteDataMgr::_inst()->_runners.size(); i < size_t(PlayerModel::MAX_SLOTS); ++i) {
+        auto gift = RemoteDataMgr::_inst()->GetFreePlane(1, "free_drop", -1);
+        ASSERT_TRUE(game.RunUntilServed([&] { return gift.IsDone(); }));
+    }
+    game.RunFor(3);
+    ASSERT_TRUE(game.Find("GoldenBoxGems"));
+    ASSERT_TRUE(game.Tap("GoldenBoxGems"));
+    ASSERT_TRUE(game.RunUntilServed([] { return GenericDialog::IsShowing(); }));
+    game.Step();
+    EXPECT_TRUE(game.ShowsText("Your new nomlets wait for a free plate"));
+}
+
 TEST(UfoBonus, TheCoinMultiplierRunsAfterAWatchedVideoWithItsCoinRain)
 {
     UfoOffer offer({{"ufo_golden_box_percentage", 0}});

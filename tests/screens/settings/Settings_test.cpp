@@ -107,6 +107,23 @@ bool MuteInAProcessOfItsOwn(const std::filesystem::path& folder)
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+TEST(Settings, InArabicEachRowRunsFromTheRight)
+{
+    const test::TempFolder folder;
+    test::GameDriver game({.dataDir = folder.StoryTold().path(), .language = "ar"});
+    ASSERT_TRUE(game.RunUntilReplied(Ready));
+    game.RunFor(1);
+    ASSERT_TRUE(game.Tap("PlayerChip"));
+    game.RunFor(0.5);
+    for (const char* row : {"Music", "Sound"}) {
+        const float icon = game.ScreenPointOf(std::string(row) + "Icon")->x;
+        const float caption = game.ScreenPointOf(std::string(row) + "Caption")->x;
+        const float toggle = game.ScreenPointOf(std::string(row) + "Switch")->x;
+        EXPECT_LT(toggle, caption) << row << ": the switch at the left";
+        EXPECT_LT(caption, icon) << row << ": the icon at the right";
+    }
+}
+
 TEST(Settings, MutedMusicStaysMutedAfterARestart)
 {
     const test::TempFolder folder;

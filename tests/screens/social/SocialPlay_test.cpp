@@ -171,6 +171,7 @@ TEST(SocialPlay, LogsInListsTheRivalsSendsGiftsAndClaimsThem)
     ASSERT_TRUE(ListRebuilt(game));
     EXPECT_FALSE(Interactable(game, "SendGiftsButton")) << "all were sent to today";
     EXPECT_TRUE(game.ShowsText("sent today"));
+    EXPECT_FALSE(Friends(game)->_selectAll->IsOn()) << "no row is ticked, so neither is select all";
 
     // A day later the gates open again and a new gift has come.
     game.clock().Advance(25 * 3600.0);

@@ -44,12 +44,18 @@ public:
     std::set<std::string> seen;
     int freeRunnersBefore = -1; ///< runners owned when the golden box's free button was tapped
 
+    /// Moments when more than one finger pointed, as the names of those fingers.
+    std::set<std::string> crowded;
+
     /// One thing a player would do now; then the game runs on a little.
     void Act()
     {
         if (!TakeGuidance() && !AnswerScreens())
             PlayTheTable();
-        _game.RunFor(0.4);
+        for (int i = 0; i < 4; ++i) {
+            _game.RunFor(0.1);
+            CountFingers();
+        }
     }
 
 private:
@@ -58,6 +64,20 @@ private:
     bool _battled = false;
 
     bool Shows(const std::string& name) const { return bool(_game.Find(name)); }
+
+    /// The guidance points with one finger at a time.
+    void CountFingers()
+    {
+        std::string pointing;
+        int count = 0;
+        for (const char* finger : {"QuickBuyFinger", "ChestFinger", "SpeedFinger", "HomeFinger", "FightFinger",
+                                   "ToggleFinger", "QuestFinger", "UfoFinger"})
+            if (Shows(finger) && OnScreen(finger)) {
+                pointing += (count++ ? " + " : "") + std::string(finger);
+            }
+        if (count > 1)
+            crowded.insert(pointing);
+    }
 
     bool Banner(const char* key) const { return Shows("TutorialBanner") && _game.ShowsText(Localizer::Get(key)); }
 
@@ -332,6 +352,9 @@ TEST(NewPlayer, TheGuidanceLeadsFromTheStoryToTheUfosFreeRunners)
                               "FightFinger", "battle", "won", "TUT_BATTLE_END", "UfoFinger"})
         EXPECT_TRUE(player.seen.count(shown)) << shown;
     ASSERT_TRUE(freeRunnersLanded()) << "the golden box's free runners land";
+    for (const std::string& fingers : player.crowded)
+        ADD_FAILURE() << "fingers at once: " << fingers;
+
     EXPECT_GE(Data()->_player->max_unlocked_plane, 7);
     EXPECT_TRUE(Data()->IsBattleUnlocked());
 }

@@ -61,6 +61,31 @@ TEST(LocalizationTable, EveryCellFilledWithTheSamePlaceholders)
     }
 }
 
+TEST(LocalizationTable, AHintNamesTheButtonsAsTheyRead)
+{
+    struct Case {
+        const char* hint;
+        std::vector<const char*> buttons;
+    };
+    const std::vector<Case> cases = {{"TUT_BATTLE_4", {"BATTLE_HANDLING", "BATTLE_START"}}};
+    LocalizationLib lib = LocalizationLib::LoadShipped();
+    const auto entry = [&lib](const std::string& key) {
+        for (const auto& e : lib._entries)
+            if (e._key == key)
+                return Cells(e);
+        return std::vector<std::string>(5);
+    };
+    for (const Case& c : cases) {
+        const auto hint = entry(c.hint);
+        for (const char* button : c.buttons) {
+            const auto label = entry(button);
+            for (size_t language = 0; language < hint.size(); ++language)
+                EXPECT_NE(hint[language].find(label[language]), std::string::npos)
+                    << c.hint << " does not name " << label[language] << ": " << hint[language];
+        }
+    }
+}
+
 TEST(LocalizationTable, EveryCharacterHasAGlyph)
 {
     FT_Library library;
