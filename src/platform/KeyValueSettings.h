@@ -3,7 +3,8 @@
 ///
 /// Contract: values are read from the file when constructed and written by Save, which replaces
 /// the file atomically (a crash keeps the old or the new file, never a mix). A file that cannot be
-/// parsed is renamed to "<file>.damaged" with a warning and the settings start empty. A getter
+/// read or parsed, a folder in its place or one above a few megabytes is renamed to "<file>.damaged"
+/// with a warning and the settings start empty. A getter
 /// gives its fallback when the key is absent or holds another type. Keys keep their first order.
 #include <filesystem>
 #include <string>
