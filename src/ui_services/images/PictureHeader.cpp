@@ -1,0 +1,297 @@
+#include "ui_services/images/PictureHeader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace zb {
+namespace {
+
+using Bytes = std::span<const uint8_t>;
+
+bool StartsWith(Bytes bytes, const char* magic, size_t at = 0)
+{
+    const size_t n = std::strlen(magic);
+    return bytes.size() >= at + n && std::memcmp(bytes.data() + at, magic, n) == 0;
+}
+
+uint32_t Be16(Bytes b, size_t at)
+{
+    return uint32_t(b[at]) << 8 | b[at + 1];
+}
+uint32_t Be32(Bytes b, size_t at)
+{
+    return Be16(b, at) << 16 | Be16(b, at + 2);
+}
+uint32_t Le16(Bytes b, size_t at)
+{
+    return uint32_t(b[at + 1]) << 8 | b[at];
+}
+uint32_t Le24(Bytes b, size_t at)
+{
+    return uint32_t(b[at + 2]) << 16 | Le16(b, at);
+}
+uint32_t Le32(Bytes b, size_t at)
+{
+    return Le16(b, at + 2) << 16 | Le16(b, at);
+}
+
+std::optional<PictureHeader> Png(Bytes b)
+{
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 24 || std::memcmp(b.data(), kSignature, 8) != 0 || !StartsWith(b, "IHDR", 12))
+        return std::nullopt;
+    return PictureHeader{"PNG", Be32(b, 16), Be32(b, 20)};
+}
+
+/// The first frame's size: a JPEG decoder takes it from the first start-of-frame marker.
+std::optional<PictureHeader> Jpeg(Bytes b)
+{
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8)
+        return std::nullopt;
+    for (size_t at = 2; at + 4 <= b.size();) {
+        if (b[at] != 0xFF)
+            return std::nullopt;
+        const uint8_t marker = b[at + 1];
+        if (marker == 0xFF) { // fill
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) // the end, or data before any frame
+            return std::nullopt;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame)
+            return at + 9 <= b.size() ? std::optional(PictureHeader{"JPEG", Be16(b, at + 7), Be16(b, at + 5)})
+                                      : std::nullopt;
+        const uint32_t length = Be16(b, at + 2);
+        if (length < 2)
+            return std::nullopt;
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+/// Skips a GIF's data sub-blocks from `at`; the position after the terminator, or 0 when cut.
+size_t SkipSubBlocks(Bytes b, size_t at)
+{
+    while (at < b.size()) {
+        const size_t n = b[at];
+        at += 1 + n;
+        if (n == 0)
+            return at;
+    }
+    return 0;
+}
+
+/// The larger of the logical screen and the first frame, which is what a GIF decoder allocates.
+std::optional<PictureHeader> Gif(Bytes b)
+{
+    if ((!StartsWith(b, "GIF87a") && !StartsWith(b, "GIF89a")) || b.size() < 13)
+        return std::nullopt;
+    PictureHeader header{"GIF", Le16(b, 6), Le16(b, 8)};
+    size_t at = 13;
+    if (b[10] & 0x80)
+        at += 3 * (size_t(2) << (b[10] & 0x07));
+    while (at < b.size()) {
+        if (b[at] == 0x2C) { // an image descriptor
+            if (at + 10 > b.size())
+                return std::nullopt;
+            header.width = std::max(header.width, Le16(b, at + 5));
+            header.height = std::max(header.height, Le16(b, at + 7));
+            return header;
+        }
+        if (b[at] != 0x21 || at + 2 > b.size()) // an extension, or the end
+            return std::nullopt;
+        at = SkipSubBlocks(b, at + 2);
+        if (at == 0)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<PictureHeader> Bmp(Bytes b)
+{
+    if (!StartsWith(b, "BM") || b.size() < 26)
+        return std::nullopt;
+    if (Le32(b, 14) == 12) // the old header: 16-bit sides
+        return PictureHeader{"BMP", Le16(b, 18), Le16(b, 20)};
+    const auto width = int32_t(Le32(b, 18)), height = int32_t(Le32(b, 22));
+    if (width <= 0 || height == INT32_MIN)
+        return std::nullopt;
+    return PictureHeader{"BMP", uint32_t(width), uint32_t(height < 0 ? -height : height)};
+}
+
+std::optional<PictureHeader> WebP(Bytes b)
+{
+    if (!StartsWith(b, "RIFF") || !StartsWith(b, "WEBP", 8) || b.size() < 30)
+        return std::nullopt;
+    if (StartsWith(b, "VP8 ", 12))
+        return PictureHeader{"WebP", Le16(b, 26) & 0x3FFF, Le16(b, 28) & 0x3FFF};
+    if (StartsWith(b, "VP8L", 12)) {
+        const uint32_t bits = Le32(b, 21);
+        return PictureHeader{"WebP", (bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1};
+    }
+    if (StartsWith(b, "VP8X", 12))
+        return PictureHeader{"WebP", Le24(b, 24) + 1, Le24(b, 27) + 1};
+    return std::nullopt;
+}
+
+bool IsXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+/// The decoder takes any text that holds "<svg" in its first 4095 bytes for an SVG, before it
+/// tries a WebP, and before any format it does not know at once.
+bool HoldsSvgTag(Bytes b)
+{
+    const std::string_view head(reinterpret_cast<const char*>(b.data()), std::min<size_t>(b.size(), 4095));
+    return head.find("<svg") != std::string_view::npos;
+}
+
+/// A length of an SVG attribute in pixels (96 a inch); 0 for a percentage, nothing for a unit
+/// whose size depends on what the picture says elsewhere (em, ex) or for no number.
+std::optional<double> SvgPixels(std::string_view text)
+{
+    while (!text.empty() && IsXmlSpace(text.front()))
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    std::string_view unit = text.substr(size_t(end - text.data()));
+    while (!unit.empty() && IsXmlSpace(unit.back()))
+        unit.remove_suffix(1);
+    static constexpr std::pair<std::string_view, double> kUnits[] = {
+        {"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}, {"%", 0}};
+    for (const auto& [name, pixels] : kUnits)
+        if (unit == name)
+            return value * pixels;
+    return std::nullopt;
+}
+
+/// Every value of attribute `name` in the tag text (a decoder takes the last one); a value with no
+/// closing quote ends the text.
+std::vector<std::string_view> Attributes(std::string_view tag, std::string_view name)
+{
+    std::vector<std::string_view> values;
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        const char before = at > 0 ? tag[at - 1] : ' ';
+        if (!IsXmlSpace(before) && before != '"' && before != '\'')
+            continue;
+        size_t p = at + name.size();
+        while (p < tag.size() && IsXmlSpace(tag[p]))
+            ++p;
+        if (p >= tag.size() || tag[p] != '=')
+            continue;
+        ++p;
+        while (p < tag.size() && IsXmlSpace(tag[p]))
+            ++p;
+        if (p >= tag.size())
+            break;
+        const size_t close = tag.find(tag[p], p + 1);
+        values.push_back(tag.substr(p + 1, close == std::string_view::npos ? std::string_view::npos : close - p - 1));
+    }
+    return values;
+}
+
+/// The viewBox's width and height, when it holds four numbers.
+std::optional<std::pair<double, double>> ViewBoxSize(std::string_view box)
+{
+    double v[4];
+    const char* at = box.data();
+    const char* const last = box.data() + box.size();
+    for (double& number : v) {
+        while (at < last && (IsXmlSpace(*at) || *at == ','))
+            ++at;
+        const auto [end, error] = std::from_chars(at, last, number);
+        if (error != std::errc() || !std::isfinite(number))
+            return std::nullopt;
+        at = end;
+    }
+    return std::pair(v[2], v[3]);
+}
+
+/// An SVG is drawn at the size its svg elements give, each of which the decoder reads in turn; an
+/// element without a usable width or height of its own (attribute or view box) is refused, since
+/// the drawing's own extent would then decide.
+std::optional<PictureHeader> Svg(Bytes b)
+{
+    size_t first = 0;
+    if (StartsWith(b, "\xEF\xBB\xBF"))
+        first = 3;
+    while (first < b.size() && IsXmlSpace(char(b[first])))
+        ++first;
+    if (first >= b.size() || b[first] != '<' || !HoldsSvgTag(b))
+        return std::nullopt;
+    const std::string_view text(reinterpret_cast<const char*>(b.data()), b.size());
+    double width = 0, height = 0;
+    bool any = false;
+    for (size_t at = text.find("<svg"); at != std::string_view::npos; at = text.find("<svg", at + 4)) {
+        const size_t close = text.find('>', at);
+        const std::string_view tag = text.substr(at, close == std::string_view::npos ? text.size() - at : close - at);
+        double w = 0, h = 0, boxW = 0, boxH = 0;
+        for (const std::string_view value : Attributes(tag, "width")) {
+            const auto pixels = SvgPixels(value);
+            if (!pixels)
+                return std::nullopt; // a unit that cannot be measured here
+            w = std::max(w, *pixels);
+        }
+        for (const std::string_view value : Attributes(tag, "height")) {
+            const auto pixels = SvgPixels(value);
+            if (!pixels)
+                return std::nullopt;
+            h = std::max(h, *pixels);
+        }
+        for (const std::string_view value : Attributes(tag, "viewBox"))
+            if (const auto box = ViewBoxSize(value)) {
+                boxW = std::max(boxW, box->first);
+                boxH = std::max(boxH, box->second);
+            }
+        const double ownW = std::max(w, boxW), ownH = std::max(h, boxH);
+        if (!(ownW >= 1) || !(ownH >= 1))
+            return std::nullopt;
+        width = std::max(width, ownW);
+        height = std::max(height, ownH);
+        any = true;
+    }
+    if (!any)
+        return std::nullopt;
+    const auto side = [](double v) { return uint32_t(std::ceil(std::min(v, 1e9))); }; // a part pixel is drawn too
+    return PictureHeader{"SVG", side(width), side(height)};
+}
+
+} // namespace
+
+std::optional<PictureHeader> PictureHeader::Read(std::span<const uint8_t> bytes)
+{
+    const bool svgTag = HoldsSvgTag(bytes);
+    for (auto* reader : {Png, Jpeg, Gif, Bmp, WebP})
+        if (auto header = reader(bytes))
+            return svgTag ? std::nullopt : header; // which decoder would take it depends on its checks
+    return Svg(bytes);
+}
+
+std::string PictureHeader::Refusal(std::span<const uint8_t> bytes)
+{
+    const auto header = Read(bytes);
+    if (!header)
+        return "not a PNG, JPEG, GIF, BMP, WebP or SVG picture of known size";
+    if (header->width == 0 || header->height == 0 || header->width > kMaxSide || header->height > kMaxSide ||
+        uint64_t(header->width) * header->height > kMaxPixels)
+        return fmt::format("a {} of {} x {} pixels is larger than a picture may be", header->format, header->width,
+                           header->height);
+    return {};
+}
+
+} // namespace zb
