@@ -93,7 +93,9 @@ size_t SkipSubBlocks(Bytes b, size_t at)
     return 0;
 }
 
-/// The larger of the logical screen and the first frame, which is what a GIF decoder allocates.
+/// The larger of the logical screen and every frame. A GIF decoder passes over bytes that start no
+/// block, and takes the next frame where one fails, so any frame may be the one it draws: the whole
+/// file must be well formed blocks up to its end marker.
 std::optional<PictureHeader> Gif(Bytes b)
 {
     if ((!StartsWith(b, "GIF87a") && !StartsWith(b, "GIF89a")) || b.size() < 13)
@@ -102,21 +104,32 @@ std::optional<PictureHeader> Gif(Bytes b)
     size_t at = 13;
     if (b[10] & 0x80)
         at += 3 * (size_t(2) << (b[10] & 0x07));
+    bool frame = false;
     while (at < b.size()) {
-        if (b[at] == 0x2C) { // an image descriptor
-            if (at + 10 > b.size())
+        if (b[at] == 0x3B) // the end
+            return frame ? std::optional(header) : std::nullopt;
+        if (b[at] == 0x21) { // an extension
+            at = at + 2 <= b.size() ? SkipSubBlocks(b, at + 2) : 0;
+        } else if (b[at] == 0x2C) { // a frame: descriptor, colours, code size, data
+            if (at + 11 > b.size())
                 return std::nullopt;
             header.width = std::max(header.width, Le16(b, at + 5));
             header.height = std::max(header.height, Le16(b, at + 7));
-            return header;
-        }
-        if (b[at] != 0x21 || at + 2 > b.size()) // an extension, or the end
+            const uint8_t flags = b[at + 9];
+            at += 10;
+            if (flags & 0x80)
+                at += 3 * (size_t(2) << (flags & 0x07));
+            if (at >= b.size() || b[at] < 2 || b[at] > 8)
+                return std::nullopt;
+            at = SkipSubBlocks(b, at + 1);
+            frame = true;
+        } else {
             return std::nullopt;
-        at = SkipSubBlocks(b, at + 2);
+        }
         if (at == 0)
             return std::nullopt;
     }
-    return std::nullopt;
+    return std::nullopt; // no end marker: cut short
 }
 
 std::optional<PictureHeader> Bmp(Bytes b)

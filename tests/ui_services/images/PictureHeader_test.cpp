@@ -113,7 +113,10 @@ TEST(PictureHeader, EachFormatsSizeIsReadBeforeDecodingAndBoundsIt)
         uint32_t width, height;
         bool allowed;
     };
-    Bytes cutPng = Png(10, 10), frameless = Gif(10, 1, 1);
+    Bytes cutPng = Png(10, 10), frameless = Gif(10, 1, 1), secondFrame = Gif(10, 4, 4), junk = Gif(10, 4, 4);
+    secondFrame.pop_back(); // a second frame, of 12000 x 1, before the end
+    secondFrame.insert(secondFrame.end(), {0x2C, 0, 0, 0, 0, 0xE0, 0x2E, 1, 0, 0, 2, 2, 0x4C, 0x01, 0, 0x3B});
+    junk.insert(junk.end() - 1, {'x', 0x2C}); // a decoder passes over bytes that start no block
     cutPng.resize(20);
     frameless.resize(26); // the screen, its colours and the comment
     const Case cases[] = {
@@ -126,6 +129,17 @@ TEST(PictureHeader, EachFormatsSizeIsReadBeforeDecodingAndBoundsIt)
         {"gif", Gif(32, 16, 8), "GIF", 32, 32, true},
         {"gif whose frame is larger than its screen", Gif(10, 12000, 12000), "GIF", 12000, 12000, false},
         {"gif with no frame", frameless, "", 0, 0, false},
+        {"gif whose second frame is larger", secondFrame, "GIF", 12000, 10, false},
+        {"gif with bytes between its blocks", junk, "", 0, 0, false},
+        {"gif whose first frame a decoder cannot read", // found by fuzzing: the decoder drew the next one
+         {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0x04,
+          0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0x01, 0x00, 0x2c, 0x09, 0x01, 0x39, 0x61, 0x01,
+          0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0x04, 0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0x01,
+          0x00, 0x2c, 0x09, 0x01, 0x01, 0x01, 0x00, 0x8c, 0x00, 0x04, 0x01, 0x00, 0x02, 0x02},
+         "",
+         0,
+         0,
+         false},
         {"bmp drawn top down", Bmp(300, -200), "BMP", 300, 200, true},
         {"bmp of negative width", Bmp(-300, 200), "", 0, 0, false},
         {"webp", WebP(2000, 1000), "WebP", 2000, 1000, true},
