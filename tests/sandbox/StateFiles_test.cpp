@@ -22,6 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// A second passes between steps, so that the log writes each step's line however often it repeats.
+int64_t g_logMillis = 0;
+int64_t LogMillis()
+{
+    return g_logMillis;
+}
+
 std::string Text(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -89,6 +96,7 @@ TEST(StateFiles, ADamagedFileIsReadAsItStandsOrSetAsideWhole)
     const uint64_t seeds = more ? std::strtoull(more, nullptr, 10) : 3;
     const fs::path folder = fs::temp_directory_path() / ("zb-state-files-" + std::to_string(::getpid()));
     fs::create_directories(folder);
+    Log::SetRepeatClock(LogMillis);
     int setAside = 0, read = 0;
     for (uint64_t seed = 1; seed <= seeds; ++seed) {
         std::mt19937_64 random(seed);
@@ -98,6 +106,7 @@ TEST(StateFiles, ADamagedFileIsReadAsItStandsOrSetAsideWhole)
             fs::remove(path.string() + ".damaged");
             const std::string text = Mutate(reader.valid, random);
             std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+            g_logMillis += 1000;
             test::LogCapture log; // a fresh file a step
             const std::string where = reader.name + std::string(", seed ") + std::to_string(seed) + ", step " +
                                       std::to_string(step) + ": " + text;
@@ -113,6 +122,7 @@ TEST(StateFiles, ADamagedFileIsReadAsItStandsOrSetAsideWhole)
             ++setAside;
         }
     }
+    Log::SetRepeatClock(nullptr);
     EXPECT_GT(setAside, 0);
     EXPECT_GT(read, 0);
     fs::remove_all(folder);
