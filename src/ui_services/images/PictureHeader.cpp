@@ -193,53 +193,46 @@ std::optional<double> SvgPixels(std::string_view text)
     return std::nullopt;
 }
 
-/// Every value of attribute `name` in the tag text (a decoder takes the last one); a value with no
-/// closing quote ends the text.
-std::vector<std::string_view> Attributes(std::string_view tag, std::string_view name)
+/// The attributes of a start tag as the SVG decoder reads them: a name ends at white space or "=",
+/// the character after it is passed over, and the value is what stands between the next quote and
+/// its match.
+std::vector<std::pair<std::string_view, std::string_view>> TagAttributes(std::string_view tag)
 {
-    std::vector<std::string_view> values;
-    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-        const char before = at > 0 ? tag[at - 1] : ' ';
-        if (!IsXmlSpace(before) && before != '"' && before != '\'')
-            continue;
-        size_t p = at + name.size();
-        while (p < tag.size() && IsXmlSpace(tag[p]))
-            ++p;
-        if (p >= tag.size() || tag[p] != '=')
-            continue;
-        ++p;
-        while (p < tag.size() && IsXmlSpace(tag[p]))
-            ++p;
-        if (p >= tag.size())
-            break;
-        const size_t close = tag.find(tag[p], p + 1);
-        values.push_back(tag.substr(p + 1, close == std::string_view::npos ? std::string_view::npos : close - p - 1));
-    }
-    return values;
-}
-
-/// The viewBox's width and height, when it holds four numbers.
-std::optional<std::pair<double, double>> ViewBoxSize(std::string_view box)
-{
-    double v[4];
-    const char* at = box.data();
-    const char* const last = box.data() + box.size();
-    for (double& number : v) {
-        while (at < last && (IsXmlSpace(*at) || *at == ','))
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;
+    size_t at = 0;
+    while (at < tag.size()) {
+        while (at < tag.size() && IsXmlSpace(tag[at]))
             ++at;
-        const auto [end, error] = std::from_chars(at, last, number);
-        if (error != std::errc() || !std::isfinite(number))
-            return std::nullopt;
-        at = end;
+        if (at >= tag.size() || tag[at] == '/')
+            break;
+        const size_t name = at;
+        while (at < tag.size() && !IsXmlSpace(tag[at]) && tag[at] != '=')
+            ++at;
+        const std::string_view attribute = tag.substr(name, at - name);
+        if (at < tag.size())
+            ++at;
+        while (at < tag.size() && tag[at] != '"' && tag[at] != '\'')
+            ++at;
+        if (at >= tag.size())
+            break;
+        const char quote = tag[at++];
+        const size_t value = at;
+        while (at < tag.size() && tag[at] != quote)
+            ++at;
+        attributes.emplace_back(attribute, tag.substr(value, at - value));
+        if (at < tag.size())
+            ++at;
     }
-    return std::pair(v[2], v[3]);
+    return attributes;
 }
 
-/// An SVG is drawn at the size its svg elements give, each of which the decoder reads in turn; an
-/// element without a usable width or height of its own (attribute or view box) is refused, since
-/// the drawing's own extent would then decide.
+/// An SVG is drawn at the width and height of its last svg element, or, where that lacks them, at a
+/// size that its view box or even its drawing decides. So every svg element must give both in
+/// measurable units, and the largest of them is the picture's size. Elements are found as the
+/// decoder finds them: a tag runs from "<" to the next ">", and its name is the text up to white space.
 std::optional<PictureHeader> Svg(Bytes b)
 {
+    constexpr size_t kMaxAttributes = 30; // a decoder reads a limited number
     size_t first = 0;
     if (StartsWith(b, "\xEF\xBB\xBF"))
         first = 3;
@@ -250,32 +243,33 @@ std::optional<PictureHeader> Svg(Bytes b)
     const std::string_view text(reinterpret_cast<const char*>(b.data()), b.size());
     double width = 0, height = 0;
     bool any = false;
-    for (size_t at = text.find("<svg"); at != std::string_view::npos; at = text.find("<svg", at + 4)) {
-        const size_t close = text.find('>', at);
-        const std::string_view tag = text.substr(at, close == std::string_view::npos ? text.size() - at : close - at);
-        double w = 0, h = 0, boxW = 0, boxH = 0;
-        for (const std::string_view value : Attributes(tag, "width")) {
-            const auto pixels = SvgPixels(value);
-            if (!pixels)
-                return std::nullopt; // a unit that cannot be measured here
-            w = std::max(w, *pixels);
-        }
-        for (const std::string_view value : Attributes(tag, "height")) {
-            const auto pixels = SvgPixels(value);
-            if (!pixels)
-                return std::nullopt;
-            h = std::max(h, *pixels);
-        }
-        for (const std::string_view value : Attributes(tag, "viewBox"))
-            if (const auto box = ViewBoxSize(value)) {
-                boxW = std::max(boxW, box->first);
-                boxH = std::max(boxH, box->second);
-            }
-        const double ownW = std::max(w, boxW), ownH = std::max(h, boxH);
-        if (!(ownW >= 1) || !(ownH >= 1))
+    for (size_t open = text.find('<'); open != std::string_view::npos;) {
+        const size_t close = text.find('>', open + 1);
+        if (close == std::string_view::npos)
+            break; // a tag that never ends is never read
+        std::string_view tag = text.substr(open + 1, close - open - 1);
+        open = text.find('<', close + 1);
+        while (!tag.empty() && IsXmlSpace(tag.front()))
+            tag.remove_prefix(1);
+        size_t nameEnd = 0;
+        while (nameEnd < tag.size() && !IsXmlSpace(tag[nameEnd]))
+            ++nameEnd;
+        if (tag.substr(0, nameEnd) != "svg")
+            continue;
+        const auto attributes = TagAttributes(tag.substr(nameEnd));
+        if (attributes.size() > kMaxAttributes)
             return std::nullopt;
-        width = std::max(width, ownW);
-        height = std::max(height, ownH);
+        std::optional<double> w, h;
+        for (const auto& [name, value] : attributes) {
+            if (name == "width")
+                w = SvgPixels(value);
+            else if (name == "height")
+                h = SvgPixels(value);
+        }
+        if (!w || !h || !(*w >= 1) || !(*h >= 1))
+            return std::nullopt; // a percentage, a unit of the text, or no size of its own
+        width = std::max(width, *w);
+        height = std::max(height, *h);
         any = true;
     }
     if (!any)

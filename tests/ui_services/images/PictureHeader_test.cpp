@@ -150,7 +150,12 @@ TEST(PictureHeader, EachFormatsSizeIsReadBeforeDecodingAndBoundsIt)
          Svg("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" "
              "viewBox=\"0 0 128 128\"><circle r=\"9\"/></svg>"),
          "SVG", 128, 128, true},
-        {"svg sized by its view box", Svg("<svg width='100%' viewBox='0,0,300.5,150'/>"), "SVG", 301, 150, true},
+        {"svg of part pixels", Svg("<svg width='300.5' height=\"150\"/>"), "SVG", 301, 150, true},
+        {"svg sized by its view box", Svg("<svg width='100%' height='10' viewBox='0,0,300,150'/>"), "", 0, 0, false},
+        {"svg whose second svg a decoder finds after white space",
+         Svg("<svg width='8' height='8'><!-- <svg width='9999' height='9'> --><  svg width='5000' height='9'/>"), "SVG",
+         5000, 9, false},
+        {"svg whose width hides in another attribute", Svg("<svg id='x width=\"5\"' height='5'/>"), "", 0, 0, false},
         {"svg in inches", Svg("<svg width=\"2in\" height=\"1in\"/>"), "SVG", 192, 96, true},
         {"svg in a unit of its font", Svg("<svg width=\"10em\" height=\"10\"/>"), "", 0, 0, false},
         {"svg sized by its drawing", Svg("<svg><rect width=\"60000\" height=\"60000\"/></svg>"), "", 0, 0, false},
