@@ -250,7 +250,8 @@ void Write(LogLevel level, std::string_view channel, std::string_view message)
         return;
     const std::string line = Printable(message);
     std::lock_guard lock(s.mutex);
-    if (MayWrite(s, level, channel, line))
+    // Warnings and errors are what outside input makes; the game's own lines come as often as it says.
+    if (level < LogLevel::Warning || MayWrite(s, level, channel, line))
         Emit(s, level, channel, line);
 }
 

@@ -4,8 +4,8 @@
 ///
 /// Whatever a message holds, it is written as one line of bounded length: control characters are
 /// escaped and a long message is cut with its length (see Printable), so a text from outside can
-/// neither forge a line nor flood one. The same line comes at most a few times a second; the rest
-/// are counted, and the count is written once the second has passed. The file is capped.
+/// neither forge a line nor flood one. The same warning or error comes at most five times a second;
+/// the rest are counted, and the count is written once the second has passed. The file is capped.
 #include <cstdint>
 #include <string>
 #include <string_view>

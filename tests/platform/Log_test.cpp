@@ -58,14 +58,16 @@ TEST_F(LogTest, OutsideTextCanNeitherForgeALineNorFloodOne)
     EXPECT_LT(text.size(), 3u * 4200u);
 }
 
-/// A line that comes again and again is written a few times a second, then counted.
+/// A warning that comes again and again is written a few times a second, then counted; the game's
+/// own information lines are all written.
 TEST_F(LogTest, ARepeatedLineIsCountedOncePerSecond)
 {
     Log::SetFile((_folder / "zorbenna.log").string());
     for (int i = 0; i < 1000; ++i) {
         g_now = i; // a thousand in one second
         Log::Warn("net", "malformed datagram from {}", "127.0.0.1");
-        Log::Info("net", "other {}", i % 2);
+        Log::Warn("net", "other {}", i % 2);
+        Log::Info("net", "info {}", i % 2);
     }
     g_now = 1500;
     Log::Info("app", "a second later");
@@ -74,6 +76,7 @@ TEST_F(LogTest, ARepeatedLineIsCountedOncePerSecond)
     EXPECT_EQ(Count(text, "] malformed datagram from 127.0.0.1\n"), 6u) << text;
     EXPECT_EQ(Count(text, "] (repeated 995 more times) malformed datagram from 127.0.0.1\n"), 1u) << text;
     EXPECT_EQ(Count(text, "] other 0\n"), 5u);
+    EXPECT_EQ(Count(text, "] info 0\n"), 500u);
     EXPECT_EQ(Count(text, "] (repeated 495 more times) other 1\n"), 1u);
 }
 
