@@ -298,6 +298,10 @@ std::string PictureHeader::Refusal(std::span<const uint8_t> bytes)
         uint64_t(header->width) * header->height > kMaxPixels)
         return fmt::format("a {} of {} x {} pixels is larger than a picture may be", header->format, header->width,
                            header->height);
+    // The GIF decoder frees memory it never allocated on some crafted frames: no GIF from outside
+    // reaches it.
+    if (std::string_view(header->format) == "GIF")
+        return "a GIF is not decoded";
     return {};
 }
 

@@ -126,7 +126,7 @@ TEST(PictureHeader, EachFormatsSizeIsReadBeforeDecodingAndBoundsIt)
         {"jpeg", Jpeg(1024, 512), "JPEG", 1024, 512, true},
         {"jpeg baseline of 12000", Jpeg(12000, 12000, 0xC0), "JPEG", 12000, 12000, false},
         {"jpeg with no frame", {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x08, 1, 2, 3, 4, 5, 6}, "", 0, 0, false},
-        {"gif", Gif(32, 16, 8), "GIF", 32, 32, true},
+        {"gif, never decoded", Gif(32, 16, 8), "GIF", 32, 32, false},
         {"gif whose frame is larger than its screen", Gif(10, 12000, 12000), "GIF", 12000, 12000, false},
         {"gif with no frame", frameless, "", 0, 0, false},
         {"gif whose second frame is larger", secondFrame, "GIF", 12000, 10, false},
