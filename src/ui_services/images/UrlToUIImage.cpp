@@ -142,6 +142,7 @@ void UrlToUIImage::SetCacheFolder(std::filesystem::path folder)
 
 void UrlToUIImage::UseHttpClient(std::shared_ptr<HttpClient> client)
 {
+    std::lock_guard lock(Shared().poolMutex); // a fetch that ends looks at it
     Shared().client = std::move(client);
 }
 
