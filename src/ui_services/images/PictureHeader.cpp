@@ -173,11 +173,10 @@ bool HoldsSvgTag(Bytes b)
 }
 
 /// A length of an SVG attribute in pixels (96 a inch); 0 for a percentage, nothing for a unit
-/// whose size depends on what the picture says elsewhere (em, ex) or for no number.
+/// whose size depends on what the picture says elsewhere (em, ex) or for no number right at the
+/// start (the decoder reads none after white space).
 std::optional<double> SvgPixels(std::string_view text)
 {
-    while (!text.empty() && IsXmlSpace(text.front()))
-        text.remove_prefix(1);
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || !std::isfinite(value))
@@ -240,7 +239,8 @@ std::optional<PictureHeader> Svg(Bytes b)
         ++first;
     if (first >= b.size() || b[first] != '<' || !HoldsSvgTag(b))
         return std::nullopt;
-    const std::string_view text(reinterpret_cast<const char*>(b.data()), b.size());
+    std::string_view text(reinterpret_cast<const char*>(b.data()), b.size());
+    text = text.substr(0, text.find('\0')); // the decoder reads a C string
     double width = 0, height = 0;
     bool any = false;
     for (size_t open = text.find('<'); open != std::string_view::npos;) {

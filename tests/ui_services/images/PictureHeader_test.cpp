@@ -155,6 +155,14 @@ TEST(PictureHeader, EachFormatsSizeIsReadBeforeDecodingAndBoundsIt)
         {"svg whose second svg a decoder finds after white space",
          Svg("<svg width='8' height='8'><!-- <svg width='9999' height='9'> --><  svg width='5000' height='9'/>"), "SVG",
          5000, 9, false},
+        {"svg whose tag ends after a NUL",
+         [] {
+             Bytes b = Svg("<svg width='8' height='8'");
+             b.push_back(0);
+             Text(b, ">");
+             return b;
+         }(),
+         "", 0, 0, false},
         {"svg whose width hides in another attribute", Svg("<svg id='x width=\"5\"' height='5'/>"), "", 0, 0, false},
         {"svg in inches", Svg("<svg width=\"2in\" height=\"1in\"/>"), "SVG", 192, 96, true},
         {"svg in a unit of its font", Svg("<svg width=\"10em\" height=\"10\"/>"), "", 0, 0, false},
