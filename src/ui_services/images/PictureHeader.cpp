@@ -225,6 +225,24 @@ std::vector<std::pair<std::string_view, std::string_view>> TagAttributes(std::st
     return attributes;
 }
 
+/// Whether a view box holds four numbers: at a shorter one the decoder stops reading the element's
+/// attributes, and the width and height after it go unread.
+bool IsFullViewBox(std::string_view box)
+{
+    const char* at = box.data();
+    const char* const last = box.data() + box.size();
+    for (int i = 0; i < 4; ++i) {
+        while (at < last && (IsXmlSpace(*at) || *at == ','))
+            ++at;
+        double number = 0;
+        const auto [end, error] = std::from_chars(at, last, number);
+        if (error != std::errc() || !std::isfinite(number))
+            return false;
+        at = end;
+    }
+    return true;
+}
+
 /// An SVG is drawn at the width and height of its last svg element, or, where that lacks them, at a
 /// size that its view box or even its drawing decides. So every svg element must give both in
 /// measurable units, and the largest of them is the picture's size. Elements are found as the
@@ -265,6 +283,8 @@ std::optional<PictureHeader> Svg(Bytes b)
                 w = SvgPixels(value);
             else if (name == "height")
                 h = SvgPixels(value);
+            else if (name == "viewBox" && !IsFullViewBox(value))
+                return std::nullopt;
         }
         if (!w || !h || !(*w >= 1) || !(*h >= 1))
             return std::nullopt; // a percentage, a unit of the text, or no size of its own

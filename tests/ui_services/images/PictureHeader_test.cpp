@@ -155,6 +155,8 @@ TEST(PictureHeader, EachFormatsSizeIsReadBeforeDecodingAndBoundsIt)
         {"svg whose second svg a decoder finds after white space",
          Svg("<svg width='8' height='8'><!-- <svg width='9999' height='9'> --><  svg width='5000' height='9'/>"), "SVG",
          5000, 9, false},
+        {"svg whose short view box hides the size after it", Svg("<svg height='8' viewBox='0 0 8' width='8'/>"), "", 0,
+         0, false},
         {"svg whose tag ends after a NUL",
          [] {
              Bytes b = Svg("<svg width='8' height='8'");
