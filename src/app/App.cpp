@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -30,6 +31,7 @@
 #include "platform/net/Socket.h"
 #include "platform/sdl/SdlWindow.h"
 #include "server/GameServer.h"
+#include "ui_services/images/UrlToUIImage.h"
 #include "ui_services/localization/Localizer.h"
 
 namespace zb {
@@ -101,6 +103,22 @@ void RunLoop(Engine& engine, const Options& options, const FrameWatch& watch)
     }
 }
 
+/// The local server on the player's database. One that cannot be opened is left as it is, since it
+/// holds the player's account; the message says how to start afresh instead.
+std::unique_ptr<server::GameServer> StartLocalServer(const server::Options& options)
+{
+    try {
+        return server::GameServer::Start(options);
+    } catch (const std::exception& e) {
+        std::error_code ec;
+        if (!std::filesystem::exists(options.dbPath, ec))
+            throw;
+        throw std::runtime_error(fmt::format("the game's database {} cannot be used ({}). The file is kept as it is; "
+                                             "moving it aside (or deleting it) starts afresh with a new player",
+                                             options.dbPath, e.what()));
+    }
+}
+
 int RunGame(const Options& options, const FrameWatch& watch)
 {
     const DataFolders folders =
@@ -123,11 +141,12 @@ int RunGame(const Options& options, const FrameWatch& watch)
         server::Options serverOptions;
         serverOptions.dbPath = folders.data / "server.db";
         serverOptions.assetsDir = Assets::Root().string();
-        localServer = server::GameServer::Start(serverOptions);
+        localServer = StartLocalServer(serverOptions);
         serverUrl = localServer->BaseUrl();
         Log::Info("app", "local game server at {}", serverUrl);
     }
     GameServices services(folders.data, &settings, serverUrl);
+    UrlToUIImage::SetCacheFolder(folders.cache);
     Localizer::SetDeviceLanguage(LanguageFromCode(options.language.empty() ? SystemLanguage() : options.language));
 
     // A picture or a run without a display draws off screen; the window must outlive the engine.

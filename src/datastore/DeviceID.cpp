@@ -2,17 +2,18 @@
 
 #include <sys/utsname.h>
 
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 
 #include "framework/util/Guid.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace zb {
 namespace {
 
 constexpr const char* kFileName = "device_id";
+constexpr uintmax_t kMaxFileBytes = 4096; ///< an id and a line end, with room for stray white space
 
 struct State {
     std::mutex mutex;
@@ -46,6 +47,18 @@ bool LooksLikeId(const std::string& text)
     return text.size() == 36 && text.find_first_not_of("0123456789abcdef-") == std::string::npos;
 }
 
+/// The id that a kept file holds, read tolerantly: white space around it and upper case are a
+/// copy's or an editor's doing, not damage. Empty when it holds no id.
+std::string IdIn(std::string_view text)
+{
+    constexpr std::string_view space = " \t\r\n\v\f";
+    const size_t first = text.find_first_not_of(space);
+    if (first == std::string_view::npos)
+        return {};
+    const std::string id = Lower(text.substr(first, text.find_last_not_of(space) - first + 1));
+    return LooksLikeId(id) ? id : std::string();
+}
+
 } // namespace
 
 void DeviceID::Configure(std::filesystem::path dataFolder)
@@ -75,19 +88,17 @@ std::string DeviceID::ReadOrMake()
     if (folder.empty())
         throw std::runtime_error("no data folder is set");
     const std::filesystem::path file = folder / kFileName;
-    std::string id;
-    if (std::ifstream in(file); in && std::getline(in, id) && LooksLikeId(id))
-        return id;
-    id = NewGuid();
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path temp = folder / (std::string(kFileName) + ".tmp");
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << id << '\n';
-        if (!out.flush())
-            throw std::runtime_error("cannot write " + temp.string());
+    if (const auto text = Files::ReadKept(file, kMaxFileBytes, "datastore")) {
+        if (std::string id = IdIn(*text); !id.empty())
+            return id;
+        Files::SetAside(file, "datastore", "holds no device id");
     }
-    std::filesystem::rename(temp, file); // a crash leaves the old file or the new one, never half
+    // The id names the player's account on the server: it is on the disk before anybody is told it.
+    std::string id = NewGuid();
+    std::filesystem::create_directories(folder);
+    if (const auto error = Files::WriteAtomically(file, id + "\n"))
+        throw std::runtime_error(*error);
+    Log::Info("datastore", "a new device id is kept in {}", file.string());
     return id;
 }
 

@@ -2,7 +2,10 @@
 /// DeviceID: what the game knows of the installation it runs in. The device id names the
 /// installation towards the game server ("userId" of every request) and owns the player's saved
 /// namespaces. On a desktop it is a random GUID made on the first run and kept in the data folder;
-/// it is read once a run and then kept. A failure gives "missing" for the rest of the run.
+/// it is read once a run and then kept. It is read tolerantly (white space, upper case); a file that
+/// holds no id is set aside as "device_id.damaged" with a warning before a new id is made, and a new
+/// id is on the disk (synced) before it is given out. Only a folder where no file can be written
+/// gives "missing", for the rest of the run.
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -51,11 +51,17 @@ std::optional<ValueMap> PermanentStorage::_GetJsonContent(const std::string& fil
         auto& fs = FileSystem::Current();
         if (!fs.Exists(filename))
             return std::nullopt;
+        if (const auto size = fs.Size(filename); size && *size > StoreFiles::kMaxFileBytes) {
+            Log::Warn(kChannel, "{} holds {} bytes, more than a store's; it is not read", filename, *size);
+            return std::nullopt;
+        }
         auto bytes = fs.ReadAll(filename);
         Value v = JsonValueReader::Parse(std::string(bytes.begin(), bytes.end()));
         if (ValueMap* map = v.Map())
             return *map;
-    } catch (const std::exception&) {
+        Log::Warn(kChannel, "{} holds no dictionary; it is not read", filename);
+    } catch (const std::exception& e) {
+        Log::Warn(kChannel, "{} cannot be read ({}); it is not read", filename, e.what());
     }
     return std::nullopt;
 }

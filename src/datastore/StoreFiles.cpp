@@ -38,6 +38,18 @@ std::string KeyUnitBytes(const std::string& key)
     return bytes;
 }
 
+/// Moves what stands where an object's file should be out of the way of the next load and write.
+void SetAside(const std::string& path, const std::string& reason)
+{
+    const std::string aside = path + ".damaged";
+    try {
+        FileSystem::Current().Rename(path, aside);
+        Log::Warn(kChannel, "{} {}; set aside as {}", path, reason, aside);
+    } catch (const std::exception& e) {
+        Log::Warn(kChannel, "{} {}, and it cannot be set aside: {}", path, reason, e.what());
+    }
+}
+
 } // namespace
 
 void StoreFiles::SetKeys(std::string key, std::string builtInKey)
@@ -89,8 +101,16 @@ std::optional<std::vector<uint8_t>> StoreFiles::ReadBytes(const std::string& fil
 {
     auto& fs = FileSystem::Current();
     std::string path = GetPath(fileKey);
+    if (fs.FolderExists(path)) {
+        SetAside(path, "is a folder");
+        return std::nullopt;
+    }
     if (!fs.Exists(path))
         return std::nullopt;
+    if (const auto size = fs.Size(path); size && *size > kMaxFileBytes) {
+        SetAside(path, fmt::format("holds {} bytes, more than the {} that it may", *size, kMaxFileBytes));
+        return std::nullopt;
+    }
     Log::Info(kChannel, "Loading: {}", WithoutGameName(fileKey));
     std::optional<std::vector<uint8_t>> last, previous;
     for (int i = 0; i < kMaxReads; ++i) {

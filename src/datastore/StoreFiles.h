@@ -21,6 +21,8 @@ public:
     static constexpr const char* GAME_NAME = "Trovix_enc";
     static constexpr int kTries = 101;
     static constexpr int kMaxReads = 1000;
+    /// A file larger than this (far above any real object's) is set aside unread.
+    static constexpr uint64_t kMaxFileBytes = 32 << 20;
 
     /// Called with each failed file operation of a write; the disk-full alert listens here.
     using FailureListener = std::function<void(const std::exception&)>;
@@ -40,7 +42,9 @@ public:
     /// The data folder, "/", the file key, ".bin".
     std::string GetPath(const std::string& fileKey) const;
 
-    /// Reads until two reads in a row agree (at most kMaxReads); nullopt for a missing file.
+    /// Reads until two reads in a row agree (at most kMaxReads); nullopt for a missing file. A file
+    /// above kMaxFileBytes, or a folder in its place, is moved to "<file>.damaged" unread (logged)
+    /// and gives nullopt too.
     std::optional<std::vector<uint8_t>> ReadBytes(const std::string& fileKey);
     /// The object of one file, or null (logged) when it is missing, empty, not JSON or does not
     /// convert. `version` receives the text's version.

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/Log.h"
+
 namespace zb::Files {
 namespace {
 
@@ -64,6 +66,46 @@ std::optional<std::string> WriteAtomically(const std::filesystem::path& path, st
         ::close(dir);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ReadKept(const std::filesystem::path& path, uintmax_t maxBytes, std::string_view channel)
+{
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path, error);
+    if (error || status.type() == std::filesystem::file_type::not_found)
+        return std::nullopt;
+    if (std::filesystem::is_directory(path, error)) {
+        SetAside(path, channel, "is a folder");
+        return std::nullopt;
+    }
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > maxBytes) {
+        SetAside(path, channel, fmt::format("holds {} bytes, more than the {} that it may", size, maxBytes));
+        return std::nullopt;
+    }
+    auto bytes = error ? std::nullopt : Read(path);
+    if (!bytes || bytes->size() > maxBytes) { // it may have grown while it was read
+        SetAside(path, channel, bytes ? "grew past its bound" : "cannot be read");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+void SetAside(const std::filesystem::path& path, std::string_view channel, std::string_view reason)
+{
+    std::filesystem::path aside = path;
+    aside += ".damaged";
+    std::error_code error;
+    std::filesystem::rename(path, aside, error);
+    if (error) { // an older one that a rename cannot replace (a folder) goes first
+        std::filesystem::remove_all(aside, error);
+        std::filesystem::rename(path, aside, error);
+    }
+    if (error)
+        Log::Warn(channel, "{} {}, and it cannot be set aside ({}); starting with defaults", path.string(), reason,
+                  error.message());
+    else
+        Log::Warn(channel, "{} {}; set aside as {}, starting with defaults", path.string(), reason, aside.string());
 }
 
 } // namespace zb::Files

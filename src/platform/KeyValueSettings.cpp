@@ -12,7 +12,8 @@ namespace zb {
 namespace {
 
 using Json = nlohmann::ordered_json;
-constexpr int kMaxDepth = 4; ///< a settings file is one flat object
+constexpr int kMaxDepth = 4;                 ///< a settings file is one flat object
+constexpr uintmax_t kMaxFileBytes = 4 << 20; ///< far above what the game's few dozen keys take
 
 /// Nesting deeper than a flat file needs, counted outside strings (the parser recurses).
 bool TooDeep(const std::string& text)
@@ -47,20 +48,12 @@ KeyValueSettings::KeyValueSettings(std::filesystem::path path) : _path(std::move
 
 void KeyValueSettings::Load()
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(_path, ec))
+    const auto text = Files::ReadKept(_path, kMaxFileBytes, "settings");
+    if (!text)
         return;
-    const auto text = Files::Read(_path);
-    if (!text) {
-        Log::Warn("settings", "cannot read {}; starting with defaults", _path.string());
-        return;
-    }
     Json root = TooDeep(*text) ? Json() : Json::parse(*text, nullptr, false);
     if (!root.is_object()) {
-        std::filesystem::path aside = _path;
-        aside += ".damaged";
-        std::filesystem::rename(_path, aside, ec);
-        Log::Warn("settings", "{} is damaged; set aside as {}, starting with defaults", _path.string(), aside.string());
+        Files::SetAside(_path, "settings", "is damaged");
         return;
     }
     for (const auto& [key, value] : root.items()) {

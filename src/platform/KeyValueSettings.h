@@ -4,8 +4,9 @@
 /// Contract: values are read from the file when constructed and written by Save, which replaces
 /// the file atomically (a crash keeps the old or the new file, never a mix). SaveIfChanged writes
 /// only what changed since the last write, at most once a gap, so a burst of changes costs one
-/// write; the engine calls it every frame. A file that cannot be
-/// parsed is renamed to "<file>.damaged" with a warning and the settings start empty. A getter
+/// write; the engine calls it every frame. A file that cannot be read or parsed, a folder in its
+/// place or one above a few megabytes is renamed to "<file>.damaged" with a warning and the
+/// settings start empty. A getter
 /// gives its fallback when the key is absent or holds another type. Keys keep their first order.
 #include <filesystem>
 #include <optional>

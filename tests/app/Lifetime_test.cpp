@@ -17,6 +17,7 @@
 
 #include "app/App.h"
 #include "platform/InstanceLock.h"
+#include "support/GameProgram.h"
 
 // Last: the X headers define short macro names that no other header should see.
 #include <X11/Xlib.h>
@@ -77,22 +78,6 @@ pid_t Spawn(std::vector<std::string> words, std::vector<std::string> env)
     return ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
 }
 
-/// Starts the game headless on `folder` for `frames` frames; gives its process id, or -1.
-pid_t SpawnGame(const fs::path& program, const fs::path& folder, const std::string& frames)
-{
-    return Spawn({program.string(), "--data-dir", folder.string(), "--frames", frames}, HeadlessEnvironment());
-}
-
-/// Runs the game headless on `folder` for a few frames and gives its exit status.
-int RunFewFrames(const fs::path& program, const fs::path& folder)
-{
-    const pid_t pid = SpawnGame(program, folder, "3");
-    int status = -1;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 std::string FileText(const fs::path& path)
 {
     std::ifstream in(path);
@@ -117,10 +102,8 @@ TEST_F(GameProcess, ASecondCopyOnTheSameDataFolderIsRefusedWithOneLine)
 
 TEST_F(GameProcess, TerminationQuitsWithinTwoSecondsWithAllSaved)
 {
-    // The game program lies in the build folder, above the tests' own folder.
-    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "zorbenna";
-    ASSERT_TRUE(fs::exists(program)) << program;
-    const pid_t pid = SpawnGame(program, _folder, "100000000");
+    ASSERT_TRUE(fs::exists(test::GameProgram())) << test::GameProgram();
+    const pid_t pid = test::SpawnGame(_folder, "100000000");
     ASSERT_GT(pid, 0);
     // Wait until the table is up and running frames.
     const auto bootDeadline = Clock::now() + std::chrono::seconds(60);
@@ -276,13 +259,12 @@ TEST_F(GameProcess, TwoNewInstallsDrawTheirOwnIds)
 {
     // Device ids, runner ids and store transaction ids are drawn from the game's one source of
     // chance; two installs that drew the same numbers would be one player to the server.
-    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "zorbenna";
-    ASSERT_TRUE(fs::exists(program)) << program;
+    ASSERT_TRUE(fs::exists(test::GameProgram())) << test::GameProgram();
     const fs::path first = _folder / "first", second = _folder / "second";
     fs::create_directories(first);
     fs::create_directories(second);
-    ASSERT_EQ(RunFewFrames(program, first), 0);
-    ASSERT_EQ(RunFewFrames(program, second), 0);
+    ASSERT_EQ(test::RunGame(first, 3).status, 0);
+    ASSERT_EQ(test::RunGame(second, 3).status, 0);
     const std::string a = FileText(first / "device_id"), b = FileText(second / "device_id");
     ASSERT_FALSE(a.empty());
     EXPECT_NE(a, b);

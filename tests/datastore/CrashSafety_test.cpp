@@ -154,5 +154,27 @@ TEST_F(CrashSafetyTest, AMutatedNewFileNeverCrashesTheLoadAndTheMainFileServes)
     }
 }
 
+/// A file larger than any object is never read: it is set aside, and the main file serves.
+TEST_F(CrashSafetyTest, AFileLargerThanAnyObjectIsSetAsideUnread)
+{
+    auto s = std::make_shared<Sample>();
+    s->coins = 4;
+    GamePrefs::Save(s, true);
+    GamePrefs::RunDeferredWork();
+    const std::vector<uint8_t> good = *fs.Peek("/data/Trovix_encSample_new.bin");
+    fs = MemoryFileSystem();
+    fs.Poke("/data/Trovix_encSample.bin", good);
+    std::vector<uint8_t> huge(size_t(StoreFiles::kMaxFileBytes) + 1, uint8_t('['));
+    fs.Poke("/data/Trovix_encSample_new.bin", huge);
+    huge = {};
+    GamePrefs::StaticCleanup();
+    auto loaded = std::dynamic_pointer_cast<Sample>(GamePrefs::Get("Sample").Object());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->coins, 4);
+    EXPECT_FALSE(fs.Peek("/data/Trovix_encSample_new.bin"));
+    ASSERT_TRUE(fs.Peek("/data/Trovix_encSample_new.bin.damaged"));
+    EXPECT_EQ(fs.Peek("/data/Trovix_encSample_new.bin.damaged")->size(), size_t(StoreFiles::kMaxFileBytes) + 1);
+}
+
 } // namespace
 } // namespace zb::test

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "datastore/DeviceInfo.h"
 #include "engine/core/Random.h"
@@ -48,6 +49,60 @@ TEST_F(DeviceIDTest, FailureGivesMissingForTheRun)
     DeviceID::Configure(folder / "blocker");
     EXPECT_EQ(DeviceID::Get(), "missing");
     EXPECT_EQ(DeviceID::Get(), "missing");
+}
+
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// An id file in any state keeps the player's account where its id can still be read, and is set
+/// aside with a line that names it where it cannot; a new id is then written and kept.
+TEST_F(DeviceIDTest, AKeptIdIsReadTolerantlyAndADamagedOneIsSetAsideBeforeANewOne)
+{
+    const std::string id = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    const std::string upper = "0F8FAD5B-D9CB-469F-A165-70867728950E";
+    struct Case {
+        const char* name;
+        std::string content; ///< written as the file; "/" makes a folder in its place
+        bool kept;           ///< the id above is read back
+    };
+    const Case cases[] = {
+        {"as written", id + "\n", true},
+        {"CRLF", id + "\r\n", true},
+        {"upper case", upper, true},
+        {"white space around", "  \t" + id + " \n\n", true},
+        {"empty", "", false},
+        {"cut short", id.substr(0, 20), false},
+        {"another text", "not an id at all, but 36 characters", false},
+        {"a folder", "/", false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        if (c.content == "/")
+            std::filesystem::create_directories(folder / "device_id" / "inner");
+        else
+            std::ofstream(folder / "device_id", std::ios::binary) << c.content;
+        test::LogCapture log;
+        DeviceID::Configure(folder);
+        const std::string got = DeviceID::Get();
+        if (c.kept) {
+            EXPECT_EQ(got, id) << c.name;
+            EXPECT_FALSE(std::filesystem::exists(folder / "device_id.damaged")) << c.name;
+            continue;
+        }
+        EXPECT_NE(got, "missing") << c.name;
+        EXPECT_EQ(got.size(), 36u) << c.name;
+        EXPECT_EQ(FileText(folder / "device_id"), got + "\n") << c.name;
+        ASSERT_TRUE(std::filesystem::exists(folder / "device_id.damaged")) << c.name;
+        if (c.content != "/")
+            EXPECT_EQ(FileText(folder / "device_id.damaged"), c.content) << c.name;
+        EXPECT_TRUE(log.Contains((folder / "device_id").string() + " ")) << c.name << "\n" << log.Text();
+        DeviceID::Configure(folder); // the new id is the next run's
+        EXPECT_EQ(DeviceID::Get(), got) << c.name;
+    }
 }
 
 TEST(DeviceID, OsNameAndVersion)

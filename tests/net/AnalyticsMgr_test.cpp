@@ -247,11 +247,11 @@ TEST_F(AnalyticsTest, PushCampaignsAndTheCountReport)
 
     auto manager = StartManager();
     manager->Print();
-    EXPECT_TRUE(log.Contains("total: 0\n"));
+    EXPECT_TRUE(log.Contains("total: 0\\n")); // the log writes each message on one line
     manager->_checker["b"] = {2, "b"};
     manager->_checker["a"] = {5, "a"};
     manager->Print();
-    EXPECT_TRUE(log.Contains("total: 7\na : 5\nb : 2\n"));
+    EXPECT_TRUE(log.Contains("total: 7\\na : 5\\nb : 2\\n"));
 }
 
 TEST_F(AnalyticsTest, TheGeoLookupFillsTheLocation)

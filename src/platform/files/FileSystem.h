@@ -4,6 +4,7 @@
 /// message. One implementation is current; the app installs LocalFileSystem, tests a
 /// MemoryFileSystem that can fail any operation or cut the power.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,8 @@ public:
     virtual void SyncFolder(const std::string& folder) = 0;
     virtual void CreateFolders(const std::string& folder) = 0;
     virtual bool FolderExists(const std::string& folder) = 0;
+    /// The file's size without reading it; nothing when it is missing or the size is not known.
+    virtual std::optional<uint64_t> Size(const std::string&) { return std::nullopt; }
 
     /// The implementation in use; a LocalFileSystem unless one was installed.
     static FileSystem& Current();

@@ -49,6 +49,14 @@ bool LocalFileSystem::FolderExists(const std::string& folder)
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::optional<uint64_t> LocalFileSystem::Size(const std::string& path)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return uint64_t(st.st_size);
+}
+
 std::vector<uint8_t> LocalFileSystem::ReadAll(const std::string& path)
 {
     Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};

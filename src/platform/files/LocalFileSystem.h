@@ -15,6 +15,7 @@ public:
     void SyncFolder(const std::string& folder) override;
     void CreateFolders(const std::string& folder) override;
     bool FolderExists(const std::string& folder) override;
+    std::optional<uint64_t> Size(const std::string& path) override;
 };
 
 } // namespace zb

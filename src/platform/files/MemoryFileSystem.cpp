@@ -49,6 +49,13 @@ bool MemoryFileSystem::Exists(const std::string& path)
     return _live.count(path) != 0;
 }
 
+std::optional<uint64_t> MemoryFileSystem::Size(const std::string& path)
+{
+    Step();
+    const auto it = _live.find(path);
+    return it == _live.end() ? std::nullopt : std::optional<uint64_t>(it->second->live.size());
+}
+
 std::vector<uint8_t> MemoryFileSystem::ReadAll(const std::string& path)
 {
     Step();

@@ -30,6 +30,7 @@ public:
     void SyncFolder(const std::string& folder) override;
     void CreateFolders(const std::string& folder) override;
     bool FolderExists(const std::string& folder) override;
+    std::optional<uint64_t> Size(const std::string& path) override;
 
     /// Fails the n-th operation from now, and `count` - 1 operations after it, with `message`.
     void FailAt(int n, Fault fault = Fault::Error, int count = 1, std::string message = "injected failure");

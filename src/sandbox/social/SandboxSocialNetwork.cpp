@@ -17,7 +17,22 @@ using nlohmann::json;
 constexpr const char* kChannel = "social";
 constexpr size_t kMaxPending = 30;
 constexpr int kMaxArrivalsAtOnce = 5;
+constexpr uintmax_t kMaxStateBytes = 1 << 20; ///< a few dozen requests take a few kilobytes
 constexpr const char* kGiftMessage = "Here is a free runner for your table!";
+
+/// A count or a time of the state, strictly: a fraction, a negative number or one beyond what the
+/// network ever counts to (2^53) is damage, not a value to convert.
+int64_t WholeNumber(const json& object, const char* key, int64_t fallback)
+{
+    constexpr int64_t kMax = int64_t(1) << 53;
+    const auto it = object.find(key);
+    if (it == object.end())
+        return fallback;
+    if (!it->is_number_integer() || (it->is_number_unsigned() ? it->get<uint64_t>() > uint64_t(kMax)
+                                                              : it->get<int64_t>() < 0 || it->get<int64_t>() > kMax))
+        throw std::runtime_error(std::string("\"") + key + "\" is not a count");
+    return it->get<int64_t>();
+}
 
 int64_t Now()
 {
@@ -328,24 +343,38 @@ void SandboxSocialNetwork::Load()
 {
     if (_options.stateFile.empty())
         return;
-    const auto text = Files::Read(_options.stateFile);
+    const auto text = Files::ReadKept(_options.stateFile, kMaxStateBytes, kChannel);
     if (!text)
         return;
-    const json state = json::parse(*text, nullptr, false);
-    if (!state.is_object()) {
-        Log::Warn(kChannel, "ignoring an unreadable sandbox state in {}", _options.stateFile.string());
-        return;
+    try {
+        LoadState(*text);
+    } catch (const std::exception& e) { // not JSON, or a value of another type
+        _loggedIn = _seeded = false;
+        _nextRequest = 1;
+        _nextSender = _lastArrivalMs = 0;
+        _requests.clear();
+        _deferredLink.reset();
+        Files::SetAside(_options.stateFile, kChannel, fmt::format("is damaged ({})", e.what()));
     }
+}
+
+void SandboxSocialNetwork::LoadState(const std::string& text)
+{
+    const json state = json::parse(text);
+    if (!state.is_object())
+        throw std::runtime_error("not an object");
     _loggedIn = state.value("loggedIn", false);
     _seeded = state.value("seeded", false);
-    _nextRequest = state.value("nextRequest", int64_t(1));
-    _nextSender = state.value("nextSender", int64_t(0));
-    _lastArrivalMs = state.value("lastArrival", int64_t(0));
+    _nextRequest = WholeNumber(state, "nextRequest", 1);
+    _nextSender = WholeNumber(state, "nextSender", 0);
+    _lastArrivalMs = WholeNumber(state, "lastArrival", 0);
     if (state.contains("requests") && state["requests"].is_array())
         for (const json& r : state["requests"])
             if (r.is_object())
                 _requests.push_back({r.value("id", ""), r.value("from", ""), r.value("fromName", ""),
-                                     r.value("message", ""), r.value("created", int64_t(0))});
+                                     r.value("message", ""), WholeNumber(r, "created", 0)});
+    if (_requests.size() > kMaxPending) // the newest are the ones a player sees
+        _requests.erase(_requests.begin(), _requests.end() - std::ptrdiff_t(kMaxPending));
     if (state.contains("deferredLink") && state["deferredLink"].is_object()) {
         const json& link = state["deferredLink"];
         DeferredLinkResult result{link.value("target", ""), link.value("link", ""), {}};

@@ -93,7 +93,11 @@ private:
     std::shared_ptr<const SocialResult> GraphAnswer(const std::string& path, HttpMethod method);
     void Arrive();
     void AddRequest(const Friend& from, int64_t at);
+    /// Reads the state file; one that is not the state (not JSON, values of other types, too large)
+    /// is set aside as "<file>.damaged" with a warning and the network starts afresh.
     void Load();
+    /// Takes the state from a file's text; throws when it is not one.
+    void LoadState(const std::string& text);
     void Save() const;
 
     Options _options;

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Hmac.h"
 #include "platform/Log.h"
 
@@ -227,16 +228,19 @@ std::string SandboxStore::NewTransactionId()
 
 void SandboxStore::Load()
 {
-    if (_options.file.empty() || !std::filesystem::exists(_options.file))
+    if (_options.file.empty())
+        return;
+    const auto text = Files::ReadKept(_options.file, 4 << 20, kLog); // a few purchases take a few kilobytes
+    if (!text)
         return;
     try {
-        std::ifstream in(_options.file);
-        nlohmann::json all = nlohmann::json::parse(in);
+        nlohmann::json all = nlohmann::json::parse(*text);
         for (const auto& j : all.at("unconfirmed"))
             _unconfirmed.push_back({j.at("productId").get<std::string>(), j.at("transactionId").get<std::string>(),
                                     j.at("receipt").get<std::string>()});
     } catch (const std::exception& e) {
-        Log::Error(kLog, "the store's purchases in {} cannot be read: {}", _options.file.string(), e.what());
+        _unconfirmed.clear();
+        Files::SetAside(_options.file, kLog, fmt::format("holds no purchases that can be read ({})", e.what()));
     }
 }
 

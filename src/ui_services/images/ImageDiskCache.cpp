@@ -36,6 +36,14 @@ void Read(const std::shared_ptr<ImageDiskCache::ThreadData>& data)
 {
     {
         std::lock_guard lock(LockOf(data->path));
+        std::error_code error;
+        if (const uintmax_t size = std::filesystem::file_size(data->path, error);
+            !error && size > ImageDiskCache::kMaxFileBytes) {
+            data->error = "Failed to load data: " + data->path + " error: " + std::to_string(size) +
+                          " bytes is more than a cached picture may hold";
+            data->isDone.store(true, std::memory_order_release);
+            return;
+        }
         std::ifstream in(data->path, std::ios::binary);
         if (in)
             data->textureData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

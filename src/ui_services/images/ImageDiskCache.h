@@ -4,6 +4,7 @@
 /// file holds the lock of its path, so a file is never read while it is written. Reads and writes
 /// run on threads of their own and report through a ThreadData that the main thread polls.
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ public:
         std::string error;                ///< empty unless the read or write failed
         std::atomic<bool> isDone{false};  ///< set last, with release order
     };
+
+    /// A larger file is no picture of ours: its read fails unread (and the caller deletes it).
+    static constexpr uintmax_t kMaxFileBytes = 16 << 20;
 
     /// `folder` is the app's cache folder.
     static std::string PathFor(const std::filesystem::path& folder, const std::string& url);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/render/Texture.h"
@@ -13,6 +15,7 @@
 #include "framework/util/L.h"
 #include "platform/http/HttpClient.h"
 #include "ui_services/images/ImageDiskCache.h"
+#include "ui_services/images/PictureHeader.h"
 #include "ui_services/images/TextureScaler.h"
 
 namespace zb {
@@ -22,7 +25,12 @@ constexpr const char* kCategory = "UrlToImage";
 
 struct Settings {
     std::filesystem::path cacheFolder;
-    std::shared_ptr<HttpClient> client;
+    std::shared_ptr<HttpClient> client; ///< given by a test; else each fetch takes a client of its own
+    /// The clients between fetches (keeping their connections open) and every client made, for
+    /// the quit; each client runs one exchange at a time, so no fetch ever waits for another's host.
+    std::mutex poolMutex;
+    std::vector<std::shared_ptr<HttpClient>> idle;
+    std::vector<std::weak_ptr<HttpClient>> made;
 };
 
 Settings& Shared()
@@ -31,14 +39,34 @@ Settings& Shared()
     return settings;
 }
 
-std::shared_ptr<HttpClient> Client()
+constexpr size_t kIdleClients = 4;
+
+/// A client that no other fetch is using.
+std::shared_ptr<HttpClient> TakeClient()
 {
-    if (!Shared().client) {
-        HttpClientOptions options;
-        options.maxBodyBytes = 8 << 20; // a picture for a list cell
-        Shared().client = MakeCurlHttpClient(options);
+    Settings& s = Shared();
+    if (s.client)
+        return s.client;
+    std::lock_guard lock(s.poolMutex);
+    if (!s.idle.empty()) {
+        auto client = std::move(s.idle.back());
+        s.idle.pop_back();
+        return client;
     }
-    return Shared().client;
+    HttpClientOptions options;
+    options.maxBodyBytes = 8 << 20; // a picture for a list cell
+    std::shared_ptr<HttpClient> client = MakeCurlHttpClient(options);
+    std::erase_if(s.made, [](const auto& weak) { return weak.expired(); });
+    s.made.push_back(client);
+    return client;
+}
+
+void GiveBack(std::shared_ptr<HttpClient> client)
+{
+    Settings& s = Shared();
+    std::lock_guard lock(s.poolMutex);
+    if (client != s.client && !client->IsShutDown() && s.idle.size() < kIdleClients)
+        s.idle.push_back(std::move(client));
 }
 
 /// A fetch on a thread of its own, polled by the main thread.
@@ -54,11 +82,36 @@ std::shared_ptr<Fetch> StartFetch(const std::string& url)
     request.url = url;
     // The widget's own time-out (on game time) decides; the exchange's bound only backs it up.
     request.timeoutSeconds = UrlToUIImage::timeout + 10;
-    std::thread([fetch, request, client = Client()] {
+    std::thread([fetch, request, client = TakeClient()]() mutable {
         fetch->result = client->Send(request);
+        GiveBack(std::move(client));
         fetch->done.store(true, std::memory_order_release);
     }).detach();
     return fetch;
+}
+
+/// A picture decoded on a thread of its own once its header passed, polled by the main thread.
+struct Decoding {
+    std::string bytes;
+    Image picture;
+    std::string refusal; ///< why it was not decoded
+    std::atomic<bool> done{false};
+};
+
+std::shared_ptr<Decoding> StartDecode(std::string bytes)
+{
+    auto decoding = std::make_shared<Decoding>();
+    decoding->bytes = std::move(bytes);
+    std::thread([decoding] {
+        const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(decoding->bytes.data()),
+                                            decoding->bytes.size());
+        decoding->refusal = PictureHeader::Refusal(data);
+        if (decoding->refusal.empty())
+            decoding->picture = Image::Decode(data);
+        decoding->bytes = {};
+        decoding->done.store(true, std::memory_order_release);
+    }).detach();
+    return decoding;
 }
 
 /// The picture decoder's answer; exactly 8 x 8 pixels is what a broken picture decodes to elsewhere.
@@ -89,12 +142,18 @@ void UrlToUIImage::SetCacheFolder(std::filesystem::path folder)
 
 void UrlToUIImage::UseHttpClient(std::shared_ptr<HttpClient> client)
 {
+    std::lock_guard lock(Shared().poolMutex); // a fetch that ends looks at it
     Shared().client = std::move(client);
 }
 
 void UrlToUIImage::StaticCleanup()
 {
-    Shared() = {};
+    Settings& s = Shared();
+    std::lock_guard lock(s.poolMutex);
+    s.cacheFolder.clear();
+    s.client.reset();
+    s.idle.clear();
+    s.made.clear();
 }
 
 Ref<TextureView> UrlToUIImage::ImageUI()
@@ -133,8 +192,14 @@ void UrlToUIImage::Start()
 void UrlToUIImage::OnApplicationQuit()
 {
     // A fetch still waiting for its reply must not hold up the quit.
-    if (Shared().client)
-        Shared().client->Shutdown();
+    Settings& s = Shared();
+    if (s.client)
+        s.client->Shutdown();
+    std::lock_guard lock(s.poolMutex);
+    for (const auto& weak : s.made)
+        if (auto client = weak.lock())
+            client->Shutdown();
+    s.idle.clear();
 }
 
 void UrlToUIImage::OnDestroy()
@@ -185,13 +250,19 @@ Routine UrlToUIImage::DoFetch(std::string u)
         if (!read->error.empty()) {
             L::e(kCategory, read->error, this);
             ImageDiskCache::Delete(path);
-        } else if (picture = Image::Decode(read->textureData); Undecodable(picture)) {
-            L::w(kCategory, "failed to load image: " + path, this);
-            ImageDiskCache::Delete(path);
-            picture = {};
         } else {
-            width = picture.Width();
-            height = picture.Height();
+            auto decoding = StartDecode({read->textureData.begin(), read->textureData.end()});
+            read = nullptr;
+            while (!decoding->done.load(std::memory_order_acquire))
+                co_yield nullptr;
+            if (picture = std::move(decoding->picture); Undecodable(picture)) {
+                L::w(kCategory, "failed to load image: " + path + " " + decoding->refusal, this);
+                ImageDiskCache::Delete(path);
+                picture = {};
+            } else {
+                width = picture.Width();
+                height = picture.Height();
+            }
         }
     }
     const bool fetched = picture.Empty();
@@ -212,9 +283,14 @@ Routine UrlToUIImage::DoFetch(std::string u)
             L::w(kCategory, "Failed to download image2: " + u + " error: " + error, this);
             co_return;
         }
-        picture = Image::Decode({reinterpret_cast<const uint8_t*>(result.body.data()), result.body.size()});
+        const std::string excerpt = Excerpt(result.body);
+        auto decoding = StartDecode(std::move(fetch->result.body));
+        while (!decoding->done.load(std::memory_order_acquire))
+            co_yield nullptr;
+        picture = std::move(decoding->picture);
         if (Undecodable(picture)) {
-            L::w(kCategory, "Failed to download image3: " + u + " error: " + Excerpt(result.body), this);
+            const std::string why = decoding->refusal.empty() ? excerpt : excerpt + " (" + decoding->refusal + ")";
+            L::w(kCategory, "Failed to download image3: " + u + " error: " + why, this);
             co_return;
         }
         if (NeedsScaling(picture.Width(), picture.Height())) {

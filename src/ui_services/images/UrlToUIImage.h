@@ -1,8 +1,11 @@
 #pragma once
 /// UrlToUIImage: shows a picture fetched from a URL on the texture widget of its object. Pictures
 /// come from the shared memory cache, else from the disk cache, else from the network (then maybe
-/// scaled down and written to disk), and fade in when shown. One download runs at a time; a URL set
-/// while one runs is fetched after it, even when it failed. Only http and https URLs are fetched.
+/// scaled down and written to disk), and fade in when shown. A widget runs one download at a time; a
+/// URL set while one runs is fetched after it, even when it failed. Widgets fetch side by side, each
+/// on a client of its own with its own time-out, so one host that never answers delays no other
+/// picture. Only http and https URLs are fetched. A picture is decoded off the main thread, and only
+/// when its header names a known format of bounded size (PictureHeader).
 /// Failures are logged under "UrlToImage" and never reach the caller. Main thread only.
 #include <filesystem>
 #include <memory>

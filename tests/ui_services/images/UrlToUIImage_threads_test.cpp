@@ -26,6 +26,15 @@ std::string Png(int width, int height)
     return {bytes.begin(), bytes.end()};
 }
 
+/// 35 bytes that claim a first frame of 12000 x 12000 pixels; a decoder allocates all of them.
+std::string GifBomb()
+{
+    const unsigned char bytes[] = {'G',  'I',  'F',  '8',  '9', 'a', 0xE0, 0x2E, 0xE0, 0x2E, 0x80, 0,
+                                   0,    0,    0,    0,    255, 255, 255,  0x2C, 0,    0,    0,    0,
+                                   0xE0, 0x2E, 0xE0, 0x2E, 0,   2,   2,    0x4C, 0x01, 0,    0x3B};
+    return {reinterpret_cast<const char*>(bytes), sizeof bytes};
+}
+
 class UrlToUIImageTest : public test::FrameworkTest {
 protected:
     void SetUp() override
@@ -38,6 +47,8 @@ protected:
             ++hits;
             res.set_content(Png(std::stoi(req.matches[1]), std::stoi(req.matches[2])), "image/png");
         });
+        http.Get("/bomb.gif",
+                 [](const httplib::Request&, httplib::Response& res) { res.set_content(GifBomb(), "image/gif"); });
         http.Get("/garbage.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("not a picture", "image/png");
         });
@@ -217,6 +228,55 @@ TEST_F(UrlToUIImageTest, FailuresAreLoggedAndLeaveNoPicture)
     EXPECT_TRUE(log.Contains("only http and https pictures are fetched"));
     EXPECT_FALSE(image->ImageUI()->GetTexture());
     EXPECT_EQ(NewExceptions(), 0);
+}
+
+TEST_F(UrlToUIImageTest, APictureThatClaimsAHugeSizeIsNeverDecoded)
+{
+    auto image = Widget();
+    image->DownloadImage(Url("/bomb.gif"));
+    Wait(image);
+    EXPECT_FALSE(image->ImageUI()->GetTexture());
+    EXPECT_TRUE(log.Contains("Failed to download image3: " + Url("/bomb.gif") + " error: GIF89a"));
+    EXPECT_TRUE(log.Contains("(a GIF of 12000 x 12000 pixels is larger than a picture may be)")) << log.Text();
+}
+
+/// Whatever lies in the disk cache where a picture should be, the picture is fetched and shown.
+TEST_F(UrlToUIImageTest, ADamagedCacheFileIsDeletedAndThePictureFetched)
+{
+    const std::string url = Url("/pic/12x12.png");
+    const std::string path = ImageDiskCache::PathFor(folder, url);
+    const char* const states[] = {"empty", "random", "bomb", "huge", "folder"};
+    for (const std::string state : states) {
+        std::filesystem::remove_all(path);
+        UrlToImageCache::StaticCleanup();
+        if (state == "folder") {
+            std::filesystem::create_directories(std::filesystem::path(path) / "inner");
+        } else {
+            std::ofstream out(path, std::ios::binary);
+            out << (state == "random" ? std::string("\x89PNG\x13\x37 garbage") : state == "bomb" ? GifBomb() : "");
+        }
+        if (state == "huge")
+            std::filesystem::resize_file(path, uintmax_t(300) << 20);
+        auto image = Widget();
+        image->DownloadImage(url);
+        Wait(image);
+        EXPECT_EQ(image->ImageWidth(), 12) << state;
+        EXPECT_EQ(NewExceptions(), 0) << state;
+    }
+    EXPECT_TRUE(log.Contains("Failed to load data: " + path + " error: 314572800 bytes is more than"));
+}
+
+/// A host that never answers holds only its own widget: the others' pictures come at once.
+TEST_F(UrlToUIImageTest, AStalledHostDelaysNoOtherPicture)
+{
+    auto stalled = Widget();
+    stalled->DownloadImage(Url("/held.png"));
+    ASSERT_TRUE(Frames([&] { return held.load(); }));
+    auto healthy = Widget();
+    healthy->DownloadImage(Url("/pic/10x10.png"));
+    Wait(healthy);
+    EXPECT_EQ(healthy->ImageWidth(), 10);
+    EXPECT_TRUE(stalled->IsDownloading());
 }
 
 TEST_F(UrlToUIImageTest, AServerThatNeverAnswersTimesOut)
