@@ -54,7 +54,8 @@ std::string PlayerRecord(const Player& p)
     j["welcomed"] = p.welcomed;
     j["referred"] = p.referred;
     j["referrer"] = p.referrer;
-    return j.dump();
+    // A text that is not UTF-8 (a row stored before requests were checked) must not stop the write.
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 Player PlayerFromRecord(const std::string& text)
@@ -140,7 +141,9 @@ struct Store::Impl {
 
     explicit Impl(const std::string& path) : db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE) {}
 
-    /// A cached statement, reset, with `args` bound to its parameters in order.
+    /// A cached statement, reset, with `args` bound to its parameters in order. A statement whose
+    /// last step failed reports that failure again when reset; it is ready all the same, and that
+    /// failure belonged to an earlier request, which has answered for it.
     template <class... Args>
     SQLite::Statement& Prepare(const std::string& sql, const Args&... args)
     {
@@ -148,7 +151,7 @@ struct Store::Impl {
         if (it == cache.end())
             it = cache.emplace(sql, std::make_unique<SQLite::Statement>(db, sql)).first;
         SQLite::Statement& q = *it->second;
-        q.reset();
+        q.tryReset();
         q.clearBindings();
         [[maybe_unused]] int index = 0;
         (q.bind(++index, args), ...);
