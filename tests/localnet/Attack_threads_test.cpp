@@ -203,8 +203,11 @@ TEST_F(Attack, MadeUpPeersAreHeldUpToABoundAndRealOnesStillConnect)
     }
     const auto clients = po->GetClients();
     EXPECT_EQ(clients.size(), kMaxUnconnectedPeers);
-    for (const auto& client : clients)
-        EXPECT_GE(std::stoi(client->GUID().substr(5)), 3000 - int(kMaxUnconnectedPeers) - 30) << "the oldest go first";
+    // The oldest went first: those held are the newest, but for a few that a lost datagram let in.
+    const auto old = std::count_if(clients.begin(), clients.end(), [](const auto& c) {
+        return std::stoi(c->GUID().substr(5)) < 3000 - int(kMaxUnconnectedPeers) - 30;
+    });
+    EXPECT_EQ(old, 0);
     EXPECT_TRUE(log.Contains("peers never connected; the oldest of them are let go"));
 
     BarePeer real(port, "real-guid");
