@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <random>
 #include <thread>
 
 #include "ServerFixture.h"
@@ -153,6 +155,66 @@ TEST_F(Hostile, BusyKeepAliveClientsStarveNobody)
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(finishedEarly, 0);
+}
+
+/// Seeds from ZB_HOSTILE_SEEDS ("first-last"), else the few of the normal run.
+std::pair<uint64_t, uint64_t> Seeds()
+{
+    unsigned long long first = 1, last = 3;
+    if (const char* text = std::getenv("ZB_HOSTILE_SEEDS"))
+        if (std::sscanf(text, "%llu-%llu", &first, &last) < 2)
+            last = first;
+    return {first, last};
+}
+
+/// Requests of four players in a random order, valid and refused ones mixed: a runner id that
+/// another player owns, texts that are not UTF-8, numbers out of range, bodies that are not JSON.
+/// After every step the server has answered without an internal error, and a plain request of a
+/// player who did nothing wrong still succeeds.
+TEST_F(Hostile, RandomRequestsNeverAnswerAnInternalErrorNorSpoilTheNext)
+{
+    const auto [first, last] = Seeds();
+    for (uint64_t seed = first; seed <= last; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Restart();
+        std::mt19937_64 chance(seed);
+        const auto pick = [&](int n) { return int(chance() % uint64_t(n)); };
+        const std::vector<std::string> texts = {"ok", "%FF%FE", "%C3%A9", "%ED%A0%80", "a%00b", "%E2%82", "+++"};
+        Ok(Get("bystander", "login"));
+        for (int step = 0; step < 60; ++step) {
+            const std::string user = "p" + std::to_string(pick(4));
+            const std::string id = "r" + std::to_string(pick(6));
+            const std::string text = texts[size_t(pick(int(texts.size())))];
+            Reply reply;
+            switch (pick(7)) {
+            case 0:
+                reply = Get(user, "login", "osName=" + text);
+                break;
+            case 1:
+                reply = Post(user, "runners/free", "level=1&reason=free_drop", RunnerBody(id, 1));
+                break;
+            case 2:
+                reply = Post(user, "runners/merge", "runner1=" + id + "&runner2=r" + std::to_string(pick(6)),
+                             RunnerBody("m" + id, 2));
+                break;
+            case 3:
+                reply = Post(user, "setname", "name=" + text);
+                break;
+            case 4:
+                reply = Get(text, "share");
+                break;
+            case 5:
+                reply = Get(user, "inventory/spend_gems", "gems=" + std::to_string(pick(80) - 20));
+                break;
+            default:
+                reply = Post(user, "runners/slot", "", pick(2) ? "{broken" : RunnerBody(id, 1));
+                break;
+            }
+            ASSERT_GT(reply.status, 0) << "step " << step;
+            ASSERT_LT(reply.status, 500) << "step " << step << ": " << reply.text;
+            ASSERT_EQ(Get("bystander", "inventory/player").status, 200) << "step " << step;
+        }
+    }
 }
 
 } // namespace
