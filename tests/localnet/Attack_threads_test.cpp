@@ -3,6 +3,9 @@
 // connects twice. Each attack is bounded in count, and afterwards the link still answers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
+
 #include "localnet/FrameBytes.h"
 #include "localnet/LinkFixture.h"
 
@@ -322,6 +325,110 @@ TEST_F(Attack, ALoopWhoseConnectionWasReplacedChangesNothingWhenItEnds)
     EXPECT_TRUE(service->IsConnectedToAnyClient());
     EXPECT_TRUE(Echoes(second, 1));
     EXPECT_EQ(po->GetClients().front()->ClientState(), ClientState::Connected);
+}
+
+/// Seeds from ZB_ATTACK_SEEDS ("first-last"), else the few of the normal run.
+std::pair<uint64_t, uint64_t> Seeds()
+{
+    unsigned long long first = 1, last = 3;
+    if (const char* text = std::getenv("ZB_ATTACK_SEEDS"))
+        if (std::sscanf(text, "%llu-%llu", &first, &last) < 2)
+            last = first;
+    return {first, last};
+}
+
+/// The attacks above mixed in a random order with garbage and reconnections. After every step
+/// each queue is within its bound and the made-up peers are at most their bound; at the end a
+/// peer that plays by the rules is still served.
+TEST_F(Attack, RandomMixturesKeepEveryBoundAndTheLinkServing)
+{
+    const auto [first, last] = Seeds();
+    for (uint64_t seed = first; seed <= last; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937_64 chance(seed);
+        const auto pick = [&](int n) { return int(chance() % uint64_t(n)); };
+        BarePeer attacker(port, "attacker-" + std::to_string(seed));
+        attacker.SendDiscovery(2);
+        std::vector<Stream> open;
+        int fake = 0;
+        for (int step = 0; step < 30; ++step) {
+            switch (pick(6)) {
+            case 0:
+                for (int i = pick(2000); i > 0; --i)
+                    attacker.SendDiscovery(0);
+                break;
+            case 1:
+                for (int i = pick(400); i > 0; --i)
+                    attacker.SendDiscovery(2, "made-up-" + std::to_string(seed) + "-" + std::to_string(fake++));
+                break;
+            case 2: {
+                auto silent = net::Socket::Create(net::Socket::Kind::Tcp);
+                silent->Connect({net::IPv4Address::Loopback(), port}, std::chrono::milliseconds(5000));
+                open.push_back({silent, {}});
+                break;
+            }
+            case 3: {
+                attacker.SendDiscovery(2);
+                open.push_back({attacker.Connect(), {}});
+                std::vector<uint8_t> burst;
+                for (int id = pick(300); id > 0; --id) {
+                    const auto frame = EchoRequest(id, kPing);
+                    burst.insert(burst.end(), frame.begin(), frame.end());
+                }
+                if (!burst.empty())
+                    try {
+                        open.back().socket->Send(burst);
+                    } catch (const net::SocketError&) {
+                    }
+                break;
+            }
+            case 4:
+                if (!open.empty()) {
+                    std::vector<uint8_t> garbage(size_t(4 + pick(3000)));
+                    for (auto& b : garbage)
+                        b = uint8_t(pick(256));
+                    if (pick(2))
+                        std::copy_n("KWBN", 4, garbage.begin());
+                    try {
+                        open[size_t(pick(int(open.size())))].socket->Send(garbage);
+                    } catch (const net::SocketError&) {
+                    }
+                }
+                break;
+            default:
+                if (!open.empty())
+                    open.erase(open.begin() + pick(int(open.size())));
+                break;
+            }
+            for (int frame = pick(5); frame >= 0; --frame) {
+                Step(0.02);
+                for (auto& stream : open)
+                    stream.Read();
+                attacker.CountDatagrams("");
+            }
+            ASSERT_LE(po->WaitingSends(), kMaxWaitingSends) << "step " << step;
+            size_t unconnected = 0;
+            for (const auto& client : po->GetClients()) {
+                auto peer = std::dynamic_pointer_cast<Client>(client);
+                ASSERT_LE(peer->WaitingSends(), kMaxWaitingSends) << "step " << step;
+                unconnected += !peer->EverConnected();
+            }
+            ASSERT_LE(unconnected, kMaxUnconnectedPeers) << "step " << step;
+        }
+        open.clear();
+        BarePeer fair(port, "fair-" + std::to_string(seed));
+        fair.SendDiscovery(2);
+        ASSERT_TRUE(Pump([&] {
+            const auto clients = po->GetClients();
+            return std::any_of(clients.begin(), clients.end(),
+                               [&](const auto& c) { return c->GUID() == "fair-" + std::to_string(seed); });
+        }));
+        Stream stream{fair.Connect(), {}};
+        bool served = false;
+        for (int id = 9000; id < 9020 && !served; ++id)
+            served = Echoes(stream, id);
+        EXPECT_TRUE(served);
+    }
 }
 
 } // namespace
