@@ -292,6 +292,7 @@ void GameServer::Stop()
         return;
     _impl->stopped = true;
     _impl->http.stop();
+    _impl->watch.ShutdownAll(); // connections kept open by clients hold the stop no longer
     if (_impl->thread.joinable())
         _impl->thread.join();
 }

@@ -133,6 +133,14 @@ void ConnectionWatch::ReplyReady()
         tWatch->Arm(*tWatched, true);
 }
 
+void ConnectionWatch::ShutdownAll()
+{
+    std::lock_guard guard(_lock);
+    for (const auto& weak : _watched)
+        if (auto watched = weak.lock(); watched && watched->fd >= 0)
+            ::shutdown(watched->fd, SHUT_RDWR);
+}
+
 void ConnectionWatch::Run()
 {
     std::unique_lock guard(_lock);

@@ -43,6 +43,8 @@ public:
 
     static void RequestArrived();
     static void ReplyReady();
+    /// Shuts down every connection at once, so that a stopping server waits for none.
+    void ShutdownAll();
 
 private:
     void Arm(Watched& watched, bool armed);

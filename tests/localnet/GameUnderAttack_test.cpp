@@ -33,6 +33,19 @@ std::string FileText(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+/// Ends the game with SIGKILL unless it has ended, however the test leaves.
+struct KillOnExit {
+    pid_t pid;
+    ~KillOnExit()
+    {
+        int status = 0;
+        if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+    }
+};
+
 /// Resident memory of a process in kB.
 long ResidentKb(pid_t pid)
 {
@@ -129,6 +142,7 @@ TEST(GameLink, UnderAttackKeepsAnsweringComesBackToItsMemoryAndQuitsOnTerminatio
     ASSERT_TRUE(fs::exists(program)) << program;
     const pid_t pid = SpawnGame(program, folder);
     ASSERT_GT(pid, 0);
+    KillOnExit guard{pid};
     const auto log = [&] { return FileText(folder / "zorbenna.log"); };
     const auto bootDeadline = Steady::now() + std::chrono::seconds(60);
     int status = 0;
@@ -141,83 +155,94 @@ TEST(GameLink, UnderAttackKeepsAnsweringComesBackToItsMemoryAndQuitsOnTerminatio
     ASSERT_TRUE(std::regex_search(booted, match, std::regex(R"(game server on http://127\.0\.0\.1:(\d+)/)")));
     const int serverPort = std::stoi(match[1]);
     if (booted.find("is in use by another program") != std::string::npos) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
         fs::remove_all(folder);
         GTEST_SKIP() << "another program holds the link's port";
     }
     ASSERT_TRUE(DiscoveryAnswers(20));
-    const long before = ResidentKb(pid);
 
-    // The link: questions, made-up peers, silent connections and pipelined requests.
-    auto udp = net::Socket::Create(net::Socket::Kind::Udp);
-    udp->Bind({net::IPv4Address::Loopback(), 0});
-    const int udpPort = udp->LocalEndPoint()->port;
     const net::IPEndPoint link{net::IPv4Address::Loopback(), DebugNetwork::PORT};
-    for (int i = 0; i < 20000; ++i)
-        udp->SendTo(Discovery(0, "flood", udpPort), link);
-    for (int i = 0; i < 3000; ++i)
-        udp->SendTo(Discovery(2, "fake-" + std::to_string(i), udpPort), link);
-    std::vector<std::shared_ptr<net::Socket>> silent;
-    for (int i = 0; i < 100; ++i) {
-        silent.push_back(net::Socket::Create(net::Socket::Kind::Tcp));
-        silent.back()->Connect(link, std::chrono::milliseconds(5000));
+    std::vector<std::shared_ptr<net::Socket>> silent, slow;
+    // Every attack at once, `scale` times over: questions, made-up peers, silent connections and
+    // pipelined requests on the link; connections that never finish their request on the server.
+    const auto attack = [&](int scale, const std::string& tag) {
+        auto udp = net::Socket::Create(net::Socket::Kind::Udp);
+        udp->Bind({net::IPv4Address::Loopback(), 0});
+        const int udpPort = udp->LocalEndPoint()->port;
+        for (int i = 0; i < 2000 * scale; ++i)
+            udp->SendTo(Discovery(0, "flood", udpPort), link);
+        for (int i = 0; i < 300 * scale; ++i)
+            udp->SendTo(Discovery(2, tag + std::to_string(i), udpPort), link);
+        for (int i = 0; i < 10 * scale; ++i) {
+            silent.push_back(net::Socket::Create(net::Socket::Kind::Tcp));
+            silent.back()->Connect(link, std::chrono::milliseconds(5000));
+        }
+        auto pipelined = net::Socket::Create(net::Socket::Kind::Tcp);
+        pipelined->Connect(link, std::chrono::milliseconds(5000));
+        const uint8_t greeting = 0;
+        pipelined->Send(std::span<const uint8_t>(&greeting, 1));
+        std::vector<uint8_t> burst;
+        for (int id = 0; id < 200 * scale; ++id) {
+            const auto frame =
+                test::FrameBytes("json", "obj", "dbn_request",
+                                 R"({"_buffer":[34,112,105,110,103,34],"_error":"","_id":)" + std::to_string(id) +
+                                     R"(,"_topic":"echo","_isDone":false,"_serializerData":"json"})");
+            burst.insert(burst.end(), frame.begin(), frame.end());
+        }
+        pipelined->SetSendTimeout(std::chrono::milliseconds(5000));
+        try {
+            pipelined->Send(burst);
+        } catch (const net::SocketError&) {
+        }
+        for (int i = 0; i < 16; ++i) {
+            slow.push_back(net::Socket::Create(net::Socket::Kind::Tcp));
+            slow.back()->Connect({net::IPv4Address::Loopback(), serverPort}, std::chrono::milliseconds(5000));
+            SendText(*slow.back(), "G");
+        }
+        // It keeps answering while the attack goes on.
+        EXPECT_EQ(Ask(serverPort, "/zipquell/json"), "HTTP/1.1 200 OK");
+        EXPECT_TRUE(DiscoveryAnswers(10));
+    };
+    // A small round first, so that the level is taken with every path warmed up.
+    attack(1, "warm-");
+    silent.clear();
+    slow.clear();
+    ASSERT_TRUE(DiscoveryAnswers(10));
+    const long before = ResidentKb(pid);
+    attack(10, "fake-");
+    const long during = ResidentKb(pid);
+    silent.clear();
+    slow.clear();
+    EXPECT_TRUE(DiscoveryAnswers(10));
+    // Near its level: within 32 MB of where it was (an unbounded queue grew by more than a gigabyte).
+    long after = ResidentKb(pid);
+    const auto settleDeadline = Steady::now() + std::chrono::seconds(20);
+    while (after - before >= 32 * 1024 && Steady::now() < settleDeadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        after = ResidentKb(pid);
     }
-    auto pipelined = net::Socket::Create(net::Socket::Kind::Tcp);
-    pipelined->Connect(link, std::chrono::milliseconds(5000));
-    const uint8_t greeting = 0;
-    pipelined->Send(std::span<const uint8_t>(&greeting, 1));
-    std::vector<uint8_t> burst;
-    for (int id = 0; id < 2000; ++id) {
-        const auto frame =
-            test::FrameBytes("json", "obj", "dbn_request",
-                             R"({"_buffer":[34,112,105,110,103,34],"_error":"","_id":)" + std::to_string(id) +
-                                 R"(,"_topic":"echo","_isDone":false,"_serializerData":"json"})");
-        burst.insert(burst.end(), frame.begin(), frame.end());
-    }
-    pipelined->SetSendTimeout(std::chrono::milliseconds(5000));
-    try {
-        pipelined->Send(burst);
-    } catch (const net::SocketError&) {
-    }
-    // The server: connections that never finish their request.
-    std::vector<std::shared_ptr<net::Socket>> slow;
+    EXPECT_LT(after - before, 32 * 1024) << "before " << before << " kB, during " << during << " kB, after " << after
+                                         << " kB";
+
+    // The termination comes while connections that never finish their request or greeting are open.
     for (int i = 0; i < 16; ++i) {
         slow.push_back(net::Socket::Create(net::Socket::Kind::Tcp));
         slow.back()->Connect({net::IPv4Address::Loopback(), serverPort}, std::chrono::milliseconds(5000));
         SendText(*slow.back(), "G");
+        silent.push_back(net::Socket::Create(net::Socket::Kind::Tcp));
+        silent.back()->Connect(link, std::chrono::milliseconds(5000));
     }
-
     EXPECT_EQ(Ask(serverPort, "/zipquell/json"), "HTTP/1.1 200 OK");
-    EXPECT_TRUE(DiscoveryAnswers(10));
-    const long during = ResidentKb(pid);
-    silent.clear();
-    slow.clear();
-    pipelined = nullptr;
-    EXPECT_TRUE(DiscoveryAnswers(10));
-    const long after = ResidentKb(pid);
-    // Under the address sanitizer freed memory is held back for a while, so "near" is generous; an
-    // unbounded queue grew by more than a gigabyte.
-    EXPECT_LT(after - before, 300 * 1024)
-        << "before " << before << " kB, during " << during << " kB, after " << after << " kB";
-    RecordProperty("rss_before_kb", std::to_string(before));
-    RecordProperty("rss_after_kb", std::to_string(after));
-
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     const auto asked = Steady::now();
     pid_t ended = 0;
     while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && Steady::now() - asked < std::chrono::seconds(10))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (ended == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        FAIL() << "the game did not quit on SIGTERM";
-    }
+    ASSERT_NE(ended, 0) << "the game did not quit on SIGTERM";
+    guard.pid = 0;
     const double seconds = std::chrono::duration<double>(Steady::now() - asked).count();
     std::cout << "memory before " << before << " kB, during " << during << " kB, after " << after << " kB; quit "
               << seconds << " s after the signal\n";
-    // Two seconds in a release build; the sanitizers add a second or two (as for the plain quit).
-    EXPECT_LT(seconds, 4.0);
+    EXPECT_LT(seconds, 2.0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     fs::remove_all(folder);
 }
