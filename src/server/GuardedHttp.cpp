@@ -1,9 +1,10 @@
 #include "server/GuardedHttp.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h> // dup and close; the HTTP library's header brings the socket calls
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -19,31 +20,40 @@ struct Descriptor {
     unsigned long inode = 0;
 };
 
-/// The connected sockets of this process whose local port is `port`: the connections accepted by
-/// that port's listener (a client of it has a port of its own).
-std::vector<Descriptor> AcceptedSockets(int port)
+/// The socket inodes of the connections on local port `port` that are not listening, as the
+/// kernel's table lists them (found without touching descriptors that other threads own).
+std::set<unsigned long> ConnectionInodes(int port)
+{
+    std::set<unsigned long> out;
+    FILE* table = std::fopen("/proc/self/net/tcp", "r");
+    if (!table)
+        return out;
+    char line[512];
+    while (std::fgets(line, sizeof line, table)) {
+        unsigned localPort = 0, state = 0;
+        unsigned long inode = 0;
+        if (std::sscanf(line, " %*d: %*x:%x %*x:%*x %x %*x:%*x %*x:%*x %*x %*u %*u %lu", &localPort, &state, &inode) ==
+                3 &&
+            int(localPort) == port && state != 0x0A && inode != 0)
+            out.insert(inode);
+    }
+    std::fclose(table);
+    return out;
+}
+
+/// This process's descriptors of the sockets in `inodes`, read from the names of its descriptors.
+std::vector<Descriptor> DescriptorsOf(const std::set<unsigned long>& inodes)
 {
     std::vector<Descriptor> out;
     DIR* dir = ::opendir("/proc/self/fd");
     if (!dir)
         return out;
     while (dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
-            continue;
-        const int fd = std::atoi(entry->d_name);
-        struct stat info{};
-        if (::fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode))
-            continue;
-        sockaddr_in address{};
-        socklen_t length = sizeof address;
-        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET ||
-            ntohs(address.sin_port) != port)
-            continue;
-        int listening = 0;
-        socklen_t size = sizeof listening;
-        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening)
-            continue;
-        out.push_back({fd, static_cast<unsigned long>(info.st_ino)});
+        char target[64] = {};
+        unsigned long inode = 0;
+        if (::readlinkat(::dirfd(dir), entry->d_name, target, sizeof target - 1) > 0 &&
+            std::sscanf(target, "socket:[%lu]", &inode) == 1 && inodes.count(inode))
+            out.push_back({std::atoi(entry->d_name), inode});
     }
     ::closedir(dir);
     return out;
@@ -79,10 +89,10 @@ ConnectionWatch::~ConnectionWatch()
 std::shared_ptr<ConnectionWatch::Watched> ConnectionWatch::TakeNewConnection(int port)
 {
     std::lock_guard guard(_lock);
-    std::vector<Descriptor> fresh;
-    for (const Descriptor& d : AcceptedSockets(port))
-        if (!_known.count(d.inode))
-            fresh.push_back(d);
+    std::set<unsigned long> inodes = ConnectionInodes(port);
+    for (unsigned long inode : _known)
+        inodes.erase(inode);
+    const std::vector<Descriptor> fresh = inodes.size() == 1 ? DescriptorsOf(inodes) : std::vector<Descriptor>{};
     // The accepting thread hands over one connection at a time, so there is exactly one.
     if (fresh.size() != 1)
         return nullptr;
