@@ -108,6 +108,7 @@ void Client::SetSocket(std::shared_ptr<net::Socket> socket)
     try {
         CloseSocket();
         SetState(zb::ClientState::Connected);
+        _everConnected = true;
         if (socket)
             socket->SetSendTimeout(std::chrono::milliseconds(kSocketTimeoutMs));
         std::lock_guard lock(_socketLock);
@@ -155,6 +156,7 @@ bool Client::SocketIs(const std::shared_ptr<net::Socket>& socket) const
 void Client::Disconnect()
 {
     CloseSocket();
+    _waitingSends.Clear();
     for (JobPtr* job : {&_connectJob, &_receiveJob, &_sendJob})
         if (JobPtr j = std::exchange(*job, nullptr))
             j->Terminate();
@@ -392,9 +394,18 @@ void Client::StartSend(std::string topic, Value payload, std::string serializerT
 {
     auto state = std::make_shared<SendState>();
     state->frame = std::make_shared<NetworkData>(std::move(topic), std::move(serializerType), std::move(payload));
+    if (!_sendJob) {
+        StartSendJob(std::move(state));
+        return;
+    }
+    _waitingSends.Push(std::move(state), "frames to " + _name);
+}
+
+void Client::StartSendJob(std::shared_ptr<SendState> state)
+{
     std::weak_ptr<Client> self = weak_from_this();
     auto job = Job::CreateWithData(
-        "TCP Send", state, [self](Job& j) { DoSend(self, j); },
+        "TCP Send", std::move(state), [self](Job& j) { DoSend(self, j); },
         [self](Job& j) {
             if (auto c = self.lock())
                 c->HandleSendEnd(j);
@@ -403,10 +414,16 @@ void Client::StartSend(std::string topic, Value payload, std::string serializerT
             if (auto c = self.lock())
                 c->TerminateSend(j);
         });
-    if (_sendJob)
-        job->SetDependencies({_sendJob});
     _sendJob = job;
     _jobMgr->Run(JobMgr::LocalNetwork, {job});
+}
+
+void Client::SendNext()
+{
+    if (_sendJob)
+        return;
+    if (auto next = _waitingSends.Next())
+        StartSendJob(std::move(*next));
 }
 
 void Client::DoSend(const std::weak_ptr<Client>& self, Job& job)
@@ -457,15 +474,19 @@ void Client::TerminateSend(Job& job)
         std::lock_guard lock(state->lock);
         socket = state->socket;
     }
-    if (_sendJob.get() == &job)
-        _sendJob = nullptr;
     CloseSocketIf(socket);
+    if (_sendJob.get() == &job) {
+        _sendJob = nullptr;
+        SendNext();
+    }
 }
 
 void Client::HandleSendEnd(Job& job)
 {
-    if (_sendJob.get() == &job)
+    if (_sendJob.get() == &job) {
         _sendJob = nullptr;
+        SendNext();
+    }
 }
 
 } // namespace zb

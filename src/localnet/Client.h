@@ -15,6 +15,7 @@
 
 #include "framework/jobs/JobMgr.h"
 #include "localnet/IClient.h"
+#include "localnet/SendQueue.h"
 #include "localnet/StreamFrameReader.h"
 
 namespace zb {
@@ -58,8 +59,12 @@ public:
     /// Starts a connection attempt unless one runs or the peer is connected.
     void Connect();
     void StartReceive();
-    /// Sends a frame over the connection; each peer's frames leave in order.
+    /// Sends a frame over the connection; each peer's frames leave in order, one at a time. Beyond
+    /// kMaxWaitingSends frames waiting, a frame is dropped.
     void StartSend(std::string topic, Value payload, std::string serializerType);
+    size_t WaitingSends() const { return _waitingSends.Size(); }
+    /// True once a connection was handed to the peer.
+    bool EverConnected() const { return _everConnected; }
 
     std::list<std::shared_ptr<Client>>::iterator _llNode;
 
@@ -71,6 +76,8 @@ private:
     bool CloseSocketIf(const std::shared_ptr<net::Socket>& socket);
     bool SocketIs(const std::shared_ptr<net::Socket>& socket) const;
     void SetState(zb::ClientState state) { _state.store(state); }
+    void StartSendJob(std::shared_ptr<SendState> state);
+    void SendNext();
 
     static void DoConnect(const std::weak_ptr<Client>& self, Job& job);
     void HandleConnected(Job& job);
@@ -97,6 +104,8 @@ private:
     std::weak_ptr<PostOffice> _postOffice;
     bool _isSuspended = false;
     JobPtr _connectJob, _receiveJob, _sendJob;
+    SendQueue<std::shared_ptr<SendState>> _waitingSends;
+    bool _everConnected = false;
 };
 
 } // namespace zb

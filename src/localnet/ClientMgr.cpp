@@ -42,6 +42,8 @@ std::shared_ptr<Client> ClientMgr::AddOrUpdateClient(bool& isNew, const std::str
         _clients.push_back(client);
         client->_llNode = std::prev(_clients.end());
         _lookupById[id] = client;
+        _unconnected.push_back(client);
+        LetGoOfUnconnected();
     }
     client->AddAddressIfNotExist(ipAddress, port);
     const std::string key = MakeIPKey(client->IsEditor(), ipAddress);
@@ -52,6 +54,41 @@ std::shared_ptr<Client> ClientMgr::AddOrUpdateClient(bool& isNew, const std::str
     }
     _lookupByIP[key] = client;
     return client;
+}
+
+void ClientMgr::LetGoOfUnconnected()
+{
+    // The list also holds peers that have connected since or are gone; those are dropped from it on
+    // the way, so each entry is looked at a bounded number of times.
+    for (auto it = _unconnected.begin(); it != _unconnected.end() && _unconnected.size() > kMaxUnconnectedPeers;) {
+        auto client = it->lock();
+        const auto known = client ? _lookupById.find(client->ID()) : _lookupById.end();
+        const bool gone = known == _lookupById.end() || known->second != client || client->EverConnected();
+        if (gone) {
+            it = _unconnected.erase(it);
+            continue;
+        }
+        if (client->ClientState() != ClientState::Disconnected) {
+            ++it;
+            continue;
+        }
+        if (!std::exchange(_letGoLogged, true))
+            L::w(kLinkChannel, "more than " + std::to_string(kMaxUnconnectedPeers) +
+                                   " peers never connected; the oldest of them are let go");
+        Remove(client);
+        it = _unconnected.erase(it);
+    }
+}
+
+void ClientMgr::Remove(const std::shared_ptr<Client>& client)
+{
+    _clients.erase(client->_llNode);
+    _lookupById.erase(client->ID());
+    for (const std::string& address : client->GetAddressStrings()) {
+        auto it = _lookupByIP.find((client->IsEditor() ? "E" : "") + address);
+        if (it != _lookupByIP.end() && it->second == client)
+            _lookupByIP.erase(it);
+    }
 }
 
 std::vector<std::shared_ptr<Client>> ClientMgr::GetClients() const
@@ -132,6 +169,7 @@ void ClientMgr::Clear()
     _clients.clear();
     _lookupById.clear();
     _lookupByIP.clear();
+    _unconnected.clear();
 }
 
 } // namespace zb

@@ -1,7 +1,9 @@
 #pragma once
 /// ClientMgr: a post office's registry of peers, in order of discovery, by id ("E_" + GUID for an
 /// editor, the GUID otherwise) and by IP key ("E" + address for an editor, the address otherwise).
-/// One IP key maps to one peer at a time; nothing removes a single peer. Main thread, except the
+/// One IP key maps to one peer at a time. Of the peers that never connected, at most
+/// kMaxUnconnectedPeers are held: a new one beyond lets the oldest of them go (said so once in the
+/// log); a peer that connected once stays. A new peer costs a few map steps. Main thread, except the
 /// two GetClientByIP lookups, which also lock the registry (registry first, then a peer's
 /// address lock).
 #include <list>
@@ -40,10 +42,15 @@ public:
 
 private:
     std::string MachineName() const;
+    /// Lets go of the oldest peers that never connected and are not connecting, beyond the bound.
+    void LetGoOfUnconnected();
+    void Remove(const std::shared_ptr<Client>& client);
 
     std::list<std::shared_ptr<Client>> _clients;
     std::map<std::string, std::shared_ptr<Client>> _lookupById;
     std::map<std::string, std::shared_ptr<Client>> _lookupByIP;
+    std::list<std::weak_ptr<Client>> _unconnected; ///< peers found since, oldest first
+    bool _letGoLogged = false;
     std::shared_ptr<JobMgrInstance> _jobMgr;
     std::weak_ptr<PostOffice> _postOffice;
     mutable std::mutex _lock;

@@ -115,20 +115,20 @@ void DebugNetwork::Resume()
 
 // Peer lists.
 
-void DebugNetwork::HandleNewClientFound(const std::shared_ptr<IClient>& client, bool isNew, const IError& error)
+// A peer that is found is not connected yet: it changes no list, so that a flood of made-up peers
+// costs the main thread little.
+void DebugNetwork::HandleNewClientFound(const std::shared_ptr<IClient>&, bool isNew, const IError&)
 {
-    if (isNew)
-        HandleClientStateChanged(client, error);
+    if (isNew && !_connectedClients)
+        _connectedClients.emplace();
 }
 
 void DebugNetwork::HandleClientStateChanged(const std::shared_ptr<IClient>&, const IError&)
 {
     if (!_postOffice || !_postOffice->HasClients()) {
-        _clients.reset();
         _connectedClients.reset();
         return;
     }
-    _clients = _postOffice->GetClients();
     _connectedClients = _postOffice->GetConnectedClients(true);
 }
 
@@ -239,12 +239,9 @@ Routine DebugNetwork::DoSendToAll(std::string topic, Value data, const TypeInfo*
             L::x(kLinkChannel, std::current_exception());
         }
     };
-    if (!_clients) {
-        noClient();
-        co_return;
-    }
     std::vector<CoroutineHandle> handles;
-    for (const auto& client : *_clients)
+    for (const auto& client :
+         _postOffice ? _postOffice->GetConnectedClients(false) : std::vector<std::shared_ptr<IClient>>{})
         if (client->ClientState() == ClientState::Connected)
             handles.push_back(
                 CoroutineMgr::StartCoroutine(DoSendToClient(client, topic, data, replyDataType, onReply)));
@@ -273,6 +270,23 @@ void DebugNetwork::HandleRequest(const std::shared_ptr<IClient>& client, const V
         L::w(kLinkChannel, "a request without a record is dropped");
         return;
     }
+    const std::string peer = client ? client->ID() + "@" + client->PreferredAddress().ToString() : std::string();
+    auto& count = _inFlight[peer];
+    if (!count)
+        count = std::make_shared<std::atomic<int>>(0);
+    if (count->load() >= kMaxRequestsInFlight) {
+        if (!std::exchange(_busyLogged, true))
+            L::w(kLinkChannel, "a peer asked for more than " + std::to_string(kMaxRequestsInFlight) +
+                                   " requests at once; the further ones are refused");
+        record->_error = "too many requests at once";
+        record->_buffer = nullptr;
+        record->_serializerData.clear();
+        if (_postOffice)
+            _postOffice->Send(client, DEBUG_NETWORK_REPLY, Value(std::shared_ptr<Reflected>(record->WireCopy())), true);
+        return;
+    }
+    ++*count;
+    record->_inFlight = std::shared_ptr<void>(nullptr, [count](void*) { --*count; });
     CoroutineMgr::StartCoroutine(DoHandleRequest(client, std::move(record)));
 }
 

@@ -8,8 +8,11 @@
 /// decodes the payload to its handler's type, runs the handler on the main thread, and the
 /// handler's answer goes back in the same record on "dbn_reply". The requester takes a reply only
 /// from the peer it asked, decodes it to the type it asked for and completes the request's
-/// routine; a request without an answer ends after 30 seconds with "network timeout". Payloads
+/// routine; a request without an answer ends after 30 seconds with "network timeout". A peer has at
+/// most kMaxRequestsInFlight requests served at once (from arrival until the answer is handed to the
+/// link); one beyond is answered at once with the error "too many requests at once". Payloads
 /// are encoded and decoded on GameLogic workers; everything else runs on the main thread.
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,6 +66,7 @@ public:
         std::shared_ptr<IClient> _client;
         const TypeInfo* _replyDataType = nullptr;
         Value _data;
+        std::shared_ptr<void> _inFlight; ///< a received request counts for its peer while this lives
 
         template <class V>
         static void Describe(V& v)
@@ -146,8 +150,9 @@ private:
     std::shared_ptr<zb::PostOffice> _postOffice;
     std::map<std::string, ServerData> _serverCallbacks;
     std::map<int32_t, std::shared_ptr<Data>> _requests;
+    std::map<std::string, std::shared_ptr<std::atomic<int>>> _inFlight; ///< by peer
+    bool _busyLogged = false;
     std::shared_ptr<INetworkSerializer> _serializer;
-    std::optional<std::vector<std::shared_ptr<IClient>>> _clients;
     std::optional<std::vector<std::shared_ptr<IClient>>> _connectedClients;
     std::shared_ptr<JobMgrInstance> _jobMgr;
     int32_t _sequence = 0;

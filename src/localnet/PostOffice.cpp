@@ -193,9 +193,19 @@ void PostOffice::StartSend(const std::shared_ptr<net::Socket>& sender, const net
 
 void PostOffice::RunSendJob(const std::shared_ptr<SendData>& data, const char* name)
 {
+    data->_jobName = name;
+    if (!_sendJob) {
+        StartSendJob(data);
+        return;
+    }
+    _waitingSends.Push(data, "datagrams");
+}
+
+void PostOffice::StartSendJob(const std::shared_ptr<SendData>& data)
+{
     std::weak_ptr<PostOffice> self = weak_from_this();
     auto job = Job::CreateWithData(
-        name, data, [self](Job& j) { SendDatagram(self, j); },
+        data->_jobName, data, [self](Job& j) { SendDatagram(self, j); },
         [self](Job& j) {
             if (auto po = self.lock())
                 po->HandleSendEnd(j);
@@ -204,10 +214,17 @@ void PostOffice::RunSendJob(const std::shared_ptr<SendData>& data, const char* n
             if (auto po = self.lock())
                 po->TerminateSend(j);
         });
-    if (_sendJob)
-        job->SetDependencies({_sendJob});
     _sendJob = job;
     _jobMgr->Run(JobMgr::LocalNetwork, {job});
+}
+
+/// One datagram at a time: the next starts when the one before has ended.
+void PostOffice::SendNext()
+{
+    if (_sendJob)
+        return;
+    if (auto next = _waitingSends.Next())
+        StartSendJob(*next);
 }
 
 void PostOffice::SendDatagram(const std::weak_ptr<PostOffice>& self, Job& job)
@@ -263,14 +280,18 @@ void PostOffice::HandleSendEnd(Job& job)
             L::x(kLinkChannel, std::current_exception());
         }
     }
-    if (_sendJob.get() == &job)
+    if (_sendJob.get() == &job) {
         _sendJob = nullptr;
+        SendNext();
+    }
 }
 
 void PostOffice::TerminateSend(Job& job)
 {
-    if (_sendJob.get() == &job)
+    if (_sendJob.get() == &job) {
         _sendJob = nullptr;
+        SendNext();
+    }
 }
 
 // Delivery.
@@ -448,6 +469,7 @@ void PostOffice::Suspend()
 
 void PostOffice::CloseSockets()
 {
+    _waitingSends.Clear();
     if (JobPtr job = std::exchange(_sendJob, nullptr))
         job->Terminate();
     for (const JobPtr& job : std::exchange(_longLastJobs, {}))

@@ -28,6 +28,7 @@
 #include "localnet/ClientMgr.h"
 #include "localnet/INetworkSerializer.h"
 #include "localnet/LinkConstants.h"
+#include "localnet/SendQueue.h"
 
 namespace zb {
 
@@ -63,6 +64,8 @@ public:
     bool IsEditor() const { return _isEditor; }
     bool IsActive() const { return _isActive && !_isShutingDown; }
     bool IsReadyToSendUnreliableData() const { return !_sendJob && IsActive(); }
+    /// Datagrams waiting behind the one being sent; at most kMaxWaitingSends.
+    size_t WaitingSends() const { return _waitingSends.Size(); }
     int Port() const { return _port; }
 
     void RegisterCallback(const std::string& topic, TopicCallback callback, const TypeInfo* dataType);
@@ -115,7 +118,10 @@ private:
     void Initialize(std::string machineName, int port, bool isEditor, bool listenToBroadcast,
                     std::shared_ptr<JobMgrInstance> jobMgr);
     std::shared_ptr<CallbackData> GetCallbackData(const std::string& topic);
+    /// Sends now, or after the datagrams before it; drops it when kMaxWaitingSends wait already.
     void RunSendJob(const std::shared_ptr<SendData>& data, const char* name);
+    void StartSendJob(const std::shared_ptr<SendData>& data);
+    void SendNext();
     static void SendDatagram(const std::weak_ptr<PostOffice>& self, Job& job);
     void HandleSendEnd(Job& job);
     void TerminateSend(Job& job);
@@ -130,9 +136,14 @@ private:
     /// A socket bound to the end point and listening (backlog 16), or null after logging why not.
     static std::shared_ptr<net::Socket> OpenListener(const net::IPEndPoint& endPoint);
     static void AcceptIncomingConnection(const std::weak_ptr<PostOffice>& self, Job& job);
-    static void AcceptLoop(const std::weak_ptr<PostOffice>& self, Job& job, ListenData& data);
-    /// Closes the listening socket and the connection being greeted, so that blocked calls return.
+    static void AcceptLoop(const std::weak_ptr<PostOffice>& self, Job& job, const std::shared_ptr<ListenData>& data);
+    /// Closes the listening socket and the connections being greeted, so that blocked calls return.
     static void TerminateListener(Job& job);
+    /// Reads a new connection's greeting on a thread of its own and hands the connection over.
+    static void StartGreeting(const std::weak_ptr<PostOffice>& self, const std::shared_ptr<ListenData>& data,
+                              std::shared_ptr<net::Socket> accepted);
+    static void Greet(const std::weak_ptr<PostOffice>& self, const std::shared_ptr<ListenData>& data,
+                      const std::shared_ptr<net::Socket>& accepted, Job& job);
     void SetSocketToClient(Job& job);
     void InitializeUDPSocket();
     static void Receive(const std::weak_ptr<PostOffice>& self, Job& job);
@@ -153,6 +164,7 @@ private:
     std::shared_ptr<net::Socket> _udp;
     std::mutex _sendLock; ///< one datagram leaves at a time
     JobPtr _sendJob;
+    SendQueue<std::shared_ptr<SendData>> _waitingSends;
     bool _isEditor = false;
     std::optional<net::IPEndPoint> _myIpEndpoint;
     bool _isActive = false;

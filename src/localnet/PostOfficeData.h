@@ -1,6 +1,7 @@
 #pragma once
 // The data records of the post office's jobs; private to the link.
 #include <atomic>
+#include <list>
 #include <mutex>
 #include <optional>
 
@@ -14,6 +15,7 @@ struct PostOffice::SendData {
     std::optional<net::IPEndPoint> _endPoint; ///< none: the peer's preferred address
     std::shared_ptr<NetworkData> _networkData;
     Delegate<void(Job&)> _onAfterSending;
+    const char* _jobName = "UDP Send";
 };
 
 struct PostOffice::DeserializationData {
@@ -27,7 +29,9 @@ struct PostOffice::ListenData {
     net::IPEndPoint _bindEndpoint;
     std::mutex lock;
     std::shared_ptr<net::Socket> _socket;
-    std::shared_ptr<net::Socket> _acceptedSocket;
+    /// Connections whose greeting is awaited, oldest first; each is read by a job of its own.
+    std::list<std::shared_ptr<net::Socket>> _greeting;
+    bool _terminated = false;
 
     void Set(std::shared_ptr<net::Socket> PostOffice::ListenData::* field, std::shared_ptr<net::Socket> s)
     {

@@ -1,5 +1,6 @@
 // The socket side of the post office: one TCP listener per local address, which accepts registered
-// peers after their one-byte greeting, and the UDP socket with its datagram loop.
+// peers after their one-byte greeting (read off the accepting thread, so that silent connections
+// delay nobody), and the UDP socket with its datagram loop.
 #include "framework/util/L.h"
 #include "localnet/PostOfficeData.h"
 #include "localnet/SocketExtension.h"
@@ -114,7 +115,7 @@ void PostOffice::AcceptIncomingConnection(const std::weak_ptr<PostOffice>& self,
                 break;
         }
         try {
-            AcceptLoop(self, job, *data);
+            AcceptLoop(self, job, data);
             break; // terminated, or the post office is gone
         } catch (...) {
             const auto e = std::current_exception();
@@ -122,7 +123,6 @@ void PostOffice::AcceptIncomingConnection(const std::weak_ptr<PostOffice>& self,
                 break;
             L::x(kLinkChannel, e);
             std::lock_guard lock(data->lock);
-            SocketExtension::ShutdownAndClose(std::exchange(data->_acceptedSocket, nullptr));
             SocketExtension::ShutdownAndClose(std::exchange(data->_socket, nullptr));
         }
         job.SleepUnlessTerminated(1000);
@@ -131,48 +131,82 @@ void PostOffice::AcceptIncomingConnection(const std::weak_ptr<PostOffice>& self,
     SocketExtension::ShutdownAndClose(std::exchange(data->_socket, nullptr));
 }
 
-void PostOffice::AcceptLoop(const std::weak_ptr<PostOffice>& self, Job& job, ListenData& data)
+void PostOffice::AcceptLoop(const std::weak_ptr<PostOffice>& self, Job& job, const std::shared_ptr<ListenData>& data)
 {
-    const auto listening = data._socket;
+    const auto listening = data->_socket;
     while (!job._terminate) {
         auto accepted = listening->Accept();
-        data.Set(&ListenData::_acceptedSocket, accepted);
-        if (job._terminate) {
-            data.Set(&ListenData::_acceptedSocket, nullptr);
+        if (job._terminate || self.expired()) {
             SocketExtension::ShutdownAndClose(accepted);
             return;
         }
-        const auto greeting = ReadGreeting(*accepted);
-        data.Set(&ListenData::_acceptedSocket, nullptr);
-        auto po = self.lock();
-        if (!greeting || !po || job._terminate) {
-            if (!greeting && !job._terminate)
-                L::e(kLinkChannel, "Fail to receive IsEditor");
-            SocketExtension::ShutdownAndClose(accepted);
-            if (!po)
-                return;
-            continue;
-        }
-        auto handOver = std::make_shared<SetSocketData>();
-        handOver->_socket = accepted;
-        handOver->_isEditor = *greeting == 1;
-        std::weak_ptr<PostOffice> weak = po;
-        po->_jobMgr->Run(JobMgr::LocalNetwork,
-                         {Job::CreateWithData("Notify New Connection", handOver, nullptr, [weak](Job& j) {
-                             if (auto p = weak.lock())
-                                 p->SetSocketToClient(j);
-                             else
-                                 SocketExtension::ShutdownAndClose(DataOf<SetSocketData>(j)->_socket);
-                         })});
+        StartGreeting(self, data, std::move(accepted));
     }
+}
+
+void PostOffice::StartGreeting(const std::weak_ptr<PostOffice>& self, const std::shared_ptr<ListenData>& data,
+                               std::shared_ptr<net::Socket> accepted)
+{
+    auto po = self.lock();
+    if (!po) {
+        SocketExtension::ShutdownAndClose(accepted);
+        return;
+    }
+    {
+        std::lock_guard lock(data->lock);
+        if (data->_terminated) {
+            SocketExtension::ShutdownAndClose(accepted);
+            return;
+        }
+        if (data->_greeting.size() >= kMaxPendingGreetings) {
+            // The oldest silent connection makes room; its reader returns and lets it go.
+            SocketExtension::ShutdownAndClose(data->_greeting.front());
+            data->_greeting.pop_front();
+        }
+        data->_greeting.push_back(accepted);
+    }
+    po->_jobMgr->RunLongLastingJob(
+        {Job::Create("TCP Greeting", [self, data, accepted](Job& j) { Greet(self, data, accepted, j); })});
+}
+
+void PostOffice::Greet(const std::weak_ptr<PostOffice>& self, const std::shared_ptr<ListenData>& data,
+                       const std::shared_ptr<net::Socket>& accepted, Job& job)
+{
+    const auto greeting = ReadGreeting(*accepted);
+    bool terminated = false;
+    {
+        std::lock_guard lock(data->lock);
+        data->_greeting.remove(accepted);
+        terminated = data->_terminated;
+    }
+    auto po = self.lock();
+    if (!greeting || !po || terminated || job._terminate) {
+        if (!greeting && !terminated)
+            L::e(kLinkChannel, "Fail to receive IsEditor");
+        SocketExtension::ShutdownAndClose(accepted);
+        return;
+    }
+    auto handOver = std::make_shared<SetSocketData>();
+    handOver->_socket = accepted;
+    handOver->_isEditor = *greeting == 1;
+    std::weak_ptr<PostOffice> weak = po;
+    po->_jobMgr->Run(JobMgr::LocalNetwork,
+                     {Job::CreateWithData("Notify New Connection", handOver, nullptr, [weak](Job& j) {
+                         if (auto p = weak.lock())
+                             p->SetSocketToClient(j);
+                         else
+                             SocketExtension::ShutdownAndClose(DataOf<SetSocketData>(j)->_socket);
+                     })});
 }
 
 void PostOffice::TerminateListener(Job& job)
 {
     auto data = DataOf<ListenData>(job);
     std::lock_guard lock(data->lock);
+    data->_terminated = true;
     SocketExtension::ShutdownAndClose(data->_socket);
-    SocketExtension::ShutdownAndClose(data->_acceptedSocket);
+    for (const auto& socket : std::exchange(data->_greeting, {}))
+        SocketExtension::ShutdownAndClose(socket);
 }
 
 void PostOffice::SetSocketToClient(Job& job)

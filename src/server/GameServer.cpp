@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/Log.h"
+#include "server/GuardedHttp.h"
 #include "server/Refusal.h"
 #include "server/api/Pages.h"
 #include "server/api/Routes.h"
@@ -23,7 +24,34 @@ namespace {
 constexpr const char* kPrefix = "/zipquell/";
 constexpr size_t kMaxBody = 64 * 1024;
 
-/// The query of the request line, form-decoded: the game writes a blank as '+'.
+/// True for well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, no
+/// surrogates, nothing above U+10FFFF.
+bool IsUtf8(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = uint8_t(text[i]);
+        size_t length = lead < 0x80                    ? 1
+                        : lead >= 0xC2 && lead <= 0xDF ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((uint8_t(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        const auto second = uint8_t(length > 1 ? text[i + 1] : 0);
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+            (lead == 0xF4 && second > 0x8F))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+/// The query of the request line, form-decoded: the game writes a blank as '+'. Refuses a name or
+/// value that is not UTF-8, since every text the server stores goes out again as JSON.
 std::multimap<std::string, std::string> Query(const httplib::Request& req)
 {
     std::multimap<std::string, std::string> out;
@@ -37,7 +65,11 @@ std::multimap<std::string, std::string> Query(const httplib::Request& req)
         std::string_view pair = rest.substr(0, end);
         auto eq = pair.find('=');
         std::string key(pair.substr(0, eq)), value(eq == std::string_view::npos ? "" : pair.substr(eq + 1));
-        out.emplace(httplib::detail::decode_url(key, true), httplib::detail::decode_url(value, true));
+        key = httplib::detail::decode_url(key, true);
+        value = httplib::detail::decode_url(value, true);
+        if (!IsUtf8(key) || !IsUtf8(value))
+            throw Refusal("query parameters must be UTF-8 text");
+        out.emplace(std::move(key), std::move(value));
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
     return out;
@@ -58,6 +90,7 @@ struct GameServer::Impl {
     std::unique_ptr<Store> store;
     Rng rng;
     std::unique_ptr<Services> services;
+    ConnectionWatch watch;
     httplib::Server http;
     std::thread thread;
     std::atomic<bool> listenEnded{false};
@@ -106,6 +139,13 @@ struct GameServer::Impl {
     /// Serves the request, as the disturbance (if any) lets it.
     void Disturbed(const std::string& method, const httplib::Request& req, httplib::Response& res)
     {
+        ConnectionWatch::RequestArrived();
+        DisturbedServe(method, req, res);
+        ConnectionWatch::ReplyReady();
+    }
+
+    void DisturbedServe(const std::string& method, const httplib::Request& req, httplib::Response& res)
+    {
         const Disturbance& disturbance = options.disturbance;
         Exchange exchange{method, req.matches[1], 200, {}};
         if (disturbance.before && disturbance.before(exchange)) {
@@ -139,7 +179,7 @@ struct GameServer::Impl {
             if (userId.empty() || userId.size() > 128)
                 throw Refusal("missing or invalid userId");
             Call call(*services, userId, std::move(query), req.body, clock.UnixMillis());
-            std::string body = handler(call).dump();
+            std::string body = handler(call).dump(-1, ' ', false, Json::error_handler_t::replace);
             call.Finish();
             Reply(res, 200, body, "application/json");
         });
@@ -150,7 +190,9 @@ struct GameServer::Impl {
     {
         if (method == "GET" && key == "share") {
             Transact(res, [&] {
-                std::string inviter = req.get_param_value("userId");
+                auto query = Query(req);
+                auto user = query.find("userId");
+                std::string inviter = user == query.end() ? "" : user->second;
                 if (!inviter.empty() && inviter.size() <= 128)
                     store->AddShare(inviter, clock.UnixMillis());
                 Reply(res, 200, api::SharePage(), "text/html; charset=utf-8");
@@ -184,8 +226,10 @@ struct GameServer::Impl {
         // An idle connection is closed after a second, so that stopping waits no longer than that.
         http.set_keep_alive_timeout(1);
         http.set_payload_max_length(kMaxBody);
-        int threads = std::max(1, options.threads);
-        http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+        size_t threads = size_t(std::max(1, options.threads));
+        http.new_task_queue = [this, threads] { return new ConnectionThreads(threads, kMaxConnections, watch, port); };
+        // After each reply the next request has the limit again.
+        http.set_logger([](const httplib::Request&, const httplib::Response&) { ConnectionWatch::ReplyReady(); });
         std::string pattern = std::string(kPrefix) + "(.*)";
         http.Get(pattern, [this](const httplib::Request& req, httplib::Response& res) { Disturbed("GET", req, res); });
         http.Post(pattern,
@@ -248,6 +292,7 @@ void GameServer::Stop()
         return;
     _impl->stopped = true;
     _impl->http.stop();
+    _impl->watch.ShutdownAll(); // connections kept open by clients hold the stop no longer
     if (_impl->thread.joinable())
         _impl->thread.join();
 }

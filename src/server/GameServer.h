@@ -48,7 +48,7 @@ struct Options {
     const Clock* clock = nullptr; ///< null: the installed clock (Clock::Current())
     uint64_t seed = 0;            ///< 0: seeded from the clock
     std::string assetsDir;        ///< folder holding "server/" and "data/"; empty: the source tree's
-    int threads = 8;
+    int threads = 8;              ///< serving threads kept ready; each further connection starts one (up to 256)
     BattleScript battles;
     Disturbance disturbance; ///< none by default
 };

@@ -99,7 +99,7 @@ bool PlayUntil(test::GameDriver& game, const std::function<bool()>& done)
     return true;
 }
 
-/// The game listens on the link's own port, as every run does, so this is the one test that uses it.
+/// The game listens on the link's own port, as every run does: the suite GameLink runs one at a time.
 TEST(GameLink, AnswersEchoFromABarePeerAlsoOneByteAtATime)
 {
     test::GameDriver::Options options;

@@ -249,7 +249,8 @@ TEST_F(LinkTest, AConnectionThatNeverGreetsIsGivenUpAndTheListenerGoesOn)
     silent->Connect({net::IPv4Address::Loopback(), portB}, std::chrono::milliseconds(2000));
     a->PostOffice()->Connect(a->PostOffice()->GetClients()[0]);
     ASSERT_TRUE(Pump([&] { return b->IsConnectedToAnyClient(); }, 30));
-    EXPECT_TRUE(log.Contains("Fail to receive IsEditor"));
+    // The silent one is given up after its time limit; the greeted one did not wait for that.
+    EXPECT_TRUE(Pump([&] { return log.Contains("Fail to receive IsEditor"); }, 30));
 }
 
 } // namespace

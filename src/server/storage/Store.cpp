@@ -55,7 +55,8 @@ std::string PlayerRecord(const Player& p)
     j["referred"] = p.referred;
     j["referrer"] = p.referrer;
     j["lastFight"] = p.lastFight;
-    return j.dump();
+    // A text that is not UTF-8 (a row stored before requests were checked) must not stop the write.
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 Player PlayerFromRecord(const std::string& text)
@@ -142,7 +143,9 @@ struct Store::Impl {
 
     explicit Impl(const std::string& path) : db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE) {}
 
-    /// A cached statement, reset, with `args` bound to its parameters in order.
+    /// A cached statement, reset, with `args` bound to its parameters in order. A statement whose
+    /// last step failed reports that failure again when reset; it is ready all the same, and that
+    /// failure belonged to an earlier request, which has answered for it.
     template <class... Args>
     SQLite::Statement& Prepare(const std::string& sql, const Args&... args)
     {
@@ -150,7 +153,7 @@ struct Store::Impl {
         if (it == cache.end())
             it = cache.emplace(sql, std::make_unique<SQLite::Statement>(db, sql)).first;
         SQLite::Statement& q = *it->second;
-        q.reset();
+        q.tryReset();
         q.clearBindings();
         [[maybe_unused]] int index = 0;
         (q.bind(++index, args), ...);
