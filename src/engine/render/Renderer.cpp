@@ -120,7 +120,7 @@ void Renderer::OnRender()
     // Under a panel that hides the whole screen, only what draws into textures is drawn.
     const std::optional<size_t> cover = UiLayerRegistry::TopCover();
     for (Camera* camera : _cameras) {
-        if (cover && !camera->targetTexture)
+        if (!camera->targetTexture && (cover || camera->overScreenUi))
             continue;
         ProfileScope sample(Profiler::Sampler(Profiler::CameraRender));
         RenderCamera(*camera);
@@ -132,6 +132,11 @@ void Renderer::OnRender()
         _device->Clear(Color{0, 0, 0, 1}, true);
     }
     RenderUi(cover.value_or(0));
+    for (Camera* camera : _cameras)
+        if (camera->overScreenUi && !camera->targetTexture) {
+            ProfileScope sample(Profiler::Sampler(Profiler::CameraRender));
+            RenderCamera(*camera);
+        }
     _stats.drawCalls = _device->DrawCalls();
     _stats.triangles = _device->Triangles();
     FinishCaptures();

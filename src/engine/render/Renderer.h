@@ -2,7 +2,8 @@
 /// Renderer: the engine system that draws each frame: first the cameras that draw into render
 /// textures, then the cameras of the screen (each in order of depth), then the screen UI's draw lists
 /// from the UiLayerRegistry in sort order, so that a UI panel that shows a render texture sees this
-/// frame's picture. It then shows the frame on the window.
+/// frame's picture, then the screen cameras that draw over the UI (Camera::overScreenUi). It then shows
+/// the frame on the window.
 ///
 /// The frame has the window's drawable pixels, or fewer when they pass QualitySettings' cap: then it is
 /// drawn into a texture of the capped size and shown scaled to the window. Screen points stay the
