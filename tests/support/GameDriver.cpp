@@ -90,7 +90,7 @@ GameDriver::GameDriver(Options options)
     if (options.localNetwork)
         InstallLocalNetwork(*_engine, *options.localNetwork);
     _engine->SetRendering(false);
-    RegisterScenes(*_engine);
+    RegisterScenes(*_engine, options.overlay);
     // Each load of a scene makes the guidance anew; before its first frame it has started nothing,
     // so it goes without a trace.
     if (!options.guidance)

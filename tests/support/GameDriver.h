@@ -58,6 +58,7 @@ public:
         std::string language{};
         /// The window's size in points: the off-screen window's with pictures, the screen's without.
         glm::ivec2 windowSize{720, 1280};
+        bool overlay = false; ///< the play scene shows the performance overlay, as with --overlay
     };
     explicit GameDriver(Options options);
     GameDriver() : GameDriver(Options{}) {}

@@ -32,6 +32,9 @@ public:
     uint32_t cullingMask = ~0u; ///< bit n set: draws layer n
     std::shared_ptr<Texture> targetTexture;
     Rect rect{0, 0, 1, 1}; ///< viewport, as fractions of the target
+    /// A screen camera that draws after the screen UI, and under a panel that hides the whole screen
+    /// too: for what must show over every screen (a debug overlay).
+    bool overScreenUi = false;
 
     /// The enabled camera tagged "MainCamera", else the first enabled one; null when none.
     static Ref<Camera> Main();

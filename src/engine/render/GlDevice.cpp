@@ -504,9 +504,26 @@ void GlDevice::BindTarget(Texture* target)
     if (target && target->IsRenderTarget()) {
         EnsureRenderTarget(*target, true);
         glBindFramebuffer(GL_FRAMEBUFFER, target->gpuFramebuffer);
+    } else if (_screenFrame) {
+        EnsureRenderTarget(*_screenFrame, true);
+        glBindFramebuffer(GL_FRAMEBUFFER, _screenFrame->gpuFramebuffer);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+}
+
+void GlDevice::PresentScreenFrame(glm::ivec2 pixels)
+{
+    if (!_screenFrame)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SetViewport(0, 0, pixels.x, pixels.y);
+    if (!_present)
+        _present = std::make_unique<UiDrawList>();
+    const Vec2 size(pixels);
+    _present->Clear();
+    _present->AddQuad({0, 0, size.x, size.y}, {0, 0, 1, 1}, Color{1, 1, 1, 1}, _screenFrame);
+    DrawUi(*_present, size, pixels, false);
 }
 
 void GlDevice::SetViewport(int x, int y, int w, int h)
@@ -816,7 +833,7 @@ void GlDevice::DrawMesh(const MeshDraw& draw)
     _triangles += uint32_t(mesh.TriangleCount());
 }
 
-void GlDevice::DrawUi(const UiDrawList& list, Vec2 points, glm::ivec2 pixels)
+void GlDevice::DrawUi(const UiDrawList& list, Vec2 points, glm::ivec2 pixels, bool blend)
 {
     if (list.Commands().empty() || points.x <= 0 || points.y <= 0)
         return;
@@ -825,7 +842,10 @@ void GlDevice::DrawUi(const UiDrawList& list, Vec2 points, glm::ivec2 pixels)
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
+    if (blend)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUniform2f(p.uiPoints, points.x, points.y);
     glUniform1i(p.uiTexture, 0);
@@ -886,7 +906,7 @@ Image GlDevice::ReadPixels(int width, int height)
     Image image(width, height);
     if (image.Empty())
         return image;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BindTarget(nullptr);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());

@@ -53,15 +53,20 @@ public:
     /// `kFramesInFlight` frames are queued: a driver that does not wait at the swap (off-screen,
     /// software) would otherwise keep every queued frame's copies of buffers and textures alive.
     void EndFrame();
-    /// Draws into `target` from now on, or into the window when null.
+    /// Draws into `target` from now on, or into the screen's frame when null.
     void BindTarget(Texture* target);
+    /// The screen's frame: a render texture smaller than the window, or null for the window itself.
+    void SetScreenFrame(Texture* frame) { _screenFrame = frame; }
+    /// Shows the screen's frame on the window, scaled to its `pixels`; nothing without a frame.
+    void PresentScreenFrame(glm::ivec2 pixels);
     /// The viewport and scissor, in pixels from the bottom left.
     void SetViewport(int x, int y, int w, int h);
     void Clear(std::optional<Color> color, bool depth);
     void DrawMesh(const MeshDraw& draw);
-    /// Draws a list given in points over a drawable of `pixels`; one draw call per command.
-    void DrawUi(const UiDrawList& list, Vec2 points, glm::ivec2 pixels);
-    /// The window's pixels, rows from the top, fully opaque.
+    /// Draws a list given in points over a drawable of `pixels`; one draw call per command. Without
+    /// `blend` the list's pixels replace what lies below.
+    void DrawUi(const UiDrawList& list, Vec2 points, glm::ivec2 pixels, bool blend = true);
+    /// The screen frame's pixels, rows from the top, fully opaque.
     Image ReadPixels(int width, int height);
 
     uint32_t DrawCalls() const { return _drawCalls; }
@@ -84,6 +89,8 @@ private:
     size_t _uiVertexBytes = 0, _uiIndexBytes = 0;
     uint32_t _drawCalls = 0, _triangles = 0;
     std::shared_ptr<Texture> _white;
+    Texture* _screenFrame = nullptr;
+    std::unique_ptr<UiDrawList> _present; ///< the quad that shows the screen's frame
     uint32_t _boneTexture = 0;
     static constexpr size_t kFramesInFlight = 1;
     std::array<void*, kFramesInFlight> _frameFences{}; ///< GLsync of the frames still queued, oldest first

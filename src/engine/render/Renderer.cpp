@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Screen.h"
 #include "engine/profiling/CameraEvents.h"
 #include "engine/profiling/Profiler.h"
@@ -66,16 +67,26 @@ void Renderer::CaptureNextFrame(std::function<void(const Image&)> done)
     _captures.push_back(std::move(done));
 }
 
-glm::ivec2 Renderer::Drawable() const
+glm::ivec2 Renderer::FrameSize() const
 {
-    return _window ? _window->DrawableSize() : glm::ivec2(Screen::Size());
+    return _window ? QualitySettings::CappedFrame(_window->DrawableSize()) : glm::ivec2(Screen::Size());
+}
+
+void Renderer::PrepareScreenFrame()
+{
+    const glm::ivec2 window = _window->DrawableSize(), frame = FrameSize();
+    if (frame == window)
+        _screenFrame.reset();
+    else if (!_screenFrame || _screenFrame->Width() != frame.x || _screenFrame->Height() != frame.y)
+        _screenFrame = Texture::RenderTarget(frame.x, frame.y);
+    _device->SetScreenFrame(_screenFrame.get());
 }
 
 void Renderer::OnFrameStart()
 {
     if (!_window)
         return;
-    const glm::ivec2 points = _window->Size(), pixels = _window->DrawableSize();
+    const glm::ivec2 points = _window->Size(), pixels = FrameSize();
     if (points.x > 0 && points.y > 0)
         Screen::Set(Vec2(points), float(pixels.x) / float(points.x));
 }
@@ -105,25 +116,32 @@ void Renderer::OnRender()
     }
     _device->BeginFrame();
     _device->ResetCounters();
+    PrepareScreenFrame();
     // Under a panel that hides the whole screen, only what draws into textures is drawn.
     const std::optional<size_t> cover = UiLayerRegistry::TopCover();
     for (Camera* camera : _cameras) {
-        if (cover && !camera->targetTexture)
+        if (!camera->targetTexture && (cover || camera->overScreenUi))
             continue;
         ProfileScope sample(Profiler::Sampler(Profiler::CameraRender));
         RenderCamera(*camera);
     }
     if (cover) { // what the panel's canvas leaves uncovered, if anything, shows black
-        const glm::ivec2 pixels = Drawable();
+        const glm::ivec2 pixels = FrameSize();
         _device->BindTarget(nullptr);
         _device->SetViewport(0, 0, pixels.x, pixels.y);
         _device->Clear(Color{0, 0, 0, 1}, true);
     }
     RenderUi(cover.value_or(0));
+    for (Camera* camera : _cameras)
+        if (camera->overScreenUi && !camera->targetTexture) {
+            ProfileScope sample(Profiler::Sampler(Profiler::CameraRender));
+            RenderCamera(*camera);
+        }
     _stats.drawCalls = _device->DrawCalls();
     _stats.triangles = _device->Triangles();
     FinishCaptures();
     ProfileScope present(Profiler::Sampler(Profiler::PresentFrame));
+    _device->PresentScreenFrame(_window->DrawableSize());
     _window->SwapBuffers();
     _device->EndFrame();
 }
@@ -159,7 +177,7 @@ void Renderer::CollectItems(Camera& camera, const RenderView& view)
 void Renderer::RenderCamera(Camera& camera)
 {
     Texture* target = camera.targetTexture.get();
-    const glm::ivec2 size = target ? glm::ivec2(target->Width(), target->Height()) : Drawable();
+    const glm::ivec2 size = target ? glm::ivec2(target->Width(), target->Height()) : FrameSize();
     const Rect r = camera.rect;
     const int x0 = int(r.x * float(size.x)), y0 = int(r.y * float(size.y));
     const int x1 = int(r.xMax() * float(size.x)), y1 = int(r.yMax() * float(size.y));
@@ -218,7 +236,7 @@ void Renderer::RenderCamera(Camera& camera)
 
 void Renderer::RenderUi(size_t firstLayer)
 {
-    const glm::ivec2 pixels = Drawable();
+    const glm::ivec2 pixels = FrameSize();
     _device->BindTarget(nullptr);
     _device->SetViewport(0, 0, pixels.x, pixels.y);
     const std::vector<UiLayerRegistry::Layer>& layers = UiLayerRegistry::Layers();
@@ -230,7 +248,7 @@ void Renderer::FinishCaptures()
 {
     if (_captures.empty())
         return;
-    const glm::ivec2 pixels = Drawable();
+    const glm::ivec2 pixels = FrameSize();
     const Image image = _device->ReadPixels(pixels.x, pixels.y);
     // Copied first: a capture callback may ask for another capture.
     auto captures = std::move(_captures);

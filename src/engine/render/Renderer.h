@@ -2,7 +2,12 @@
 /// Renderer: the engine system that draws each frame: first the cameras that draw into render
 /// textures, then the cameras of the screen (each in order of depth), then the screen UI's draw lists
 /// from the UiLayerRegistry in sort order, so that a UI panel that shows a render texture sees this
-/// frame's picture. It then shows the frame on the window.
+/// frame's picture, then the screen cameras that draw over the UI (Camera::overScreenUi). It then shows
+/// the frame on the window.
+///
+/// The frame has the window's drawable pixels, or fewer when they pass QualitySettings' cap: then it is
+/// drawn into a texture of the capped size and shown scaled to the window. Screen points stay the
+/// window's either way, so the pointer needs no mapping; only the pixels a point gets change.
 ///
 /// Without a window (headless) it draws nothing and needs no GL, but counts what it would have drawn
 /// from; cameras still project. Under a panel that hides the whole screen (ScreenCover) it draws only
@@ -21,6 +26,7 @@
 namespace zb {
 
 class Camera;
+class Texture;
 class GlDevice;
 class Window;
 
@@ -67,7 +73,10 @@ private:
     /// The screen UI's lists from `firstLayer` of the registry on.
     void RenderUi(size_t firstLayer);
     void FinishCaptures();
-    glm::ivec2 Drawable() const;
+    /// The pixels drawn into for the screen: the drawable's, capped.
+    glm::ivec2 FrameSize() const;
+    /// Draws the screen into a texture when the frame is smaller than the drawable.
+    void PrepareScreenFrame();
 
     Window* _window;
     std::unique_ptr<GlDevice> _device;
@@ -75,6 +84,7 @@ private:
     std::vector<Camera*> _cameras;
     std::vector<Item> _items;
     std::vector<std::function<void(const Image&)>> _captures;
+    std::shared_ptr<Texture> _screenFrame; ///< null while the frame is the window's own
 };
 
 } // namespace zb

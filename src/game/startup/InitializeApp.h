@@ -1,9 +1,7 @@
 #pragma once
 /// InitializeApp: the app set-up that runs once before the first scene loads: vertical sync on every
-/// refresh, a target of 30 frames a second, and a resolution whose longer side is at most 1280
-/// pixels.
-#include <glm/vec2.hpp>
-
+/// refresh, a target of 30 frames a second, and frames whose longer side is at most 1280 pixels,
+/// shown scaled to the window.
 namespace zb {
 
 class InitializeApp {
@@ -12,8 +10,6 @@ public:
     static constexpr int kMaxLongSide = 1280;
 
     static void OnInitializeApp();
-    /// The screen's size scaled so that its longer side is at most 1280, rounded to whole pixels.
-    static glm::ivec2 CappedResolution(glm::ivec2 screen);
 };
 
 } // namespace zb

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/SpriteFactory.h"
 #include "uikit/canvas/WorldRect.h"
@@ -23,6 +24,32 @@ constexpr float kTextSize = 0.04f;
 constexpr Color kBackdrop{0.16f, 0.1f, 0.08f, 0.8f};
 constexpr Color kGraphBack{0.05f, 0.03f, 0.02f, 0.6f};
 constexpr Color kCaption{1, 0.96f, 0.86f, 1};
+constexpr int kOverlayLayer = 22;
+
+/// Shows the overlay over every screen: its own camera sees only the overlay's layer, keeps the main
+/// camera's view (which the overlay follows) and draws after the screen UI; the main camera leaves that
+/// layer to it.
+class OverlayCamera : public Component {
+public:
+    Ref<Camera> _camera;
+
+protected:
+    void LateUpdate() override
+    {
+        Ref<Camera> main = Camera::Main();
+        if (!_camera || !main || main.Get() == _camera.Get())
+            return;
+        main->cullingMask &= ~(1u << kOverlayLayer);
+        Transform& t = _camera->transform();
+        t.SetPosition(main->transform().Position());
+        t.SetRotation(main->transform().Rotation());
+        _camera->projection = main->projection;
+        _camera->fieldOfView = main->fieldOfView;
+        _camera->orthographicSize = main->orthographicSize;
+        _camera->nearClip = main->nearClip;
+        _camera->farClip = main->farClip;
+    }
+};
 
 Ref<SceneObject> MakeRect(const std::string& name, SceneObject& parent, Vec2 size, Vec3 position)
 {
@@ -171,6 +198,14 @@ Ref<PerformanceHUD> BuildPerformanceOverlay()
     hud->_heapUsed = labels[1];
     hud->_poolSize = labels[2];
     hud->_poolUsed = labels[3];
+    root->SetLayerRecursively(kOverlayLayer);
+
+    auto rig = SceneObject::Create("PerformanceOverlayCamera");
+    auto camera = rig->AddComponent<Camera>();
+    camera->cullingMask = 1u << kOverlayLayer;
+    camera->clearFlags = ClearFlags::DepthOnly;
+    camera->overScreenUi = true;
+    rig->AddComponent<OverlayCamera>()->_camera = camera;
     return hud;
 }
 

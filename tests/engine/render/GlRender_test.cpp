@@ -1,5 +1,6 @@
 // Draws with real GL and reads the pixels back.
 #include "GlRenderTest.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureAtlas.h"
 #include "engine/render/UiDrawList.h"
@@ -149,6 +150,33 @@ TEST_F(GlRenderTest, AnAtlasThatGrowsKeepsShowingWhatItHeld)
     EXPECT_EQ(At(image, 20, 140), (Rgb{0xF2, 0x54, 0x3D}));
     EXPECT_EQ(At(image, 70, 140), (Rgb{0x3C, 0xC4, 0x9A}));
     EXPECT_EQ(At(image, 45, 80), (Rgb{0, 0, 0}));
+}
+
+/// A window larger than the frame cap: 900 x 1600 points at one pixel a point.
+class CappedFrameTest : public GlRenderTest {
+protected:
+    CappedFrameTest() : GlRenderTest({900, 1600}) {}
+    void TearDown() override { QualitySettings::SetMaxFrameSide(0); }
+};
+
+TEST_F(CappedFrameTest, AWindowOverTheCapDrawsAFrameOf1280PixelsInTheWindowsPoints)
+{
+    QualitySettings::SetMaxFrameSide(1280);
+    MakeCamera(Color::Hex(0x4FB4F0));
+    UiDrawList list; // the top-right quarter of the window, in its points
+    list.AddQuad({450, 800, 450, 800}, {0, 0, 1, 1}, Color::Hex(0xF2543D), nullptr);
+    UiLayerRegistry::Register(&list, 0);
+    const Image image = Frame();
+    UiLayerRegistry::Unregister(&list);
+    ASSERT_EQ(image.Width(), 720);
+    ASSERT_EQ(image.Height(), 1280);
+    // Points stay the window's, so a pointer at a window point lands on what is drawn there.
+    EXPECT_EQ(Screen::Size(), Vec2(900, 1600));
+    EXPECT_FLOAT_EQ(Screen::PixelScale(), 0.8f);
+    EXPECT_EQ(At(image, 370, 10), (Rgb{0xF2, 0x54, 0x3D}));
+    EXPECT_EQ(At(image, 710, 630), (Rgb{0xF2, 0x54, 0x3D}));
+    EXPECT_EQ(At(image, 350, 650), (Rgb{0x4F, 0xB4, 0xF0}));
+    EXPECT_EQ(At(image, 710, 1270), (Rgb{0x4F, 0xB4, 0xF0}));
 }
 
 } // namespace
