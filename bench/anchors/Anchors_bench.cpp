@@ -13,20 +13,11 @@
 #include <SDL.h>
 #include <malloc.h>
 
+#include "../support/PeakMemory.h"
+
 namespace {
 
 constexpr int kWidth = 720, kHeight = 1280;
-
-/// Peak resident memory of this process, in MiB.
-double PeakMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return -1;
-}
 
 /// The attributes that the game's own window asks for, without multisampling.
 void SetAttributes()

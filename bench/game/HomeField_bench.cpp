@@ -49,6 +49,7 @@
 
 #include "../support/AllocationCount.h"
 #include "../support/Limits.h"
+#include "../support/PeakMemory.h"
 
 namespace zb {
 namespace {
@@ -80,17 +81,6 @@ void EndTracedFrame(bool quiet)
 {
     if (g_trace)
         std::fprintf(stderr, "== frame end, %s\n", quiet ? "quiet" : "event");
-}
-
-/// Peak resident memory of this process, in MiB.
-double PeakMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
 }
 
 std::unique_ptr<SdlWindow> OpenWindow()
