@@ -1,6 +1,7 @@
 // The home table with twelve runners lapping: the cost of a frame outside GL, that a frame in which
 // nothing happens allocates nothing, the draw calls and triangles of a frame, a software-rendered
-// frame at 720 x 1280 against one full-screen fill, and the peak memory against a bare GL window.
+// frame at 720 x 1280 against one full-screen fill, and the peak memory against a bare GL window;
+// both anchors come from bench_anchors, a process that carries nothing of the game.
 // A race on the night table, three defenders seated and three attackers at the start, keeps the
 // same frame budget.
 #include <algorithm>
@@ -29,9 +30,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/render/Camera.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "framework/modules/Modules.h"
@@ -51,6 +49,7 @@
 
 #include "../support/AllocationCount.h"
 #include "../support/Limits.h"
+#include "../support/PeakMemory.h"
 
 namespace zb {
 namespace {
@@ -82,17 +81,6 @@ void EndTracedFrame(bool quiet)
 {
     if (g_trace)
         std::fprintf(stderr, "== frame end, %s\n", quiet ? "quiet" : "event");
-}
-
-/// Peak resident memory of this process, in MiB.
-double PeakMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
 }
 
 std::unique_ptr<SdlWindow> OpenWindow()
@@ -359,43 +347,6 @@ double TimeFrames(int frames, F&& step)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
 }
 
-/// One opaque quad over the whole screen, drawn by the same renderer: the unit of fill.
-double FullScreenFillMs(int frames)
-{
-    VirtualClock clock;
-    Clock::Install(&clock);
-    double ms = 0;
-    {
-        auto window = OpenWindow();
-        Engine engine;
-        engine.AddSystem(std::make_unique<Renderer>(window.get()));
-        engine.SetWindow(window.get());
-        engine.SetRendering(true);
-        engine.GetScene().Register(0, "fill", [] {
-            auto camera = SceneObject::Create("MainCamera");
-            camera->SetTag("MainCamera");
-            auto cam = camera->AddComponent<Camera>();
-            cam->projection = Projection::Orthographic;
-            cam->orthographicSize = 1;
-            auto quad = SceneObject::Create("Quad");
-            quad->transform().SetPosition({0, 0, 5});
-            quad->transform().SetLocalScale({4, 4, 1});
-            quad->AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Quad({1, 1}, Color::Hex(0xFFF4DC))),
-                                             Material::Make(ShaderKind::Unlit));
-        });
-        engine.Boot(0);
-        auto step = [&] {
-            clock.Advance(kFrame);
-            engine.Step();
-        };
-        for (int i = 0; i < 5; ++i)
-            step();
-        ms = TimeFrames(frames, step);
-    }
-    Clock::Install(nullptr);
-    return ms;
-}
-
 /// Runs `work` in a forked child and hands back the N figures it wrote; a figure that it did not
 /// write, or all of them when it failed, is -1.
 template <size_t N, class F>
@@ -431,21 +382,53 @@ double PeakOfChild(F&& work)
     })[0];
 }
 
+/// The anchors, measured by bench_anchors in a process that carries nothing of the game: the peak
+/// memory of a bare GL window of the game's size and attributes, and the ms of a frame that draws one
+/// opaque quad over the whole of it (the unit of fill). Each is -1 when it could not be measured.
+struct Anchors {
+    double bareWindowMiB = -1, fillMs = -1;
+};
+Anchors g_anchors;
+
+/// Starts bench_anchors, which lies beside this executable, and reads its figures.
+Anchors MeasureAnchors()
+{
+    Anchors anchors;
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return anchors;
+    const std::string command = "'" + (self.parent_path() / "bench_anchors").string() + "'";
+    FILE* output = popen(command.c_str(), "r");
+    if (!output)
+        return anchors;
+    char name[64];
+    double figure = 0;
+    while (std::fscanf(output, "%63s %lf", name, &figure) == 2) {
+        if (std::string(name) == "bare_window_MiB")
+            anchors.bareWindowMiB = figure;
+        else if (std::string(name) == "fill_ms")
+            anchors.fillMs = figure;
+    }
+    if (pclose(output) != 0)
+        return {};
+    return anchors;
+}
+
 /// The figures of a software-rendered frame, measured in a child process of its own (the framework's
-/// process-wide services start once a process): fill ms, frame ms, draw calls, triangles.
-std::array<double, 4> g_software{};
+/// process-wide services start once a process): frame ms, draw calls, triangles.
+std::array<double, 3> g_software{};
 
 void MeasureSoftwareFrame()
 {
-    g_software = FromChild<4>([](std::array<double, 4>& out) {
-        out[0] = FullScreenFillMs(30);
+    g_software = FromChild<3>([](std::array<double, 3>& out) {
         Field field(true);
         if (!field.LoggedIn())
             return;
-        out[1] = TimeFrames(30, [&] { field.Step(); });
+        out[0] = TimeFrames(30, [&] { field.Step(); });
         const RenderStats& stats = field.engine().FindSystem<Renderer>()->Stats();
-        out[2] = stats.drawCalls;
-        out[3] = stats.triangles;
+        out[1] = stats.drawCalls;
+        out[2] = stats.triangles;
         SavePicture(field.engine(), "home.png");
         field.Step();
     });
@@ -455,7 +438,8 @@ void BM_SoftwareFrameAgainstAFill(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(g_software);
-    const auto [fill, frame, calls, triangles] = g_software;
+    const auto [frame, calls, triangles] = g_software;
+    const double fill = g_anchors.fillMs;
     state.counters["fill_ms"] = fill;
     state.counters["frame_ms"] = frame;
     state.counters["frame_per_fill"] = fill > 0 ? frame / fill : -1;
@@ -468,7 +452,7 @@ BENCHMARK(BM_SoftwareFrameAgainstAFill)->Iterations(1);
 /// the quiet frames and the allocations in them; drawn in software the draw calls, the triangles and
 /// the frame ms.
 std::array<double, 3> g_race{};
-std::array<double, 4> g_raceDrawn{};
+std::array<double, 3> g_raceDrawn{};
 
 /// The trigger contacts under way: a racer meeting a break point or the other racer, or leaving it.
 size_t Contacts()
@@ -511,8 +495,7 @@ void MeasureRace()
         }
         out = {ms / kFrames, quietFrames, quietAllocations};
     });
-    g_raceDrawn = FromChild<4>([](std::array<double, 4>& out) {
-        out[3] = FullScreenFillMs(30);
+    g_raceDrawn = FromChild<3>([](std::array<double, 3>& out) {
         Field field(true, true);
         if (!field.LoggedIn())
             return;
@@ -532,7 +515,8 @@ void BM_RaceOutsideGl(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(g_race);
     const auto [frame, quiet, allocations] = g_race;
-    const auto [calls, triangles, drawn, fill] = g_raceDrawn;
+    const auto [calls, triangles, drawn] = g_raceDrawn;
+    const double fill = g_anchors.fillMs;
     state.counters["frame_ms"] = frame;
     state.counters["quiet_frames"] = quiet;
     state.counters["allocs_in_quiet_frames"] = allocations;
@@ -543,33 +527,11 @@ void BM_RaceOutsideGl(benchmark::State& state)
 }
 BENCHMARK(BM_RaceOutsideGl)->Iterations(1);
 
-/// A GL window that is cleared a few times and nothing more.
-void BareWindow()
-{
-    VirtualClock clock;
-    Clock::Install(&clock);
-    {
-        auto window = OpenWindow();
-        Engine engine;
-        engine.AddSystem(std::make_unique<Renderer>(window.get()));
-        engine.SetWindow(window.get());
-        engine.SetRendering(true);
-        engine.GetScene().Register(0, "bare", [] { SceneObject::Create("MainCamera")->AddComponent<Camera>(); });
-        engine.Boot(0);
-        for (int i = 0; i < 10; ++i) {
-            clock.Advance(kFrame);
-            engine.Step();
-        }
-    }
-    Clock::Install(nullptr);
-}
-
 /// Measured in children forked before anything else runs, so neither inherits the other's memory.
-double g_barePeak = 0, g_fieldPeak = 0, g_headlessPeak = 0;
+double g_fieldPeak = 0, g_headlessPeak = 0;
 
 void MeasurePeaks()
 {
-    g_barePeak = PeakOfChild(BareWindow);
     g_headlessPeak = PeakOfChild([] {
         Field field(false);
         for (int i = 0; i < 300; ++i)
@@ -588,10 +550,10 @@ void BM_PeakMemoryAgainstABareWindow(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(g_fieldPeak);
-    state.counters["bare_window_MiB"] = g_barePeak;
+    state.counters["bare_window_MiB"] = g_anchors.bareWindowMiB;
     state.counters["field_peak_MiB"] = g_fieldPeak;
     state.counters["field_without_gl_peak_MiB"] = g_headlessPeak;
-    state.counters["peak_per_bare"] = g_barePeak > 0 ? g_fieldPeak / g_barePeak : -1;
+    state.counters["peak_per_bare"] = g_anchors.bareWindowMiB > 0 ? g_fieldPeak / g_anchors.bareWindowMiB : -1;
 }
 BENCHMARK(BM_PeakMemoryAgainstABareWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -620,12 +582,18 @@ void CheckFrame(Limits& limits, const std::string& what, const FrameFigures& f)
 /// The figures that the home table and a race must keep; 0 when they all held.
 int CheckLimits()
 {
+    std::printf("\nanchors, measured by bench_anchors in a process of its own:\n"
+                "  bare GL window, peak MiB        %10.3f\n"
+                "  one full-screen quad, ms a frame %9.3f\n",
+                g_anchors.bareWindowMiB, g_anchors.fillMs);
+    std::printf("home table: peak MiB %.3f drawn, %.3f without GL\n", g_fieldPeak, g_headlessPeak);
     Limits limits;
-    const auto [fill, frame, calls, triangles] = g_software;
+    const double fill = g_anchors.fillMs;
+    const auto [frame, calls, triangles] = g_software;
     CheckFrame(limits, "home", {g_home[0], g_home[1], g_home[2], calls, triangles, frame, fill});
-    limits.AtMost("home: peak memory / a bare GL window", Ratio(g_fieldPeak, g_barePeak), 2);
-    const auto [raceCalls, raceTriangles, raceFrame, raceFill] = g_raceDrawn;
-    CheckFrame(limits, "race", {g_race[0], g_race[1], g_race[2], raceCalls, raceTriangles, raceFrame, raceFill});
+    limits.AtMost("home: peak memory / a bare GL window", Ratio(g_fieldPeak, g_anchors.bareWindowMiB), 2);
+    const auto [raceCalls, raceTriangles, raceFrame] = g_raceDrawn;
+    CheckFrame(limits, "race", {g_race[0], g_race[1], g_race[2], raceCalls, raceTriangles, raceFrame, fill});
     return limits.Report();
 }
 
@@ -636,6 +604,7 @@ int main(int argc, char** argv)
 {
     // Software frames take twice as long while glibc returns freed memory to the system.
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    zb::g_anchors = zb::MeasureAnchors();
     zb::MeasurePeaks();
     zb::MeasureSoftwareFrame();
     zb::MeasureRace();

@@ -144,6 +144,9 @@ struct Statics {
     /// Shares of removed entries' objects. They are let go only once the lists are consistent and
     /// no pass runs, since a destructor may register or unregister.
     std::vector<std::shared_ptr<void>> graveyard;
+    /// The shares being let go; it and the graveyard trade places and both keep their room, so a
+    /// frame that buries what the one before buried allocates nothing.
+    std::vector<std::shared_ptr<void>> letGo;
     bool releasing = false;
     bool _isUpdateRunning = false, _isLateUpdateRunning = false, _isPhysicsUpdateRunning = false,
          _isCameraUpdateRunning = false;
@@ -178,9 +181,8 @@ void ReleaseBuried()
         return;
     s.releasing = true;
     while (!s.graveyard.empty()) {
-        std::vector<std::shared_ptr<void>> batch;
-        batch.swap(s.graveyard);
-        batch.clear();
+        s.letGo.swap(s.graveyard);
+        s.letGo.clear(); // a destructor that buries more adds to the graveyard, not to this
     }
     s.releasing = false;
 }
