@@ -177,7 +177,8 @@ bool Engine::Step()
         ForSystems([](EngineSystem& s) { GuardedSystem("a system's late update", [&] { s.OnLateUpdate(); }); });
     }
     beforeRender.Emit();
-    if (_rendering && !_minimized) // a minimised window shows nothing, so nothing is drawn
+    // A minimised window shows nothing, so nothing is drawn; a failed display takes nothing more.
+    if (_rendering && !_minimized && (!_window || _window->CanDraw()))
         ForSystems([](EngineSystem& s) { GuardedSystem("rendering", [&] { s.OnRender(); }); });
     _scene.EndFrame(t.time);
     _scene.SetInFrame(false);

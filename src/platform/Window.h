@@ -46,6 +46,9 @@ public:
     virtual void SetFullScreen(bool fullScreen) = 0;
     /// Display refreshes each swap waits for (0: none).
     virtual void SetSwapInterval(int interval) = 0;
+    /// False once the display failed under the window (destroyed from outside, connection lost):
+    /// nothing may be drawn into it any more.
+    virtual bool CanDraw() const { return true; }
 };
 
 } // namespace zb

@@ -227,9 +227,6 @@ TEST_F(GameProcess, AWindowDestroyedFromOutsideOrALostDisplayEndsTheGameWithAllS
         fs::create_directories(folder);
         std::vector<std::string> env = HeadlessEnvironment();
         env.push_back("DISPLAY=" + x.Display());
-        // The software renderer's own drawing threads can still be writing into a window that the X
-        // server has just destroyed; drawing on the game's thread keeps this test about the game.
-        env.push_back("LP_NUM_THREADS=0");
         const pid_t pid = Spawn({program.string(), "--data-dir", folder.string()}, env);
         ASSERT_GT(pid, 0);
         const auto log = [&folder] { return FileText(folder / "zorbenna.log"); };

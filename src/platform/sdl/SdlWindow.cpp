@@ -231,6 +231,11 @@ glm::ivec2 SdlWindow::DrawableSize() const
     return {w, h};
 }
 
+bool SdlWindow::CanDraw() const
+{
+    return !g_displayFailed;
+}
+
 void SdlWindow::SwapBuffers()
 {
     if (g_displayFailed)

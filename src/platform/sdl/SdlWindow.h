@@ -34,6 +34,7 @@ public:
     glm::ivec2 Size() const override;
     glm::ivec2 DrawableSize() const override;
     void SwapBuffers() override;
+    bool CanDraw() const override;
     void SetTitle(const std::string& title) override;
     void SetFullScreen(bool fullScreen) override;
     void SetSwapInterval(int interval) override;
