@@ -50,19 +50,6 @@ protected:
     fs::path _folder;
 };
 
-/// The environment less the display and the video driver, so that the game draws off screen.
-std::vector<std::string> HeadlessEnvironment()
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string_view entry(*e);
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            entry.rfind("SDL_VIDEODRIVER=", 0) != 0)
-            env.emplace_back(entry);
-    }
-    return env;
-}
-
 /// Starts `words` with the environment `env`; gives the process id, or -1.
 pid_t Spawn(std::vector<std::string> words, std::vector<std::string> env)
 {
@@ -216,7 +203,7 @@ int WaitForEnd(pid_t pid, double seconds)
 
 TEST_F(GameProcess, AWindowDestroyedFromOutsideOrALostDisplayEndsTheGameWithAllSaved)
 {
-    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "zorbenna";
+    const fs::path program = test::GameProgram();
     ASSERT_TRUE(fs::exists(program)) << program;
     for (const bool loseTheDisplay : {false, true}) {
         SCOPED_TRACE(loseTheDisplay ? "the X server ends" : "the window is destroyed");
@@ -225,7 +212,7 @@ TEST_F(GameProcess, AWindowDestroyedFromOutsideOrALostDisplayEndsTheGameWithAllS
             GTEST_SKIP() << "no X server to open a window on";
         const fs::path folder = _folder / (loseTheDisplay ? "lost" : "destroyed");
         fs::create_directories(folder);
-        std::vector<std::string> env = HeadlessEnvironment();
+        std::vector<std::string> env = test::HeadlessEnvironment();
         env.push_back("DISPLAY=" + x.Display());
         const pid_t pid = Spawn({program.string(), "--data-dir", folder.string()}, env);
         ASSERT_GT(pid, 0);

@@ -15,7 +15,17 @@ extern char** environ;
 namespace zb::test {
 namespace {
 
-/// The environment less the display and the video driver, so that the game draws off screen.
+std::vector<char*> Pointers(std::vector<std::string>& words)
+{
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
 std::vector<std::string> HeadlessEnvironment()
 {
     std::vector<std::string> env;
@@ -27,17 +37,6 @@ std::vector<std::string> HeadlessEnvironment()
     }
     return env;
 }
-
-std::vector<char*> Pointers(std::vector<std::string>& words)
-{
-    std::vector<char*> pointers;
-    for (std::string& word : words)
-        pointers.push_back(word.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-} // namespace
 
 std::filesystem::path GameProgram()
 {

@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zb::test {
 
+/// The environment less the display and the video driver, so that the game draws off screen.
+std::vector<std::string> HeadlessEnvironment();
 /// The game program of this build (it lies in the build folder, above the tests' own folder).
 std::filesystem::path GameProgram();
 /// Starts the game headless (no display, off-screen drawing) on `folder` for `frames` frames; its
