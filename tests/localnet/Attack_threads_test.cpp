@@ -58,6 +58,7 @@ public:
                                     R"("_listenPort":)" + std::to_string(_port) + R"(,"_isEditor":false,"_step":)" +
                                     std::to_string(step) + "}");
     }
+    const std::string& Guid() const { return _guid; }
     void SendDiscovery(int step) { SendDiscovery(step, _guid); }
     void SendDiscovery(int step, const std::string& guid)
     {
@@ -133,8 +134,17 @@ protected:
     /// Registers the bare peer and connects it; the connection it greeted on.
     Stream Register(BarePeer& peer)
     {
-        peer.SendDiscovery(2);
-        EXPECT_TRUE(Pump([&] { return po->HasClients(); }));
+        // A connection is told apart by its address alone, so the peer must be the one known there
+        // before it connects; made-up peers on the same address may have come first.
+        const auto known = [&] {
+            const auto clients = po->GetClients();
+            return std::any_of(clients.begin(), clients.end(), [&](const auto& c) { return c->GUID() == peer.Guid(); });
+        };
+        EXPECT_TRUE(Pump([&] {
+            if (!known())
+                peer.SendDiscovery(2);
+            return known();
+        }));
         Stream stream{peer.Connect(), {}};
         EXPECT_TRUE(Pump([&] { return service->IsConnectedToAnyClient(); }));
         return stream;
