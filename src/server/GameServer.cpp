@@ -12,6 +12,7 @@
 #include "server/Refusal.h"
 #include "server/api/Pages.h"
 #include "server/api/Routes.h"
+#include "server/pictures/Pictures.h"
 #include "server/rules/Players.h"
 
 #ifndef ZB_SOURCE_ASSETS
@@ -185,6 +186,15 @@ struct GameServer::Impl {
         });
     }
 
+    /// The name of the rival with that social id, or "".
+    std::string FriendName(const std::string& socialId) const
+    {
+        for (const Rival& rival : catalog.rivals)
+            if (rival.fb_id == socialId)
+                return rival.name;
+        return "";
+    }
+
     void ServePage(const std::string& method, const std::string& key, const httplib::Request& req,
                    httplib::Response& res)
     {
@@ -200,9 +210,10 @@ struct GameServer::Impl {
         } else if (method == "GET" && key == "json") {
             Reply(res, 200, api::LocationJson(), "application/json");
         } else if (method == "GET" && key.rfind("images/", 0) == 0 && api::IsImageName(key.substr(7))) {
-            Reply(res, 200, api::ImageSvg(key.substr(7)), "image/svg+xml");
+            Reply(res, 200, pictures::NewsPicture(key.substr(7)), "image/svg+xml");
         } else if (std::string id = method == "GET" ? api::SocialPictureId(key) : ""; !id.empty()) {
-            Reply(res, 200, api::ImageSvg(id), "image/svg+xml"); // the sandbox network's profile pictures
+            // the sandbox network's profile pictures
+            Reply(res, 200, pictures::ProfilePicture(id, FriendName(id)), "image/svg+xml");
         } else {
             Reply(res, 404, "unknown endpoint " + key + "\n", "text/plain");
         }

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include <raqm.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/text/TextLayout.h"
@@ -16,9 +17,10 @@ struct Face {
     FT_Face face = nullptr;
     std::string path;
     bool color = false;
-    int strike = -1;     ///< chosen bitmap size of a colour face
-    float strikePx = 0;  ///< its pixel size
-    FT_F26Dot6 size = 0; ///< the size the face is set to now
+    bool thickened = false; ///< a regular weight among bold faces
+    int strike = -1;        ///< chosen bitmap size of a colour face
+    float strikePx = 0;     ///< its pixel size
+    FT_F26Dot6 size = 0;    ///< the size the face is set to now
 };
 
 FT_F26Dot6 To26Dot6(float v)
@@ -96,6 +98,9 @@ FontSet::FontSet(const FontFiles& files) : _impl(std::make_unique<Impl>())
     _impl->bodyChain = {body};
     for (const std::string& path : files.fallbacks) {
         const int face = _impl->Load(path);
+        Face& loaded = _impl->faces[size_t(face)];
+        loaded.thickened =
+            !loaded.color && std::find(files.thickened.begin(), files.thickened.end(), path) != files.thickened.end();
         _impl->displayChain.push_back(face);
         _impl->bodyChain.push_back(face);
     }
@@ -120,6 +125,11 @@ bool FontSet::HasChar(int face, char32_t c) const
 bool FontSet::IsColor(int face) const
 {
     return _impl->faces[size_t(face)].color;
+}
+
+long FontSet::Thickening(int face, float pixelSize) const
+{
+    return _impl->faces[size_t(face)].thickened ? long(To26Dot6(pixelSize / 24)) : 0;
 }
 
 FaceMetrics FontSet::Metrics(int face, float pixelSize)

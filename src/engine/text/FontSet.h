@@ -44,6 +44,8 @@ public:
     bool HasChar(int face, char32_t c) const;
     /// A face of colour bitmaps (icons), drawn in its own colours.
     bool IsColor(int face) const;
+    /// How much a face's strokes are thickened at `pixelSize`, in 1/64 pixels (0 for most faces).
+    long Thickening(int face, float pixelSize) const;
     FaceMetrics Metrics(int face, float pixelSize);
     /// Shapes `text` as one line with the given runs, in the given paragraph direction.
     std::vector<ShapedGlyph> Shape(std::u32string_view text, const std::vector<FaceRun>& runs, bool rightToLeft,

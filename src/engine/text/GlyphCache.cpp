@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
+#include FT_OUTLINE_H
 #include FT_STROKER_H
 
 #include <cmath>
@@ -72,6 +73,14 @@ Image FromColor(const FT_Bitmap& b, float scale)
     return image;
 }
 
+/// Grows the loaded outline's strokes by `strength` (1/64 pixels); false when that fails.
+bool Thicken(FT_Face ft, long strength)
+{
+    if (strength <= 0 || ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return true;
+    return FT_Outline_Embolden(&ft->glyph->outline, FT_Pos(strength)) == 0;
+}
+
 } // namespace
 
 struct GlyphCache::Stroker {
@@ -127,15 +136,18 @@ GlyphPicture GlyphCache::Rasterise(int face, uint32_t glyph, float pixelSize, fl
         return Store(FromColor(ft->glyph->bitmap, scale), float(ft->glyph->bitmap_left) * scale,
                      float(ft->glyph->bitmap_top) * scale);
     }
+    const long thickening = _fonts.Thickening(face, pixelSize);
     if (outlinePixels <= 0) {
-        if (FT_Load_Glyph(ft, glyph, kLoadFlags) != 0 || FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        if (FT_Load_Glyph(ft, glyph, kLoadFlags) != 0 || !Thicken(ft, thickening) ||
+            FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0)
             return {};
         return Store(FromCoverage(ft->glyph->bitmap), float(ft->glyph->bitmap_left), float(ft->glyph->bitmap_top));
     }
     FT_Glyph outline = nullptr;
     if (!_stroker->stroker && FT_Stroker_New(ft->glyph->library, &_stroker->stroker) != 0)
         return {};
-    if (FT_Load_Glyph(ft, glyph, kLoadFlags | FT_LOAD_NO_BITMAP) != 0 || FT_Get_Glyph(ft->glyph, &outline) != 0)
+    if (FT_Load_Glyph(ft, glyph, kLoadFlags | FT_LOAD_NO_BITMAP) != 0 || !Thicken(ft, thickening) ||
+        FT_Get_Glyph(ft->glyph, &outline) != 0)
         return {};
     FT_Stroker_Set(_stroker->stroker, FT_Fixed(std::lround(outlinePixels * 64.0f)), FT_STROKER_LINECAP_ROUND,
                    FT_STROKER_LINEJOIN_ROUND, 0);

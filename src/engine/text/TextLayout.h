@@ -67,6 +67,10 @@ struct FontFiles {
         "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
         "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
     };
+    /// Fallbacks of a regular weight among the bold faces (the Chinese one): their strokes are drawn
+    /// thicker by a twenty-fourth of the size, so that the outline of a title or a button sits on
+    /// them as it does on the bold faces instead of swallowing the thin strokes.
+    std::vector<std::string> thickened = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
 
     bool operator==(const FontFiles&) const = default;
 };

@@ -9,6 +9,7 @@
 #include "framework/routines/CoroutineMgr.h"
 #include "game/battle/BattleInfo.h"
 #include "game/battle/SelectRoster.h"
+#include "game/common/PlayerNames.h"
 #include "game/common/Widgets.h"
 #include "game/core/SceneInstance.h"
 #include "game/data/LongStaticExtensions.h"
@@ -90,8 +91,8 @@ void CombatHUD::FillTexts()
     const auto& player = _rdm->_player;
     const auto& opponent = _rdm->_opponent;
     SetText(_opponentChestText, LongStaticExtensions::ToFormatString(_rdm->_battleReward));
-    SetText(_ownNameText, player ? player->name : "");
-    const std::string opponentName = opponent ? opponent->name : "";
+    SetText(_ownNameText, player ? ShownPlayerName(player->name) : "");
+    const std::string opponentName = opponent ? ShownPlayerName(opponent->name) : "";
     SetText(_opponentNameText, opponentName);
     // The name is a player's own text: it goes in as it is, never into markup.
     SetText(_restaurantNameText, opponentName + "'s\nNomlet Restaurant");

@@ -3,6 +3,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/scene/SceneObject.h"
 #include "game/common/GameState.h"
+#include "game/common/PlayerNames.h"
 #include "game/common/Widgets.h"
 #include "game/core/SceneInstance.h"
 #include "game/data/GameConfigModel.h"
@@ -103,7 +104,7 @@ void HUD::Update()
     if (!_name || player.name != *_name) {
         _name = player.name;
         if (_playerName)
-            _playerName->SetText(ShortPlayerName(player.name));
+            _playerName->SetText(ShortPlayerName(ShownPlayerName(player.name)));
     }
     if (player.max_unlocked_plane != _lv) {
         _lv = player.max_unlocked_plane;

@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "framework/routines/CoroutineMgr.h"
+#include "game/common/PlayerNames.h"
 #include "game/common/Widgets.h"
 #include "game/core/SceneInstance.h"
 #include "game/data/LongStaticExtensions.h"
@@ -66,8 +67,8 @@ Routine BattleEndUI::DoShow(std::shared_ptr<CombatResultModel> result, std::vect
     auto rdm = RemoteDataMgr::_inst();
     const auto player = rdm ? rdm->_player : nullptr;
     const auto opponent = rdm ? rdm->_opponent : nullptr;
-    const std::string playerName = player ? player->name : "";
-    const std::string opponentName = opponent ? opponent->name : "";
+    const std::string playerName = player ? ShownPlayerName(player->name) : "";
+    const std::string opponentName = opponent ? ShownPlayerName(opponent->name) : "";
     const std::string pot = LongStaticExtensions::ToFormatString(opponent ? opponent->sc_unclaimed : 0);
     if (result && result->win) {
         SetText(_winOpponentChestText, pot);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "game/common/GameState.h"
+#include "game/common/PlayerNames.h"
 #include "game/common/TextArgs.h"
 #include "game/common/Widgets.h"
 #include "game/data/GameConfigModel.h"
@@ -63,7 +64,7 @@ void LeaderboardEntry::ScrollCellContent(std::shared_ptr<LeaderboardEnrollment> 
         return;
     const LeaderboardEnrollment& e = *_data;
     ShowRank(e.points != 0 && e.rank != 0, e.rank, LongStaticExtensions::ToFormatString(e.rank));
-    SetText(_playerNameText, LeaderboardName(e.playerName));
+    SetText(_playerNameText, LeaderboardName(ShownPlayerName(e.playerName)));
     const std::string score = Localizer::Get(UsesPoints() ? "LEADERBOARD_POINTS" : "LEADERBOARD_WINS");
     SetText(_scoreText, FormatArgs(score, {LongStaticExtensions::ToFormatString(e.points)}));
     auto manager = LeaderboardMgr::Inst();
@@ -81,7 +82,7 @@ void LeaderboardRevenueEntry::ScrollCellContent(std::shared_ptr<PlayerModel> pla
     const PlayerModel& p = *_data;
     const bool ranked = p.lifetime_revenue != 0 && p.lifetime_revenue_rank != 0;
     ShowRank(ranked, p.lifetime_revenue_rank, std::to_string(p.lifetime_revenue_rank));
-    SetText(_playerNameText, LeaderboardName(p.name));
+    SetText(_playerNameText, LeaderboardName(ShownPlayerName(p.name)));
     SetText(_scoreText, LongStaticExtensions::ToFormatString(p.lifetime_revenue));
 }
 

@@ -7,6 +7,7 @@
 #include "framework/routines/CoroutineMgr.h"
 #include "game/audio/BGMPlayer.h"
 #include "game/audio/SFXPlayer.h"
+#include "game/common/PlayerNames.h"
 #include "game/common/TextArgs.h"
 #include "game/common/Widgets.h"
 #include "game/core/SceneInstance.h"
@@ -88,7 +89,7 @@ Routine SettingUI::DoStart()
 void SettingUI::Show()
 {
     if (auto data = LoggedIn(); data && data->_player)
-        SetText(_playerNameText, data->_player->name);
+        SetText(_playerNameText, ShownPlayerName(data->_player->name));
     SetActive(_canvasGO, true);
 }
 
@@ -134,7 +135,7 @@ Routine SettingUI::DoChangeName(std::string name)
         co_return;
     co_yield WithLoadingOverlay(data->SetName(std::move(name)));
     if (auto shown = LoggedIn(); shown && shown->_player)
-        SetText(_playerNameText, shown->_player->name);
+        SetText(_playerNameText, ShownPlayerName(shown->_player->name));
 }
 
 std::string SettingUI::MyEscapeURL(const std::string& text)

@@ -25,26 +25,6 @@ bool IsImageName(const std::string& name)
     return true;
 }
 
-std::string ImageSvg(const std::string& name)
-{
-    static constexpr const char* kColours[] = {"#F2543D", "#3CC49A", "#FFC533", "#4FB4F0", "#6B4A9E"};
-    unsigned sum = 0;
-    for (unsigned char c : name)
-        sum = sum * 31 + c;
-    return std::string(
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 128 128\">") +
-           "<rect width=\"128\" height=\"128\" rx=\"24\" fill=\"#FFF4DC\"/>" +
-           "<circle cx=\"64\" cy=\"64\" r=\"52\" fill=\"" + kColours[sum % 5] +
-           "\" stroke=\"#4A2C20\" stroke-width=\"6\"/>" +
-           "<circle cx=\"48\" cy=\"56\" r=\"9\" fill=\"#FFFFFF\"/><circle cx=\"80\" cy=\"56\" r=\"9\" "
-           "fill=\"#FFFFFF\"/>" +
-           "<circle cx=\"50\" cy=\"58\" r=\"4\" fill=\"#4A2C20\"/><circle cx=\"82\" cy=\"58\" r=\"4\" "
-           "fill=\"#4A2C20\"/>" +
-           "<path d=\"M44 82 Q64 98 84 82\" stroke=\"#4A2C20\" stroke-width=\"6\" fill=\"none\" "
-           "stroke-linecap=\"round\"/>" +
-           "</svg>";
-}
-
 std::string SocialPictureId(const std::string& key)
 {
     static const std::string prefix = "social/", suffix = "/picture";

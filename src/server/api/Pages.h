@@ -1,5 +1,6 @@
 #pragma once
-/// The few replies that are not game records: the invite page, the location lookup and pictures.
+/// The few replies that are not game records: the invite page, the location lookup and the
+/// pictures' paths.
 #include <string>
 
 namespace zb::server::api {
@@ -10,8 +11,6 @@ std::string SharePage();
 std::string LocationJson();
 /// True for names made of letters, digits, '_' and '-' with ".svg" at the end.
 bool IsImageName(const std::string& name);
-/// A round badge with the name's first letter, in a colour picked by the name.
-std::string ImageSvg(const std::string& name);
 /// The social id of a profile picture's path, "social/<id>/picture", or "" when it is not one
 /// (ids are letters, digits, '_' and '-', at most 64).
 std::string SocialPictureId(const std::string& key);

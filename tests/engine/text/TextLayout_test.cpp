@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zb {
 namespace {
@@ -221,6 +222,85 @@ TEST(TextLayout, OutlinesComeFirstAndSurroundTheFill)
         EXPECT_LT(outline.rect.x, fill.rect.x);
         EXPECT_GT(outline.rect.xMax(), fill.rect.xMax());
         EXPECT_GT(outline.rect.yMax(), fill.rect.yMax());
+    }
+}
+
+/// A layout's fill and outline coverage (0 to 1) per pixel, composed from the glyphs' atlas
+/// pictures as the renderer draws them (pixel scale 1), rows from the top.
+struct Composed {
+    int w = 0, h = 0;
+    std::vector<float> fill, outline;
+
+    explicit Composed(const Layout& layout)
+        : w(int(std::ceil(layout->size.x)) + 2),
+          h(int(std::ceil(layout->size.y)) + 2),
+          fill(size_t(w * h), 0),
+          outline(size_t(w * h), 0)
+    {
+        const size_t outlines = layout->glyphs.size() / 2; // outlines first, then as many fills
+        for (size_t i = 0; i < layout->glyphs.size(); ++i) {
+            const PlacedGlyph& g = layout->glyphs[i];
+            const Image& atlas = g.region.texture->Pixels();
+            auto& into = i < outlines ? outline : fill;
+            const int left = int(std::lround(g.rect.x)), top = h - 1 - int(std::lround(g.rect.yMax()));
+            for (int y = 0; y < g.region.h; ++y)
+                for (int x = 0; x < g.region.w; ++x) {
+                    const int px = left + x, py = top + y;
+                    if (px >= 0 && py >= 0 && px < w && py < h) {
+                        float& cell = into[size_t(py * w + px)];
+                        cell = std::max(cell, float(atlas.Row(g.region.y + y)[4 * (g.region.x + x) + 3]) / 255);
+                    }
+                }
+        }
+    }
+
+    float Fill(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h ? fill[size_t(y * w + x)] : 0; }
+
+    /// Of the pixels within `reach` of a filled one and not filled themselves, the share that the
+    /// outline covers solidly.
+    double RingCover(int reach) const
+    {
+        int ring = 0, covered = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool near = false;
+                for (int dy = -reach; dy <= reach && !near; ++dy)
+                    for (int dx = -reach; dx <= reach && !near; ++dx)
+                        near = dx * dx + dy * dy <= reach * reach && Fill(x + dx, y + dy) > 0.5f;
+                if (Fill(x, y) <= 0.1f && near) {
+                    ++ring;
+                    covered += outline[size_t(y * w + x)] > 0.6f ? 1 : 0;
+                }
+            }
+        return ring ? double(covered) / ring : 0;
+    }
+
+    /// The outline's area where it shows beside the fill's area: near 1 for bold letters under a
+    /// 3-pixel outline, far above it where thin strokes drown in the outline.
+    double OutlineToFill() const
+    {
+        double f = 0, o = 0;
+        for (size_t i = 0; i < fill.size(); ++i) {
+            f += fill[i];
+            o += outline[i] * (1 - fill[i]);
+        }
+        return o / f;
+    }
+};
+
+TEST(TextLayout, TitlesInEveryScriptCarryTheOutlineAsLatinOnesDo)
+{
+    TextStyle style;
+    style.font = "display";
+    style.size = 44;
+    style.outlineWidth = 3;
+    style.outlineColor = Color::Hex(0x4A2C20);
+    const double latin = Composed(Lay("Settings", style)).OutlineToFill();
+    for (const char* title : {"Settings", "الإعدادات", "设置", "聯繫客服", "联系客服"}) {
+        const Composed composed(Lay(title, style));
+        EXPECT_GT(composed.RingCover(2), 0.97) << title;
+        EXPECT_LT(composed.OutlineToFill(), 1.25 * latin) << title << ": the strokes drown in the outline";
+        EXPECT_GT(composed.OutlineToFill(), 0.5 * latin) << title << ": the strokes fill the outline";
     }
 }
 

@@ -9,6 +9,7 @@
 #include "sandbox/social/SandboxSocialNetwork.h"
 #include "sandbox/social/SocialSheet.h"
 #include "screens/rewards/RewardUI.h"
+#include "screens/social/FriendItemScrollReceiver.h"
 #include "screens/social/FriendsUI.h"
 #include "screens/social/InviteUICtrl.h"
 #include "support/GameDriver.h"
@@ -23,6 +24,16 @@ bool ListReady(test::GameDriver& game)
     auto tab = game.Find("GiftTab");
     auto friends = tab ? tab->GetComponent<FriendsUI>() : Ref<FriendsUI>();
     return friends && friends->IsReady() && !LoadingUI::IsShowing();
+}
+
+/// Every row's profile picture has come from the server.
+bool PicturesShown(test::GameDriver& game)
+{
+    const auto rows = game.engine().GetScene().FindAll<FriendItemScrollReceiver>();
+    for (const auto& row : rows)
+        if (!row->_profilePic || row->_profilePic->CurrentUrl().empty())
+            return false;
+    return !rows.empty();
 }
 
 TEST(SocialPictures, InviteWindowFriendsAndSheets)
@@ -46,7 +57,7 @@ TEST(SocialPictures, InviteWindowFriendsAndSheets)
     game.RunFor(0.5);
     EXPECT_TRUE(game.Picture("social_login_sheet.png"));
     ASSERT_TRUE(game.Tap("SocialSheetConfirm"));
-    ASSERT_TRUE(game.RunUntilReplied([&] { return ListReady(game); }));
+    ASSERT_TRUE(game.RunUntilReplied([&] { return ListReady(game) && PicturesShown(game); }));
     game.RunFor(1.5); // the pictures fade in
     EXPECT_TRUE(game.Picture("social_friends.png"));
     ASSERT_TRUE(game.Tap("SendGiftsButton"));
