@@ -9,12 +9,12 @@ namespace {
 
 class Requests : public ServerFixture {
 protected:
-    /// A logged-in player with two level-1 runners and the free speed boost used.
+    /// A logged-in player with two level-1 runners (gifts) and the free speed boost used.
     void Prepare(const std::string& user)
     {
         Ok(Get(user, "login", "osName=Linux&osVersion=6"));
-        Ok(Post(user, "runners/free", "level=1&reason=free_drop", RunnerBody(user + "-a", 1)));
-        Ok(Post(user, "runners/free", "level=1&reason=free_drop", RunnerBody(user + "-b", 1)));
+        Ok(Post(user, "runners/free", "level=1&reason=social_gift", RunnerBody(user + "-a", 1)));
+        Ok(Post(user, "runners/free", "level=1&reason=social_gift", RunnerBody(user + "-b", 1)));
         Ok(Post(user, "boost/speed", "reason=free"));
     }
 };
