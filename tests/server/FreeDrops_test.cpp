@@ -1,6 +1,10 @@
 // The table's free drops as the server grants them: at most the level the drop rule gives at the
 // highest level reached, and one an interval, with the slack that the game's own timing needs.
+#include <algorithm>
 #include <optional>
+#include <random>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +12,7 @@
 #include "server/Refusal.h"
 #include "server/rules/Players.h"
 #include "server/rules/Runners.h"
+#include "support/Seeds.h"
 
 namespace zb::server::test {
 namespace {
@@ -100,6 +105,60 @@ TEST(FreeDrops, ARepeatInsideTheIntervalIsAnsweredAsTheFirstAndGiftsDoNotWait)
     EXPECT_NO_THROW(FreeRunner(world, s, Posted("gift", 1), 1, "social_gift"));
     EXPECT_NO_THROW(FreeRunner(world, s, Posted("gift2", 2), 2, "social_gift"));
     EXPECT_EQ(s.runners.size(), 3u);
+}
+
+/// The level the game drops at when its last reply said `highest`.
+int GameDropLevel(const Catalog& c, bool tuned, int highest)
+{
+    return tuned ? c.Row(highest)->free_drop_runner_level : std::max(1, highest - c.tuning.freeDropDepth);
+}
+
+/// The game as it times and levels its drops: after a drop's reply it waits a whole number of seconds
+/// from the interval up, and the frame it counts from may have begun up to a third of a second before
+/// the drop was served; it levels the drop by the highest level of the last reply it read, which
+/// merges served since may have raised. Such a game is never refused. Between its drops a cheat asks
+/// one level above anything it could honestly ask, or a second and a millisecond too soon: always refused.
+TEST(FreeDrops, AnHonestGameIsNeverRefusedAndOneLevelOrASecondMoreAlwaysIs)
+{
+    const auto [first, last] = zb::test::SeedsFrom("ZB_FREE_DROP_SEEDS", 1, 40);
+    for (uint64_t seed = first; seed <= last; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const bool tuned = seed % 2 == 1;
+        const Catalog catalog = Data(tuned);
+        std::mt19937_64 chance(seed);
+        Rng rng(seed);
+        PlayerState s = NewPlayer(World{catalog, kStart, rng}, "u", "p");
+        int64_t now = kStart, served = kStart;
+        int heard = 1, honestTop = 1;
+        for (int step = 0; step < 120; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            // Merges raise the highest level now and then; the game hears of it with their reply.
+            if (chance() % 3 == 0 && s.player.max_unlocked_plane < catalog.MaxLevel())
+                honestTop = std::max(honestTop, GameDropLevel(catalog, tuned, ++s.player.max_unlocked_plane));
+            if (chance() % 2 == 0)
+                heard = s.player.max_unlocked_plane;
+            const int64_t replied = served + int64_t(chance() % 2000);
+            now = replied + int64_t(15 + chance() % 15) * 1000 - int64_t(chance() % 334);
+            const World world{catalog, now, rng};
+            const World early{catalog, served + 15'000 - 1'001, rng};
+            for (const auto& [when, level] : {std::pair{&world, honestTop + 1}, std::pair{&early, 1}}) {
+                if (level > catalog.MaxLevel() || (when == &early && step == 0))
+                    continue; // no level above the top, and nothing to be early for before the first drop
+                try {
+                    FreeRunner(*when, s, Posted("cheat", level), level, "free_drop");
+                    ADD_FAILURE() << "a cheat of level " << level << " granted";
+                } catch (const Refusal& refusal) {
+                    EXPECT_EQ(refusal.Status(), 403);
+                }
+            }
+            const int level = GameDropLevel(catalog, tuned, heard);
+            const std::string id = "d" + std::to_string(step);
+            ASSERT_NO_THROW(FreeRunner(world, s, Posted(id, level), level, "free_drop")) << "level " << level;
+            ASSERT_EQ(s.runners.count("cheat"), 0u);
+            s.runners.erase(id); // merged or trashed: the table keeps room
+            served = now;
+        }
+    }
 }
 
 } // namespace
