@@ -1,5 +1,6 @@
 #include "server/Catalog.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <fstream>
@@ -69,6 +70,8 @@ Tuning ReadTuning(const Json& c, const Json& server)
     t.upgradeDepth = Get(c, "free_ad_upgrade_depth", t.upgradeDepth);
     t.upgradeUpDepth = Get(c, "free_ad_upgrade_up_depth", t.upgradeUpDepth);
     t.freeAdInterval = Get(c, "free_ad_nomlet_interval", t.freeAdInterval);
+    t.freeDropMinInterval = Get(c, "free_plane_drop_min_interval", t.freeDropMinInterval);
+    t.freeDropDepth = Get(c, "free_plane_drop_depth", t.freeDropDepth);
     t.rewardPricePercent = Get(c, "battle_reward_price_percent", t.rewardPricePercent);
     t.rewardSkipPercent = Get(c, "battle_reward_skip_percent", t.rewardSkipPercent);
     t.skipInflation = Get(c, "battle_skip_inflation", t.skipInflation);
@@ -180,6 +183,11 @@ void ReadWorld(Catalog& c, const Json& news, const Json& rivals)
 const Stats* Catalog::Row(int level) const
 {
     return level >= 1 && level <= MaxLevel() ? &stats[size_t(level - 1)] : nullptr;
+}
+
+bool Catalog::Enrolls(const std::string& experiment) const
+{
+    return std::find(experiments.begin(), experiments.end(), experiment) != experiments.end();
 }
 
 const Quest* Catalog::FindQuest(const std::string& id) const

@@ -13,9 +13,11 @@ struct Tuning {
     float priceUpRatio = 1.15f;
     int coinsPurchaseDepth = 4;
     int gemPurchaseDepth = 2;
-    int upgradeDepth = 5;         ///< first kind of upgrade: levels added to the bought level
-    int upgradeUpDepth = 4;       ///< second kind: highest minus this
-    int64_t freeAdInterval = 900; ///< seconds from one video's free runner to the next
+    int upgradeDepth = 5;             ///< first kind of upgrade: levels added to the bought level
+    int upgradeUpDepth = 4;           ///< second kind: highest minus this
+    int64_t freeAdInterval = 900;     ///< seconds from one video's free runner to the next
+    int64_t freeDropMinInterval = 15; ///< seconds the table waits at least from one free drop to the next
+    int freeDropDepth = 12;           ///< a free drop is this many levels below the highest (at least 1)
     float rewardPricePercent = 0.5f, rewardSkipPercent = 0.05f, skipInflation = 1.2f;
     int64_t offlineMinTime = 3600, offlineMaxTime = 10800;
     int offlineGemPrice = 8, offlineGemMultiplier = 5, offlineAdsMultiplier = 2;
@@ -61,6 +63,8 @@ struct Catalog {
     const Promo* FindPromo(const std::string& code) const;
     const Band* BandForRank(int64_t rank) const;
     int MaxLevel() const { return int(stats.size()); }
+    /// Every player is in the cohort "enabled" of each experiment listed.
+    bool Enrolls(const std::string& experiment) const;
 };
 
 /// Reads the catalogue from `serverDir` (the server's files) and `statsFile` (the shared rows).

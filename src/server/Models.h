@@ -45,13 +45,14 @@ struct Player {
     int64_t last_facebook_post_time = 0;
 
     // Kept by the server only, never sent.
-    std::string userId;     ///< the device id that is the player's only credential; empty for rivals
-    int64_t createdAt = 0;  ///< ms
-    int64_t lastSeenAt = 0; ///< ms of the player's last request
-    bool welcomed = false;  ///< the first login has been answered
-    bool referred = false;  ///< came through an invite link
-    std::string referrer;   ///< device id of the inviter
-    std::string lastFight;  ///< the last battle report and its answer (JSON), for a repeat of it
+    std::string userId;         ///< the device id that is the player's only credential; empty for rivals
+    int64_t createdAt = 0;      ///< ms
+    int64_t lastSeenAt = 0;     ///< ms of the player's last request
+    bool welcomed = false;      ///< the first login has been answered
+    bool referred = false;      ///< came through an invite link
+    std::string referrer;       ///< device id of the inviter
+    std::string lastFight;      ///< the last battle report and its answer (JSON), for a repeat of it
+    int64_t lastFreeDropAt = 0; ///< ms of the table's last free drop granted
 
     bool operator==(const Player&) const = default;
 };

@@ -27,6 +27,7 @@
 #include "screens/tutorial/QuestTutorialShow.h"
 #include "screens/tutorial/TutorialMgr.h"
 #include "support/GameDriver.h"
+#include "support/Gifts.h"
 #include "support/ServerAssets.h"
 #include "support/TempFolder.h"
 #include "ui_services/dialogs/GenericDialog.h"
@@ -110,10 +111,7 @@ protected:
         ASSERT_TRUE(game().RunUntil(test::GameDriver::Ready, 120));
         game().EndGuidance();
         MainUICtrl::_inst()->_pauseFreeDrop = true;
-        for (int i = 0; i < runners; ++i) {
-            auto gift = Data().GetFreePlane(1, "free_drop", -1);
-            ASSERT_TRUE(game().RunUntilReplied([&] { return gift.IsDone(); }));
-        }
+        ASSERT_TRUE(test::GiveRunners(game(), 1, runners));
         game().RunFor(2);
         ASSERT_EQ(Data()._runners.size(), size_t(runners));
         _objects = ObjectsBesideRunners();

@@ -19,6 +19,7 @@
 #include "screens/battle/BattleEndUI.h"
 #include "screens/inbox/Inbox.h"
 #include "support/GameDriver.h"
+#include "support/Gifts.h"
 #include "support/ServerAssets.h"
 #include "support/TempFolder.h"
 #include "ui_services/dialogs/GenericDialog.h"
@@ -141,10 +142,7 @@ TEST(LongPlay, TwoHoursWithTwentyBattlesAndReloadsLeaveEverythingLevel)
                            .battles = {.lineUp = {1, 1, 1}}});
     ASSERT_TRUE(game.RunUntil(test::GameDriver::Ready, 120));
     MainUICtrl::_inst()->_pauseFreeDrop = true;
-    for (int i = 0; i < 3; ++i) {
-        auto gift = RemoteDataMgr::_inst()->GetFreePlane(1, "free_drop", -1);
-        ASSERT_TRUE(game.RunUntilReplied([&] { return gift.IsDone(); }));
-    }
+    ASSERT_TRUE(test::GiveRunners(game, 1, 3));
     game.RunFor(2);
     Hold(game);
 

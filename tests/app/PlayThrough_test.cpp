@@ -24,7 +24,9 @@
 #include "screens/rewards/RewardUI.h"
 #include "screens/shop/NomletShop.h"
 #include "support/GameDriver.h"
+#include "support/Gifts.h"
 #include "support/ServerAssets.h"
+#include "support/ServerFaults.h"
 #include "support/TempFolder.h"
 #include "ui_services/dialogs/GenericDialog.h"
 
@@ -245,10 +247,7 @@ TEST(PlayThrough, AFullTableTurnsPurchasesAwayWithoutTakingCoins)
     test::GameDriver game({.dataDir = folder.StoryTold().path()});
     ASSERT_TRUE(game.RunUntilReplied(test::GameDriver::Ready));
     HoldFreeDrops();
-    for (int slot = 0; slot < PlayerModel::MAX_SLOTS; ++slot) {
-        auto gift = Data()->GetFreePlane(1, "free_drop", -1);
-        ASSERT_TRUE(game.RunUntilReplied([&] { return gift.IsDone(); }));
-    }
+    ASSERT_TRUE(test::GiveRunners(game, 1, PlayerModel::MAX_SLOTS));
     game.RunFor(1);
     EXPECT_EQ(Table(), std::vector<int>(12, 1));
     const int64_t coins = Data()->_player->sc_bank;
@@ -260,6 +259,38 @@ TEST(PlayThrough, AFullTableTurnsPurchasesAwayWithoutTakingCoins)
     game.RunFor(1);
     EXPECT_EQ(Data()->_player->sc_bank, coins);
     EXPECT_EQ(Data()->_runners.size(), 12u);
+}
+
+TEST(PlayThrough, TheTablesOwnFreeDropsAreAllGrantedUpToAFullTable)
+{
+    // One level of drop depth: once level 3 is reached the table drops runners of level 2.
+    const test::TempFolder folder;
+    test::ServerAssets assets(folder.path() / "assets");
+    assets.Config({{"free_plane_drop_depth", 1}});
+    auto faults = std::make_shared<test::ServerFaults>(1);
+    test::GameDriver game({.dataDir = folder.StoryTold().path(), .serverAssets = assets.path(), .faults = faults});
+    ASSERT_TRUE(game.RunUntilReplied(test::GameDriver::Ready));
+    HoldFreeDrops();
+    ASSERT_TRUE(test::GiveRunners(game, 1, 4));
+    game.RunFor(3);
+    for (int level : {1, 1, 2}) {
+        const std::vector<int> homes = HomesOf(level);
+        ASSERT_GE(homes.size(), 2u);
+        DragHome(game, homes[0], Home(homes[1]));
+        if (level == 1 && homes.size() == 4)
+            CloseReward(game); // level 2 reached
+    }
+    CloseReward(game); // level 3 reached
+    ASSERT_EQ(Data()->_player->max_unlocked_plane, 3);
+    ASSERT_EQ(Table(), (std::vector<int>{0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    // Eleven drops at the table's own pace, each one waiting out the interval after the last.
+    MainUICtrl::_inst()->_pauseFreeDrop = false;
+    ASSERT_TRUE(game.RunUntil([] { return Data()->_runners.size() == 12u && !Data()->IsSpawning(); }, 12 * 30));
+    game.RunFor(3); // the last drop lands
+    EXPECT_EQ(HomesOf(2).size(), 11u);
+    EXPECT_EQ(faults->Served("runners/free", 200), 4 + 11);
+    EXPECT_EQ(faults->Served("runners/free", 403), 0);
 }
 
 TEST(PlayThrough, ARefusedPurchaseLeavesTheTableAndFreesTheHome)
@@ -285,8 +316,7 @@ TEST(PlayThrough, ARefusedPurchaseLeavesTheTableAndFreesTheHome)
     EXPECT_EQ(Data()->_player->sc_bank, serverCoins) << "the local deduction stands until the server's balance comes";
     // The refused purchase gave its home back: the next free runner lands in it.
     const int freeHome = int(std::find(table.begin(), table.end(), 0) - table.begin());
-    auto gift = Data()->GetFreePlane(1, "free_drop", -1);
-    ASSERT_TRUE(game.RunUntilReplied([&] { return gift.IsDone(); }));
+    ASSERT_TRUE(test::GiveRunners(game, 1, 1));
     EXPECT_EQ(Table()[size_t(freeHome)], 1);
 }
 

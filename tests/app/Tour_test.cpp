@@ -47,6 +47,7 @@
 #include "screens/social/FriendsUI.h"
 #include "screens/ufo/UFOBonusUI.h"
 #include "support/GameDriver.h"
+#include "support/Gifts.h"
 #include "support/ScreenAudit.h"
 #include "support/ServerAssets.h"
 #include "support/TempFolder.h"
@@ -260,13 +261,10 @@ bool RewardUp()
     return RewardUI::Inst() && !RewardUI::IsReady() && !LoadingUI::IsShowing();
 }
 
-/// Free runners of `level` drop onto the table, as the table's own drops bring them.
+/// Runners of `level` drop onto the table, given at once rather than one a drop interval.
 void Drop(test::GameDriver& game, int level, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        auto gift = Data().GetFreePlane(level, "free_drop", -1);
-        ASSERT_TRUE(game.RunUntilServed([&] { return gift.IsDone(); }));
-    }
+    ASSERT_TRUE(test::GiveRunners(game, level, count));
     game.RunFor(3); // the drops land
 }
 

@@ -8,6 +8,7 @@
 
 #include "localnet/FrameBytes.h"
 #include "localnet/LinkFixture.h"
+#include "support/Seeds.h"
 
 namespace zb {
 namespace {
@@ -337,22 +338,12 @@ TEST_F(Attack, ALoopWhoseConnectionWasReplacedChangesNothingWhenItEnds)
     EXPECT_EQ(po->GetClients().front()->ClientState(), ClientState::Connected);
 }
 
-/// Seeds from ZB_ATTACK_SEEDS ("first-last"), else the few of the normal run.
-std::pair<uint64_t, uint64_t> Seeds()
-{
-    unsigned long long first = 1, last = 3;
-    if (const char* text = std::getenv("ZB_ATTACK_SEEDS"))
-        if (std::sscanf(text, "%llu-%llu", &first, &last) < 2)
-            last = first;
-    return {first, last};
-}
-
 /// The attacks above mixed in a random order with garbage and reconnections. After every step
 /// each queue is within its bound and the made-up peers are at most their bound; at the end a
 /// peer that plays by the rules is still served.
 TEST_F(Attack, RandomMixturesKeepEveryBoundAndTheLinkServing)
 {
-    const auto [first, last] = Seeds();
+    const auto [first, last] = zb::test::SeedsFrom("ZB_ATTACK_SEEDS", 1, 3);
     for (uint64_t seed = first; seed <= last; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937_64 chance(seed);

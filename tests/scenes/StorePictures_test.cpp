@@ -13,6 +13,7 @@
 #include "screens/rewards/RewardUI.h"
 #include "screens/shop/NomletShop.h"
 #include "support/GameDriver.h"
+#include "support/Gifts.h"
 #include "support/TempFolder.h"
 
 namespace zb {
@@ -53,10 +54,8 @@ std::vector<std::string> HomesOf(int level)
 /// Free runners of `level` up to two, merged by a drag into one of the next level, which is celebrated.
 void MergeUp(test::GameDriver& game, int level)
 {
-    auto data = RemoteDataMgr::_inst();
     for (int tries = 0; tries < 2 && HomesOf(level).size() < 2; ++tries) {
-        auto gift = data->GetFreePlane(level, "free_drop", -1);
-        ASSERT_TRUE(game.RunUntilServed([&] { return gift.IsDone(); }));
+        ASSERT_TRUE(test::GiveRunners(game, level, 1));
         game.RunFor(2);
     }
     const std::vector<std::string> homes = HomesOf(level);
@@ -84,11 +83,8 @@ TEST(StorePictures, HomeShopAndReward)
     game.RunFor(1);
     ASSERT_TRUE(game.Tap("MysteryOkButton"));
     game.RunFor(1);
-    auto data = RemoteDataMgr::_inst();
-    for (int level : {6, 4, 5, 3, 6, 2, 5, 1, 4}) {
-        auto gift = data->GetFreePlane(level, "free_drop", -1);
-        ASSERT_TRUE(game.RunUntilServed([&] { return gift.IsDone(); }));
-    }
+    for (int level : {6, 4, 5, 3, 6, 2, 5, 1, 4})
+        ASSERT_TRUE(test::GiveRunners(game, level, 1));
     game.RunFor(2);
     for (int level : {7, 6, 5})
         ASSERT_TRUE(game.Drag(HomesOf(level).at(0), "TrackStart"));

@@ -9,6 +9,7 @@
 
 #include "ServerFixture.h"
 #include "platform/net/Socket.h"
+#include "support/Seeds.h"
 
 namespace zb::server::test {
 namespace {
@@ -157,23 +158,13 @@ TEST_F(Hostile, BusyKeepAliveClientsStarveNobody)
     EXPECT_EQ(finishedEarly, 0);
 }
 
-/// Seeds from ZB_HOSTILE_SEEDS ("first-last"), else the few of the normal run.
-std::pair<uint64_t, uint64_t> Seeds()
-{
-    unsigned long long first = 1, last = 3;
-    if (const char* text = std::getenv("ZB_HOSTILE_SEEDS"))
-        if (std::sscanf(text, "%llu-%llu", &first, &last) < 2)
-            last = first;
-    return {first, last};
-}
-
 /// Requests of four players in a random order, valid and refused ones mixed: a runner id that
 /// another player owns, texts that are not UTF-8, numbers out of range, bodies that are not JSON.
 /// After every step the server has answered without an internal error, and a plain request of a
 /// player who did nothing wrong still succeeds.
 TEST_F(Hostile, RandomRequestsNeverAnswerAnInternalErrorNorSpoilTheNext)
 {
-    const auto [first, last] = Seeds();
+    const auto [first, last] = zb::test::SeedsFrom("ZB_HOSTILE_SEEDS", 1, 3);
     for (uint64_t seed = first; seed <= last; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Restart();

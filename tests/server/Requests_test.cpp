@@ -9,12 +9,12 @@ namespace {
 
 class Requests : public ServerFixture {
 protected:
-    /// A logged-in player with two level-1 runners and the free speed boost used.
+    /// A logged-in player with two level-1 runners (gifts) and the free speed boost used.
     void Prepare(const std::string& user)
     {
         Ok(Get(user, "login", "osName=Linux&osVersion=6"));
-        Ok(Post(user, "runners/free", "level=1&reason=free_drop", RunnerBody(user + "-a", 1)));
-        Ok(Post(user, "runners/free", "level=1&reason=free_drop", RunnerBody(user + "-b", 1)));
+        Ok(Post(user, "runners/free", "level=1&reason=social_gift", RunnerBody(user + "-a", 1)));
+        Ok(Post(user, "runners/free", "level=1&reason=social_gift", RunnerBody(user + "-b", 1)));
         Ok(Post(user, "boost/speed", "reason=free"));
     }
 };
@@ -26,6 +26,7 @@ struct Refused {
     std::string query;
     std::string body;
     int status;
+    const char* user = "me";
 };
 
 TEST_F(Requests, RefusalsAnswerFourHundredsWithAReasonAndChangeNothing)
@@ -34,6 +35,8 @@ TEST_F(Requests, RefusalsAnswerFourHundredsWithAReasonAndChangeNothing)
     Prepare("me");
     Ok(Post("me", "runners/start", "runnerId=me-a", RunnerBody("me-a", 1)));
     Ok(Post("me", "runners/free", "level=1&reason=ads", RunnerBody("me-video", 1)));
+    Grow("me", 2); // the free drop's rule still gives level 1: 2 less 12, at least 1
+    Ok(Post("other", "runners/free", "level=1&reason=free_drop", RunnerBody("other-drop", 1)));
     const std::vector<Refused> cases = {
         {"unknown endpoint", "GET", "nothing/here", "", "", 404},
         {"missing parameter", "POST", "runners/buy", "price=1&level_to_count=1", RunnerBody("n1", 1), 400},
@@ -52,6 +55,9 @@ TEST_F(Requests, RefusalsAnswerFourHundredsWithAReasonAndChangeNothing)
         {"runner id of another", "POST", "runners/free", "level=1&reason=social_gift", RunnerBody("other-a", 1), 409},
         {"merge a running runner", "POST", "runners/merge", "runner1=me-b&runner2=me-a", RunnerBody("n1", 2), 409},
         {"second video runner too soon", "POST", "runners/free", "level=1&reason=ads", RunnerBody("n2", 1), 403},
+        {"free drop above its rule", "POST", "runners/free", "level=2&reason=free_drop", RunnerBody("n3", 2), 403},
+        {"second free drop too soon", "POST", "runners/free", "level=1&reason=free_drop", RunnerBody("n4", 1), 403,
+         "other"},
         {"merge different ids same", "POST", "runners/merge", "runner1=me-a&runner2=me-a", RunnerBody("n1", 2), 400},
         {"unknown reason", "POST", "boost/speed", "reason=bogus", "", 400},
         {"free speed boost twice", "POST", "boost/speed", "reason=free", "", 409},
@@ -68,15 +74,28 @@ TEST_F(Requests, RefusalsAnswerFourHundredsWithAReasonAndChangeNothing)
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);
-        Json before = PlayerOf("me");
-        Reply reply = std::string(c.method) == "GET" ? Get("me", c.key, c.query) : Post("me", c.key, c.query, c.body);
+        Json before = PlayerOf(c.user);
+        Reply reply =
+            std::string(c.method) == "GET" ? Get(c.user, c.key, c.query) : Post(c.user, c.key, c.query, c.body);
         EXPECT_EQ(reply.status, c.status);
         EXPECT_FALSE(reply.text.empty());
         EXPECT_EQ(reply.text.find('\n'), reply.text.size() - 1) << "one line: " << reply.text;
-        EXPECT_EQ(PlayerOf("me"), before);
+        EXPECT_EQ(PlayerOf(c.user), before);
     }
     EXPECT_EQ(Get("", "login", "osName=Linux").status, 400);
-    EXPECT_EQ(Ok(Get("me", "login"))["runners"].size(), 3u);
+    EXPECT_EQ(Ok(Get("me", "login"))["runners"].size(), 4u);
+    EXPECT_EQ(Ok(Get("other", "login"))["runners"].size(), 3u);
+}
+
+TEST_F(Requests, TheNextFreeDropIsDueAnIntervalAfterTheLastAlsoAfterARestart)
+{
+    Ok(Get("me", "login", "osName=Linux&osVersion=6"));
+    Ok(Post("me", "runners/free", "level=1&reason=free_drop", RunnerBody("d1", 1)));
+    Restart();
+    _clock.Advance(13.9);
+    EXPECT_EQ(Post("me", "runners/free", "level=1&reason=free_drop", RunnerBody("d2", 1)).status, 403);
+    _clock.Advance(1.1); // 15 s after the last
+    Ok(Post("me", "runners/free", "level=1&reason=free_drop", RunnerBody("d2", 1)));
 }
 
 TEST_F(Requests, QuestsCountFromTheMergeAfterTheOneThatOpensThem)

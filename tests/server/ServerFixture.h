@@ -47,7 +47,8 @@ protected:
     static std::string SignedReceipt(const std::string& orderId, const std::string& productId,
                                      const std::string& key = ShippedReceiptKey());
     static std::string ShippedReceiptKey();
-    /// Builds a runner of `level` from free level-1 runners and merges; returns its id.
+    /// Builds a runner of `level` from level-1 runners and merges; returns its id. The runners come as
+    /// a friend's gifts, which the server grants back to back, unlike the table's free drops.
     std::string Grow(const std::string& user, int level);
     Json PlayerOf(const std::string& user) { return Ok(Get(user, "inventory/player")); }
 
@@ -148,7 +149,7 @@ inline std::string ServerFixture::Grow(const std::string& user, int level)
 {
     std::string id = user + "-g" + std::to_string(++_serial);
     if (level == 1) {
-        Ok(Post(user, "runners/free", "level=1&reason=free_drop", RunnerBody(id, 1, 11)));
+        Ok(Post(user, "runners/free", "level=1&reason=social_gift", RunnerBody(id, 1, 11)));
         return id;
     }
     std::string a = Grow(user, level - 1), b = Grow(user, level - 1);

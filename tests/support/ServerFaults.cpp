@@ -103,8 +103,19 @@ bool ServerFaults::Before(server::Exchange& exchange, const Clock& clock)
     }
 }
 
+int ServerFaults::Served(const std::string& key, int status) const
+{
+    std::lock_guard lock(_servedLock);
+    auto it = _served.find({key, status});
+    return it == _served.end() ? 0 : it->second;
+}
+
 void ServerFaults::After(server::Exchange& exchange)
 {
+    {
+        std::lock_guard lock(_servedLock);
+        ++_served[{exchange.key, exchange.status}];
+    }
     if (_mode == Mode::Cutting && exchange.status == 200 && !exchange.body.empty()) {
         ++_disturbed;
         exchange.body.resize(exchange.body.size() / 2);

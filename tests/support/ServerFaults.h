@@ -9,10 +9,12 @@
 /// hooks run on the server's threads while the test changes the mode.
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "server/GameServer.h"
@@ -32,6 +34,8 @@ public:
     bool Holding() const;
     /// How many exchanges were refused, held or garbled so far.
     int Disturbed() const { return _disturbed; }
+    /// How many requests of `key` (such as "runners/free") the server served with `status` so far.
+    int Served(const std::string& key, int status) const;
 
     /// The server's hooks; holds wait on `clock` (the game's).
     server::Disturbance Hooks(const Clock& clock);
@@ -51,6 +55,8 @@ private:
     std::atomic<int> _disturbed{0};
     std::mutex _randomLock;
     std::mt19937_64 _random;
+    mutable std::mutex _servedLock;
+    std::map<std::pair<std::string, int>, int> _served;
 };
 
 } // namespace zb::test

@@ -165,9 +165,8 @@ Currency CurrencyNamed(const std::string& name)
 
 bool QuestsUnlocked(const World& world, const PlayerState& state)
 {
-    const auto& list = world.catalog.experiments;
-    bool enrolled = std::find(list.begin(), list.end(), "quest_system_v1") != list.end();
-    return enrolled && state.player.max_unlocked_plane >= world.catalog.tuning.questsUnlockLevel;
+    return world.catalog.Enrolls("quest_system_v1") &&
+           state.player.max_unlocked_plane >= world.catalog.tuning.questsUnlockLevel;
 }
 
 void CountQuestProgress(const World& world, PlayerState& state, const std::string& key)

@@ -46,6 +46,38 @@ void CheckRoom(const PlayerState& state)
         throw Refusal("the table is full", 409);
 }
 
+/// The highest level a free drop of the table may have: what the drop rule gives at any highest level
+/// reached so far. The game applies the rule to the highest level of the last reply it holds, which
+/// a merge still on its way may have raised here, so a level below the rule's is honest too.
+int FreeDropCeiling(const World& world, const PlayerState& state)
+{
+    const bool fromRows = world.catalog.Enrolls("tuned_free_drops_v1");
+    int ceiling = 0;
+    for (int reached = 1; reached <= state.player.max_unlocked_plane; ++reached) {
+        const Stats* row = world.catalog.Row(reached);
+        const int level =
+            fromRows && row ? row->free_drop_runner_level : std::max(1, reached - world.catalog.tuning.freeDropDepth);
+        ceiling = std::max(ceiling, level);
+    }
+    return ceiling;
+}
+
+/// The game waits the whole interval after each drop's reply, on its frames' clock, so the next drop
+/// arrives at most a frame short of it; the slack covers that and clocks that differ a little.
+constexpr int64_t kFreeDropSlackMs = 1000;
+
+void CheckFreeDrop(const World& world, const PlayerState& state, int level)
+{
+    const int ceiling = FreeDropCeiling(world, state);
+    if (level > ceiling)
+        throw Refusal("a free drop is of level " + std::to_string(ceiling) + " at most", 403);
+    const int64_t interval = SaturatingMul(std::max<int64_t>(0, world.catalog.tuning.freeDropMinInterval), 1000);
+    const int64_t since = world.now - state.player.lastFreeDropAt;
+    // A clock set back since the last drop is not held against the player.
+    if (since >= 0 && since < interval - kFreeDropSlackMs)
+        throw Refusal("the next free drop is not due yet", 403);
+}
+
 } // namespace
 
 Runner& OwnedRunner(PlayerState& state, const std::string& runnerId)
@@ -109,11 +141,15 @@ void FreeRunner(const World& world, PlayerState& state, Runner runner, int level
     if (reason == "ads" &&
         world.now - state.player.last_free_nomlet_ad_watch < SaturatingMul(world.catalog.tuning.freeAdInterval, 1000))
         throw Refusal("the next video runner is not due yet", 403);
+    if (reason == "free_drop")
+        CheckFreeDrop(world, state, level);
     CheckSlot(runner.slot);
     CheckRoom(state);
     SettlePot(world, state);
     if (reason == "ads")
         state.player.last_free_nomlet_ad_watch = world.now;
+    if (reason == "free_drop")
+        state.player.lastFreeDropAt = world.now;
     Store(world, state, runner);
 }
 

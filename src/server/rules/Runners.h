@@ -20,7 +20,8 @@ struct Purchase {
 /// Charges the server's own price of `levelToCount` (or the gem price of `level`) and stores the runner.
 void BuyRunner(const World& world, PlayerState& state, const Purchase& purchase);
 
-/// Stores a runner given for free ("free_drop", "ads", "social_gift").
+/// Stores a runner given for free ("free_drop", "ads", "social_gift"). A free drop of the table comes
+/// at most at the level its rule gives and once an interval; a video's runner once its interval.
 void FreeRunner(const World& world, PlayerState& state, Runner runner, int level, const std::string& reason);
 
 /// Replaces two owned runners of one level below the top with `merged`, one level higher.

@@ -55,6 +55,7 @@ std::string PlayerRecord(const Player& p)
     j["referred"] = p.referred;
     j["referrer"] = p.referrer;
     j["lastFight"] = p.lastFight;
+    j["lastFreeDropAt"] = p.lastFreeDropAt;
     // A text that is not UTF-8 (a row stored before requests were checked) must not stop the write.
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -88,6 +89,7 @@ Player PlayerFromRecord(const std::string& text)
     p.referred = j.at("referred");
     p.referrer = j.at("referrer");
     p.lastFight = j.value("lastFight", "");
+    p.lastFreeDropAt = j.value("lastFreeDropAt", int64_t(0));
     return p;
 }
 

@@ -14,6 +14,7 @@
 #include "screens/inbox/Inbox.h"
 #include "screens/rewards/RewardUI.h"
 #include "support/GameDriver.h"
+#include "support/Gifts.h"
 #include "support/ServerAssets.h"
 #include "support/TempFolder.h"
 #include "ui_services/dialogs/LoadingUI.h"
@@ -84,10 +85,7 @@ TEST(InboxPlay, RevengeForABattleReportStartsABattleAgainstItsSender)
     test::GameDriver game({.pictures = true, .dataDir = folder.StoryTold().path(), .serverAssets = assets.path()});
     ASSERT_TRUE(game.RunUntil(test::GameDriver::Ready, 120));
     MainUICtrl::_inst()->_pauseFreeDrop = true;
-    for (int i = 0; i < 3; ++i) {
-        auto gift = RemoteDataMgr::_inst()->GetFreePlane(1, "free_drop", -1);
-        ASSERT_TRUE(game.RunUntilReplied([&] { return gift.IsDone(); }));
-    }
+    ASSERT_TRUE(test::GiveRunners(game, 1, 3));
     PlayTheFirstBattle(game); // a player whom rivals invade has battled before
     auto read = Report("9002", "rival_02", "Dough Spark");
     read->already_read = true;

@@ -10,6 +10,7 @@
 #include "screens/leaderboard/LeaderboardMgr.h"
 #include "screens/rewards/RewardUI.h"
 #include "support/GameDriver.h"
+#include "support/Gifts.h"
 #include "support/ServerAssets.h"
 #include "support/TempFolder.h"
 #include "ui_services/dialogs/LoadingUI.h"
@@ -69,8 +70,7 @@ TEST(LeaderboardPlay, AWonBattleScoresAPointWhoseRewardIsClaimedAfterTheEvent)
         {.pictures = true, .dataDir = folder.StoryTold().path(), .serverAssets = OpenBattles(folder.path())});
     ASSERT_TRUE(game.RunUntilReplied(Ready));
     MainUICtrl::_inst()->_pauseFreeDrop = true;
-    auto gift = Data()->GetFreePlane(1, "free_drop", -1);
-    ASSERT_TRUE(game.RunUntilReplied([&] { return gift.IsDone(); }));
+    ASSERT_TRUE(test::GiveRunners(game, 1, 1));
     game.RunFor(2);
     ASSERT_TRUE(game.Find("LeaderboardButton"));
     EXPECT_NE(Shown(Board()->_widgetCoundownText).find("D "), std::string::npos) << "a week-long event";

@@ -6,6 +6,7 @@
 #include "game/startup/ReloaderMain.h"
 #include "sandbox/video/SandboxVideo.h"
 #include "screens/offline/OfflineBonusUI.h"
+#include "support/Gifts.h"
 
 namespace zb {
 namespace {
@@ -20,10 +21,7 @@ bool BonusShown()
 /// Two runners lapping, then two hours away and back: the login offers the bonus.
 void AwayForTwoHours(test::GameDriver& game)
 {
-    for (int i = 0; i < 2; ++i) {
-        auto gift = RemoteDataMgr::_inst()->GetFreePlane(1, "free_drop", -1);
-        ASSERT_TRUE(game.RunUntilServed([&] { return gift.IsDone(); }));
-    }
+    ASSERT_TRUE(test::GiveRunners(game, 1, 2));
     for (const RunnerModelPtr& runner : RemoteDataMgr::_inst()->_runners) {
         auto start = RemoteDataMgr::_inst()->StartRunning(runner);
         ASSERT_TRUE(game.RunUntilServed([&] { return start.IsDone(); }));

@@ -4,11 +4,13 @@
 
 #include "app/GameSetup.h"
 #include "game/battle/CombatHUD.h"
+#include "game/home/MainUICtrl.h"
 #include "game/home/UFOCtrl.h"
 #include "sandbox/social/SandboxSocialNetwork.h"
 #include "sandbox/social/SocialSheet.h"
 #include "sandbox/video/SandboxVideo.h"
 #include "screens/ufo/UFOBonusUI.h"
+#include "support/Gifts.h"
 
 namespace zb {
 namespace {
@@ -136,10 +138,8 @@ TEST(UfoBonus, AGoldenBoxWonOnAFullTableSaysTheRunnersWaitForAPlate)
 {
     UfoOffer offer({{"ufo_golden_box_percentage", 100}});
     test::GameDriver& game = offer.game;
-    for (size_t i = RemoteDataMgr::_inst()->_runners.size(); i < size_t(PlayerModel::MAX_SLOTS); ++i) {
-        auto gift = RemoteDataMgr::_inst()->GetFreePlane(1, "free_drop", -1);
-        ASSERT_TRUE(game.RunUntilServed([&] { return gift.IsDone(); }));
-    }
+    MainUICtrl::_inst()->_pauseFreeDrop = true; // the gifts fill the table to the last home
+    ASSERT_TRUE(test::GiveRunners(game, 1, PlayerModel::MAX_SLOTS - int(RemoteDataMgr::_inst()->_runners.size())));
     game.RunFor(3);
     ASSERT_TRUE(game.Find("GoldenBoxGems"));
     ASSERT_TRUE(game.Tap("GoldenBoxGems"));

@@ -13,6 +13,7 @@
 #include "screens/rewards/MysteryBoxUI.h"
 #include "screens/rewards/RewardUI.h"
 #include "support/GameDriver.h"
+#include "support/Gifts.h"
 #include "support/ServerAssets.h"
 #include "support/TempFolder.h"
 #include "ui_services/dialogs/LoadingUI.h"
@@ -53,10 +54,7 @@ std::vector<int> HomesOf(int level)
 
 void FreeRunners(test::GameDriver& game, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        auto gift = Data()->GetFreePlane(1, "free_drop", -1);
-        ASSERT_TRUE(game.RunUntilReplied([&] { return gift.IsDone(); }));
-    }
+    ASSERT_TRUE(test::GiveRunners(game, 1, count));
     game.RunFor(3); // the drops land
 }
 
