@@ -106,15 +106,25 @@ Routine TutorialMgr::DoRemindPurchase()
     if (player && player->max_unlocked_plane > 2)
         co_return;
     _remindPurchase = true;
+    // The finger comes with its words, and both step aside while the battle unlock's finger shows.
+    bool shown = false;
     for (;;) {
         const Ref<Menu3D> menu = Menu3D::Inst();
         if (CheckPurchaseRecordsForLevel1(3) || !menu || !menu->CanQuickBuy())
             break;
-        // The battle unlock's finger comes first: this one steps aside while it shows.
         zb::SetActive(_quickBuyFinger, !_runningBattleUnlocked);
+        if (shown == _runningBattleUnlocked) {
+            shown = !shown;
+            if (shown)
+                ShowMessage(FindEntry("remindBuy"));
+            else
+                HideMessage();
+        }
         co_yield nullptr;
     }
     zb::SetActive(_quickBuyFinger, false);
+    if (shown)
+        HideMessage();
     co_yield 2.0f;
     _remindPurchase = false;
 }
@@ -171,10 +181,19 @@ Routine TutorialMgr::DoRemindCallbackNomlet()
         _remindCallbackNomlet = false;
         co_return;
     }
-    _homeDecoFinger->transform().SetPosition(running->Owner().transform().Position() + _homeFingerTrackOffset);
+    // The words name the runner out on the track, which answers a tap: the finger follows it round.
+    const Ref<RunnerCtrl> runner = running->_runner();
+    const auto follow = [this, runner] {
+        if (runner && _homeDecoFinger)
+            _homeDecoFinger->transform().SetPosition(runner->transform().Position() + _homeFingerTrackOffset);
+    };
+    follow();
     _homeDecoFinger->SetActive(true);
     ShowMessage(FindEntry("clickToRecall"));
-    co_yield WaitUntil([running] { return !running || !RunnerRuns(running); });
+    co_yield WaitUntil([running, follow] {
+        follow();
+        return !running || !RunnerRuns(running);
+    });
     HideMessage();
     const std::vector<Ref<RunnerHome>> idle = FindTwoLevel2Planes(true);
     if (running && idle.size() > 1) {
