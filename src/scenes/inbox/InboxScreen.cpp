@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/MirrorWithText.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/TextureView.h"
 #include "engine/ui/ToggleGroup.h"
@@ -179,6 +180,7 @@ Ref<SceneObject> BuildNewsRow(SceneObject& content)
 struct Tab {
     Ref<Toggle> toggle;
     theme::Badge badge;
+    Ref<Text> label;
 };
 
 /// A tab of the window: a pale face that turns tomato while it is the one shown, with a counter.
@@ -204,7 +206,7 @@ Tab TabButton(SceneObject& parent, const std::string& name, const std::string& k
     auto toggle = rect->Owner().AddComponent<Toggle>();
     toggle->SetMark(on->OwnerRef());
     toggle->SetGroup(group);
-    return {toggle, theme::CornerBadge(rect->Owner(), name + "Badge", "0")};
+    return {toggle, theme::CornerBadge(rect->Owner(), name + "Badge", "0"), label};
 }
 
 /// A quiet line that shows through where the list has no rows.
@@ -317,8 +319,14 @@ Ref<Inbox> BuildInbox()
     inbox->_canvasGO = canvas->OwnerRef();
 
     auto group = panel->Owner().AddComponent<ToggleGroup>();
-    Tab messages = TabButton(panel->Owner(), "InboxTabMessages", "INBOX_TAB_MESSAGES", -158, group);
-    Tab news = TabButton(panel->Owner(), "InboxTabNews", "INBOX_TAB_NEWS", 158, group);
+    // The tabs in a row of their own over the panel: in Arabic the first stands at the right.
+    auto tabs = CreateUiObject("InboxTabs", panel->Owner());
+    tabs->Stretch();
+    Tab messages = TabButton(tabs->Owner(), "InboxTabMessages", "INBOX_TAB_MESSAGES", -158, group);
+    Tab news = TabButton(tabs->Owner(), "InboxTabNews", "INBOX_TAB_NEWS", 158, group);
+    auto mirror = tabs->Owner().AddComponent<MirrorWithText>();
+    mirror->caption = messages.label;
+    mirror->wholeTree = true;
     messages.toggle->SetIsOn(true, false);
     inbox->_msgToggle = messages.toggle;
     inbox->_tabToggle = news.toggle;
