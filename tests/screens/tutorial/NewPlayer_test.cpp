@@ -398,9 +398,9 @@ TEST(NewPlayer, TheGuidanceLeadsFromTheStoryToTheUfosFreeRunners)
     for (int act = 0; act < 20000 && !freeRunnersLanded(); ++act)
         player.Act();
 
-    for (const char* shown : {"TUT_WELCOME", "QuickBuyFinger", "merge", "toTrack", "ChestFinger", "shop", "SpeedFinger",
-                              "TUT_FREE_TAP_SPEED", "questPanel", "QuestFinger", "TUT_BATTLE_1", "battleUnlockFinger",
-                              "FightFinger", "battle", "won", "TUT_BATTLE_END", "UfoFinger"})
+    for (const char* shown : {"TUT_WELCOME", "QuickBuyFinger", "merge", "toTrack", "recall", "ChestFinger", "shop",
+                              "SpeedFinger", "TUT_FREE_TAP_SPEED", "questPanel", "QuestFinger", "TUT_BATTLE_1",
+                              "battleUnlockFinger", "FightFinger", "battle", "won", "TUT_BATTLE_END", "UfoFinger"})
         EXPECT_TRUE(player.seen.count(shown)) << shown;
     ASSERT_TRUE(freeRunnersLanded()) << "the golden box's free runners land";
     for (const std::string& fingers : player.crowded)
