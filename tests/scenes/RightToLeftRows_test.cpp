@@ -1,5 +1,5 @@
 // In Arabic each row runs from the right, as its words do: the parts of the shop's rows, the inbox's
-// tabs and the reward dialog's rows stand in mirrored order, and a locked level's "???" aligns with
+// tabs and messages and the reward dialog's rows stand in mirrored order, and a locked level's "???" aligns with
 // the words around it.
 #include <gtest/gtest.h>
 
@@ -9,11 +9,15 @@
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/data/MessageModel.h"
+#include "screens/inbox/Inbox.h"
+#include "screens/inbox/MessageEntry.h"
 #include "screens/rewards/RewardUI.h"
 #include "screens/shop/NomletShop.h"
 #include "support/GameDriver.h"
 #include "support/ServerAssets.h"
 #include "support/TempFolder.h"
+#include "ui_services/localization/Localizer.h"
 
 namespace zb {
 namespace {
@@ -75,11 +79,21 @@ TEST(RightToLeftRows, InArabicEachRowRunsFromTheRight)
     ASSERT_TRUE(game.Tap("ShopClose"));
     game.RunFor(1);
 
-    // The inbox's first tab at the right.
+    // The inbox's first tab at the right, and a message's marker, its subject and its action from the
+    // right.
+    auto posted = std::make_shared<MessageEntry::Data>();
+    posted->_messageData = std::make_shared<MessageModel>();
+    posted->_messageData->subject = Localizer::Get("RW_TITLE_DAILY_REWARD");
+    posted->_messageData->action = "claim";
+    posted->_catgory = "test";
+    Inbox::Inst()->AddLocalMesasge(posted);
     if (!game.Find("Inbox"))
         ASSERT_TRUE(game.Tap("InboxButton"));
     game.RunFor(1);
     EXPECT_GT(game.ScreenPointOf("InboxTabMessages")->x, game.ScreenPointOf("InboxTabNews")->x);
+    const Ref<SceneObject> message = game.Find("MessageRow");
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(RunsFromTheRight(Xs(*message, {"Marker", "Subject", "MessageAction"})));
     ASSERT_TRUE(game.Tap("InboxClose"));
     game.RunFor(1);
 

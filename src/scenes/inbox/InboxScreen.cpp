@@ -72,6 +72,14 @@ Ref<Button> RowTapArea(RectTransform& card)
     return button;
 }
 
+/// In a right-to-left language the row runs from the right, read by its title's words.
+void MirrorWithTitle(RectTransform& card, const Ref<Text>& title)
+{
+    auto mirror = card.Owner().AddComponent<MirrorWithText>();
+    mirror->caption = title;
+    mirror->wholeTree = true;
+}
+
 /// A tap anywhere on the row, or on its unread marker, opens the entry.
 template <class Entry>
 void OpenOnTap(const Ref<Button>& tap, const Ref<Entry>& entry)
@@ -126,6 +134,7 @@ Ref<SceneObject> BuildMessageRow(SceneObject& content)
     OpenOnTap(tap, ref);
     theme::BindClick(action, ref, &MessageEntry::OnAction);
     theme::BindClick(remove, ref, &MessageEntry::OnDelete);
+    MirrorWithTitle(*card, subject);
     return card->OwnerRef();
 }
 
@@ -174,6 +183,7 @@ Ref<SceneObject> BuildNewsRow(SceneObject& content)
 
     Ref<AnnouncementEntry> ref = cell;
     OpenOnTap(tap, ref);
+    MirrorWithTitle(*card, title);
     return card->OwnerRef();
 }
 
