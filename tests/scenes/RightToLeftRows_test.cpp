@@ -56,7 +56,7 @@ TEST(RightToLeftRows, InArabicEachRowRunsFromTheRight)
 {
     const test::TempFolder folder;
     test::ServerAssets assets(folder.path());
-    assets.Config({{"shop_unlock_level", 0}}).NoDailyRewards();
+    assets.Config({{"shop_unlock_level", 0}, {"quests_unlock_level", 0}}).NoDailyRewards();
     test::GameDriver game({.dataDir = folder.StoryTold().path(), .serverAssets = assets.path(), .language = "ar"});
     ASSERT_TRUE(game.RunUntilReplied(test::GameDriver::Ready));
     game.RunFor(1);
@@ -95,6 +95,15 @@ TEST(RightToLeftRows, InArabicEachRowRunsFromTheRight)
     ASSERT_TRUE(message);
     EXPECT_TRUE(RunsFromTheRight(Xs(*message, {"Marker", "Subject", "MessageAction"})));
     ASSERT_TRUE(game.Tap("InboxClose"));
+    game.RunFor(1);
+
+    // A quest: its reward at the right, then its progress and its count.
+    ASSERT_TRUE(game.Tap("QuestButton"));
+    game.RunFor(1);
+    const Ref<SceneObject> quest = game.Find("QuestRow");
+    ASSERT_TRUE(quest);
+    EXPECT_TRUE(RunsFromTheRight(Xs(*quest, {"RewardPlate", "Progress", "ProgressText"})));
+    ASSERT_TRUE(game.Tap("QuestClose"));
     game.RunFor(1);
 
     // The reward: the runner at the right of its name, the amounts and the buttons in mirrored order.
