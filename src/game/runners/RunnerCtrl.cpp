@@ -83,6 +83,8 @@ void RunnerCtrl::Initialize(Mode mode, RunnerModelPtr model, bool precacheGhost)
     if (_model) {
         if (auto homes = HomeMgr::_inst())
             homes->SetRunnerAtSlot(RefOf(*this), _model->slot, precacheGhost, false);
+        if (_model->is_running)
+            SetColliderEnabled(false);
     }
     if (_collider)
         _collider->isTrigger = false;

@@ -4,7 +4,6 @@
 /// lap's coins into the pot at three quarters of every lap. The player drags a sitting runner: onto
 /// the track start to send it out, onto the bin to delete it, onto a sitting runner of its level to
 /// merge the two into one of the next level, onto another runner or an empty home to change homes.
-/// A tap on a running runner, as on its home, calls it back.
 ///
 /// No server reply changes a runner on the table: each move's call is sent and its local effect
 /// stands. A runner with no model or no home ignores updates and drags.
@@ -37,11 +36,7 @@ class RunnerHome;
 class SceneObject;
 class SplineTrack;
 
-class RunnerCtrl : public Component,
-                   public IUpdatable,
-                   public IStartable,
-                   public DragHandler,
-                   public PointerClickHandler {
+class RunnerCtrl : public Component, public IUpdatable, public IStartable, public DragHandler {
 public:
     enum class Mode { HOME = 0, ATTACKER = 1, DEFENDER = 2 };
 
@@ -128,7 +123,6 @@ public:
     void OnBeginDrag(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
     void OnEndDrag(const PointerEvent& event) override;
-    void OnPointerClick(const PointerEvent& event) override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 

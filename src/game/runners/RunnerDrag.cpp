@@ -19,22 +19,13 @@ namespace {
 
 constexpr float kRayLength = 1000;
 
-bool RunsOnTheTable(const SceneObject& object)
-{
-    const Ref<RunnerCtrl> runner = object.GetComponent<RunnerCtrl>();
-    return runner && runner->_mode == RunnerCtrl::Mode::HOME && runner->_model && runner->_model->is_running;
-}
-
-/// What lies under the pointer, its own collider being off. The runners lapping the track take taps,
-/// not drops: a drop goes through them to what lies below.
+/// What lies under the pointer, its own collider being off.
 Ref<SceneObject> HitUnder(const Ref<Camera>& camera, Vec2 point)
 {
     if (!camera)
         return {};
-    for (const RaycastHit& hit : Physics::RaycastAll(camera->ScreenPointToRay(point), kRayLength))
-        if (hit.collider && !RunsOnTheTable(hit.collider->Owner()))
-            return hit.collider->OwnerRef();
-    return {};
+    auto hit = Physics::Raycast(camera->ScreenPointToRay(point), kRayLength);
+    return hit && hit->collider ? hit->collider->OwnerRef() : Ref<SceneObject>();
 }
 
 } // namespace
@@ -110,17 +101,9 @@ void RunnerCtrl::DropOnTrackStart(Vec3 at)
     Tween::RotateLocal(OwnerRef(), {0, 90, 0}, 0.3f);
     Ref<RunnerCtrl> self = RefOf(*this);
     Tween::Move(OwnerRef(), at, 0.1f).OnComplete([self] {
-        if (!self)
-            return;
-        self->StartRunning();
-        self->SetColliderEnabled(true); // it takes the tap that calls it back
+        if (self)
+            self->StartRunning();
     });
-}
-
-void RunnerCtrl::OnPointerClick(const PointerEvent&)
-{
-    if (OnTable() && IsRunning())
-        GoHome(_home, false);
 }
 
 void RunnerCtrl::DropOnTrash()

@@ -181,19 +181,11 @@ Routine TutorialMgr::DoRemindCallbackNomlet()
         _remindCallbackNomlet = false;
         co_return;
     }
-    // The words name the runner out on the track, which answers a tap: the finger follows it round.
-    const Ref<RunnerCtrl> runner = running->_runner();
-    const auto follow = [this, runner] {
-        if (runner && _homeDecoFinger)
-            _homeDecoFinger->transform().SetPosition(runner->transform().Position() + _homeFingerTrackOffset);
-    };
-    follow();
+    // The words name the plate of the runner out on the track: a tap there calls it back.
+    _homeDecoFinger->transform().SetPosition(running->Owner().transform().Position() + _homeFingerTrackOffset);
     _homeDecoFinger->SetActive(true);
     ShowMessage(FindEntry("clickToRecall"));
-    co_yield WaitUntil([running, follow] {
-        follow();
-        return !running || !RunnerRuns(running);
-    });
+    co_yield WaitUntil([running] { return !running || !RunnerRuns(running); });
     HideMessage();
     const std::vector<Ref<RunnerHome>> idle = FindTwoLevel2Planes(true);
     if (running && idle.size() > 1) {

@@ -138,26 +138,19 @@ void PlayFirstRun(test::GameDriver& game)
     ASSERT_TRUE(game.RunUntil([&] { return !game.Find("TutorialBanner"); }, 6)) << "the first run ends";
 }
 
-/// The screen rect that a runner's collider covers.
-Rect ScreenBounds(const RunnerCtrl& runner)
+/// The screen rect that an object's box collider covers.
+Rect ScreenBounds(const SceneObject& object)
 {
     const Ref<Camera> camera = Camera::Main();
-    const Ref<BoxCollider> box = runner.Owner().GetComponent<BoxCollider>();
+    const Ref<BoxCollider> box = object.GetComponent<BoxCollider>();
     Vec2 low(1e9f), high(-1e9f);
     for (int corner = 0; corner < 8; ++corner) {
         const Vec3 sign(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f);
-        const Vec2 at(camera->WorldToScreenPoint(runner.transform().TransformPoint(box->center + box->size * sign)));
+        const Vec2 at(camera->WorldToScreenPoint(object.transform().TransformPoint(box->center + box->size * sign)));
         low = glm::min(low, at);
         high = glm::max(high, at);
     }
     return {low.x, low.y, high.x - low.x, high.y - low.y};
-}
-
-/// The running runner at home `slot`'s, or null.
-Ref<RunnerCtrl> RunnerOf(int slot)
-{
-    const Ref<RunnerHome> home = HomeMgr::_inst()->_homes[size_t(slot)];
-    return home ? home->_runner() : Ref<RunnerCtrl>{};
 }
 
 TEST(FirstRun, TheRemindersFingersComeWithTheirWordsOnWhatTheyName)
@@ -193,27 +186,26 @@ TEST(FirstRun, TheRemindersFingersComeWithTheirWordsOnWhatTheyName)
     ASSERT_GE(runningSlot, 0);
     ASSERT_TRUE(game.RunUntil([&] { return words("TUT_CLICK_TO_RECALL"); }, 5));
 
-    // The finger rides on the runner round the track, for a whole lap.
-    const Ref<RunnerCtrl> runner = RunnerOf(runningSlot);
-    ASSERT_TRUE(runner);
+    // The finger points at the running runner's plate, the words' "plate", for a whole lap.
+    const Ref<RunnerHome> plate = HomeMgr::_inst()->_homes[size_t(runningSlot)];
+    ASSERT_TRUE(plate);
+    const RunnerModelPtr model = plate->_runner() ? plate->_runner()->_model : nullptr;
+    ASSERT_TRUE(model);
     int off = 0, frames = 0;
     for (; frames < 300 && words("TUT_CLICK_TO_RECALL"); ++frames) {
         const std::optional<Vec2> tip = game.ScreenPointOf("HomeDecoFingerUI");
         ASSERT_TRUE(tip && game.Find("HomeFinger"));
-        off += !ScreenBounds(*runner).Contains(*tip);
+        off += !ScreenBounds(plate->Owner()).Contains(*tip);
         game.Step();
     }
-    EXPECT_EQ(off, 0) << "frames of " << frames << " with the finger off the runner";
+    EXPECT_EQ(off, 0) << "frames of " << frames << " with the finger off the plate";
     // A tap where it points calls the runner home, and the words go.
-    ASSERT_TRUE(game.RunUntil(
-        [&] {
-            const std::optional<Vec2> tip = game.ScreenPointOf("HomeDecoFingerUI");
-            return tip && game.Reaches(*tip, runner->Owner());
-        },
-        20));
-    game.TapAt(*game.ScreenPointOf("HomeDecoFingerUI"));
+    const std::optional<Vec2> tip = game.ScreenPointOf("HomeDecoFingerUI");
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(game.Reaches(*tip, plate->Owner())) << "nothing lies over the plate where the finger points";
+    game.TapAt(*tip);
     EXPECT_TRUE(game.RunUntil([&] { return !words("TUT_CLICK_TO_RECALL"); }, 2));
-    EXPECT_FALSE(runner->_model->is_running) << "called home by a tap on it";
+    EXPECT_FALSE(model->is_running) << "called home by a tap on its plate";
 }
 
 /// Plays the first run up to `step` and quits: 0 at the welcome, 1 with one runner, 2 with two,

@@ -87,32 +87,32 @@ private:
         CheckWords();
     }
 
-    /// The quick buy's finger comes with a message; the recall's points at the runner it names.
+    /// The quick buy's finger comes with a message; the recall's points at the plate it names.
     void CheckWords()
     {
         if (Shows("QuickBuyFinger") && OnScreen("QuickBuyFinger") && !Shows("TutorialBanner"))
             misleading.insert("the quick buy's finger without words");
         if (Banner("TUT_CLICK_TO_RECALL") && Shows("HomeFinger")) {
             const std::optional<Vec2> tip = _game.ScreenPointOf("HomeDecoFingerUI");
-            if (!tip || !OnARunningRunner(*tip, 2))
-                misleading.insert("the recall's finger off the running level 2 runner");
+            if (!tip || !OnARunningRunnersPlate(*tip, 2))
+                misleading.insert("the recall's finger off the plate of the running level 2 runner");
         }
     }
 
-    /// Whether the point lies within the screen bounds of a running runner of that level.
-    static bool OnARunningRunner(Vec2 point, int level)
+    /// Whether the point lies within the screen bounds of the plate of a running runner of that level.
+    static bool OnARunningRunnersPlate(Vec2 point, int level)
     {
         const Ref<Camera> camera = Camera::Main();
         for (const Ref<RunnerHome>& home : HomeMgr::_inst()->_homes) {
             const Ref<RunnerCtrl> runner = home ? home->_runner() : Ref<RunnerCtrl>{};
             if (!runner || !runner->_model || !runner->_model->is_running || runner->_model->Level() != level)
                 continue;
-            const Ref<BoxCollider> box = runner->Owner().GetComponent<BoxCollider>();
+            const Ref<BoxCollider> box = home->Owner().GetComponent<BoxCollider>();
             Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
             for (int corner = 0; corner < 8; ++corner) {
                 const Vec3 sign(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f);
                 const Vec3 local = box->center + box->size * sign;
-                const Vec2 at(camera->WorldToScreenPoint(runner->transform().TransformPoint(local)));
+                const Vec2 at(camera->WorldToScreenPoint(home->transform().TransformPoint(local)));
                 low = glm::min(low, at);
                 high = glm::max(high, at);
             }
@@ -219,11 +219,11 @@ private:
         if (!Shows("HomeDecoFinger"))
             return false;
         if (Banner("TUT_CLICK_TO_RECALL")) {
-            // It names a runner out on the track: a tap where the finger points calls it back, once
-            // nothing lies over it there.
+            // It names the plate of a runner out on the track: a tap where the finger points calls
+            // the runner back.
             const std::optional<Vec2> tip = _game.ScreenPointOf("HomeDecoFingerUI");
             const Ref<SceneObject> under = tip ? _game.ObjectAt(*tip) : Ref<SceneObject>{};
-            if (!under || !(under->GetComponent<RunnerCtrl>() || under->GetComponent<RunnerHome>()))
+            if (!under || !under->GetComponent<RunnerHome>())
                 return false;
             seen.insert("recall");
             _game.TapAt(*tip);
