@@ -35,6 +35,9 @@ struct TextStyle {
     bool richText = true;
     float outlineWidth = 0; ///< points; 0 for none
     Color outlineColor{0, 0, 0, 1};
+    /// A paragraph with no strong character ("???", a number) runs right to left, so that its
+    /// alignment is mirrored as the words' around it are.
+    bool neutralRightToLeft = false;
 
     bool operator==(const TextStyle&) const = default;
 };

@@ -51,8 +51,9 @@ bool IsStrongLtr(char32_t c)
            InRange(c, 0xFF21, 0xFF3A) || InRange(c, 0xFF41, 0xFF5A) || InRange(c, 0x20000, 0x3FFFF);
 }
 
-/// The paragraph runs right to left when its first strong character does.
-bool FirstStrongIsRtl(std::u32string_view text)
+/// The paragraph runs right to left when its first strong character does; one without any takes
+/// the direction given.
+bool FirstStrongIsRtl(std::u32string_view text, bool neutral)
 {
     for (char32_t c : text) {
         if (IsStrongRtl(c))
@@ -60,7 +61,7 @@ bool FirstStrongIsRtl(std::u32string_view text)
         if (IsStrongLtr(c))
             return false;
     }
-    return false;
+    return neutral;
 }
 
 /// Spaces at the end of a wrapped line hang past the box and are not drawn.
@@ -200,7 +201,7 @@ TextLayouter::Prepared TextLayouter::Prepare(const std::string& source, const Te
         const size_t newline = std::min(text.chars.find(U'\n', start), text.chars.size());
         Paragraph paragraph{start, newline, false, {}, {}};
         const std::u32string_view chars = std::u32string_view(text.chars).substr(start, newline - start);
-        paragraph.rtl = FirstStrongIsRtl(chars);
+        paragraph.rtl = FirstStrongIsRtl(chars, style.neutralRightToLeft);
         paragraph.breaks = FindLineBreaks(chars);
         Measure(text, paragraph, pixelSize);
         text.paragraphs.push_back(std::move(paragraph));

@@ -25,6 +25,7 @@ public:
     void SetFillMethod(FillMethod method);
     float FillAmount() const { return _fillAmount; }
     void SetFillAmount(float amount);
+    bool FillReversed() const { return _fillReversed; }
     /// Fill from the right (horizontal), from the top (vertical), or counter-clockwise (radial).
     void SetFillReversed(bool reversed);
     void SetPreserveAspect(bool preserve);

@@ -48,6 +48,12 @@ void LayoutGroup::SetFitContent(bool fit)
     Changed();
 }
 
+void LayoutGroup::SetReversed(bool reversed)
+{
+    _reversed = reversed;
+    Changed();
+}
+
 float LayoutGroup::ContentLength(SceneObject& self, int& count) const
 {
     const int axis = _axis == Axis::Horizontal ? 0 : 1;
@@ -99,8 +105,9 @@ void LayoutGroup::Arrange(SceneObject& self, const Rect& rect)
     // Where the run starts along the axis, measured from the left or from the top.
     const float slack = inner[axis] - content;
     float cursor = horizontal ? _padding.left + slack * _alignment.x : _padding.top + slack * (1 - _alignment.y);
-    for (const auto& child : self.Children()) {
-        RectTransform* rt = RectOf(*child);
+    const auto& children = self.Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        RectTransform* rt = RectOf(*children[_reversed ? children.size() - 1 - i : i]);
         if (!rt)
             continue;
         Vec2 size = rt->SizeDelta();

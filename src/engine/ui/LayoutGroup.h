@@ -1,10 +1,11 @@
 #pragma once
-/// LayoutGroup: places the active children of its object in a row or a column, in sibling order, with
-/// padding and spacing. Children keep their own sizes unless the group controls them: controlling the
-/// main axis shares the free length equally, controlling the cross axis fills it. The children are
-/// aligned in the space left over by `childAlignment` (x: 0 left to 1 right, y: 0 bottom to 1 top).
-/// With `fitContent` the group's own length along its axis grows or shrinks to hold the children,
-/// which is what a scroll view's content wants. The canvas runs it while it lays out.
+/// LayoutGroup: places the active children of its object in a row or a column, in sibling order
+/// (from the last sibling when reversed), with padding and spacing. Children keep their own sizes
+/// unless the group controls them: controlling the main axis shares the free length equally,
+/// controlling the cross axis fills it. The children are aligned in the space left over by
+/// `childAlignment` (x: 0 left to 1 right, y: 0 bottom to 1 top). With `fitContent` the group's own
+/// length along its axis grows or shrinks to hold the children, which is what a scroll view's content
+/// wants. The canvas runs it while it lays out.
 #include <cstdint>
 
 #include "engine/core/Math.h"
@@ -36,6 +37,9 @@ public:
     /// Whether the group sets the children's width and height.
     void SetControlChildSize(bool width, bool height);
     void SetFitContent(bool fit);
+    bool Reversed() const { return _reversed; }
+    /// Places the last child first: a row that runs from the right.
+    void SetReversed(bool reversed);
 
     /// Used by the canvas: sets the group's own size when it fits its content.
     void FitSelf(SceneObject& self);
@@ -52,6 +56,7 @@ private:
     Vec2 _alignment{0, 1};
     bool _controlWidth = false, _controlHeight = false;
     bool _fitContent = false;
+    bool _reversed = false;
 };
 
 class HorizontalLayout : public LayoutGroup {

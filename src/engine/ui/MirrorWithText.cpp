@@ -1,6 +1,8 @@
 #include "engine/ui/MirrorWithText.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace zb {
@@ -14,6 +16,30 @@ void MirrorWithText::Mirror(RectTransform& rect)
     rect.SetAnchoredPosition({-at.x, at.y});
 }
 
+void MirrorWithText::MirrorLayout(SceneObject& object)
+{
+    const Ref<LayoutGroup> layout = object.GetComponent<LayoutGroup>();
+    if (!layout || layout->GetAxis() != LayoutGroup::Axis::Horizontal)
+        return;
+    layout->SetReversed(!layout->Reversed());
+    const Vec2 alignment = layout->ChildAlignment();
+    layout->SetChildAlignment({1 - alignment.x, alignment.y});
+    Padding padding = layout->GetPadding();
+    std::swap(padding.left, padding.right);
+    layout->SetPadding(padding);
+}
+
+void MirrorWithText::MirrorChildren(SceneObject& object, bool deep)
+{
+    MirrorLayout(object);
+    for (const auto& child : object.Children()) {
+        if (auto rect = child->GetComponent<RectTransform>())
+            Mirror(*rect);
+        if (deep)
+            MirrorChildren(*child, true);
+    }
+}
+
 void MirrorWithText::LateUpdate()
 {
     if (!caption || !caption->Layout())
@@ -22,9 +48,17 @@ void MirrorWithText::LateUpdate()
     if (rtl == _mirrored)
         return;
     _mirrored = rtl;
-    for (const auto& child : Owner().Children())
-        if (auto rect = child->GetComponent<RectTransform>())
-            Mirror(*rect);
+    MirrorChildren(Owner(), wholeTree);
+    if (!wholeTree)
+        return;
+    for (const auto& text : Owner().GetComponentsInChildren<Text>(true)) {
+        TextStyle style = text->Style();
+        style.neutralRightToLeft = rtl;
+        text->SetStyle(style);
+    }
+    for (const auto& image : Owner().GetComponentsInChildren<ImageView>(true))
+        if (image->GetType() == ImageView::Type::Filled && image->GetFillMethod() == ImageView::FillMethod::Horizontal)
+            image->SetFillReversed(!image->FillReversed());
 }
 
 } // namespace zb

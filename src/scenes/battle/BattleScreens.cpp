@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/MirrorWithText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/SpriteFactory.h"
@@ -98,7 +99,8 @@ void BuildHeader(CombatHUD& hud, SceneObject& root, SceneObject& lower)
     hud._opponentLevelText =
         Label(level->Owner(), "OpponentLevelText", {0.5f, 0.5f}, {0, 0}, {90, 90}, 44, palette::kCocoa);
     auto chest = Card(root, "Chest", {0.5f, 1}, {-115, -290}, {330, 60}, palette::kCocoa.WithAlpha(0.85f));
-    Key(chest->Owner(), "ChestCaption", "BATTLE_AT_STAKE", {0, 0.5f}, {16, 0}, {150, 50}, 24, palette::kCream);
+    chest->Owner().AddComponent<MirrorWithText>()->caption =
+        Key(chest->Owner(), "ChestCaption", "BATTLE_AT_STAKE", {0, 0.5f}, {16, 0}, {150, 50}, 24, palette::kCream);
     hud._opponentChestText =
         Label(chest->Owner(), "ChestText", {1, 0.5f}, {-16, 0}, {150, 54}, 32, palette::kSunflower);
 
@@ -407,7 +409,8 @@ void BuildEndPanel(SceneObject& screen, BattleEndUI& end, bool win, const Runner
         end._loseP2Name = p2;
     }
     auto pot = Card(panel->Owner(), "TheirPot", {0.5f, 0}, {0, win ? 175.0f : 240.0f}, {400, 50}, palette::kPlum);
-    Key(pot->Owner(), "TheirPotCaption", "BATTLE_THEIR_POT", {0, 0.5f}, {16, 0}, {200, 44}, 24, palette::kCream);
+    pot->Owner().AddComponent<MirrorWithText>()->caption =
+        Key(pot->Owner(), "TheirPotCaption", "BATTLE_THEIR_POT", {0, 0.5f}, {16, 0}, {200, 44}, 24, palette::kCream);
     (win ? end._winOpponentChestText : end._loseOpponentChestText) =
         Label(pot->Owner(), "TheirPotText", {1, 0.5f}, {-16, 0}, {160, 44}, 30, palette::kSunflower);
     Ref<BattleEndUI> ref = RefOf(end);

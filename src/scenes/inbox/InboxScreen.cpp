@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/MirrorWithText.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/TextureView.h"
 #include "engine/ui/ToggleGroup.h"
@@ -71,6 +72,14 @@ Ref<Button> RowTapArea(RectTransform& card)
     return button;
 }
 
+/// In a right-to-left language the row runs from the right, read by its title's words.
+void MirrorWithTitle(RectTransform& card, const Ref<Text>& title)
+{
+    auto mirror = card.Owner().AddComponent<MirrorWithText>();
+    mirror->caption = title;
+    mirror->wholeTree = true;
+}
+
 /// A tap anywhere on the row, or on its unread marker, opens the entry.
 template <class Entry>
 void OpenOnTap(const Ref<Button>& tap, const Ref<Entry>& entry)
@@ -125,6 +134,7 @@ Ref<SceneObject> BuildMessageRow(SceneObject& content)
     OpenOnTap(tap, ref);
     theme::BindClick(action, ref, &MessageEntry::OnAction);
     theme::BindClick(remove, ref, &MessageEntry::OnDelete);
+    MirrorWithTitle(*card, subject);
     return card->OwnerRef();
 }
 
@@ -173,12 +183,14 @@ Ref<SceneObject> BuildNewsRow(SceneObject& content)
 
     Ref<AnnouncementEntry> ref = cell;
     OpenOnTap(tap, ref);
+    MirrorWithTitle(*card, title);
     return card->OwnerRef();
 }
 
 struct Tab {
     Ref<Toggle> toggle;
     theme::Badge badge;
+    Ref<Text> label;
 };
 
 /// A tab of the window: a pale face that turns tomato while it is the one shown, with a counter.
@@ -204,7 +216,7 @@ Tab TabButton(SceneObject& parent, const std::string& name, const std::string& k
     auto toggle = rect->Owner().AddComponent<Toggle>();
     toggle->SetMark(on->OwnerRef());
     toggle->SetGroup(group);
-    return {toggle, theme::CornerBadge(rect->Owner(), name + "Badge", "0")};
+    return {toggle, theme::CornerBadge(rect->Owner(), name + "Badge", "0"), label};
 }
 
 /// A quiet line that shows through where the list has no rows.
@@ -317,8 +329,14 @@ Ref<Inbox> BuildInbox()
     inbox->_canvasGO = canvas->OwnerRef();
 
     auto group = panel->Owner().AddComponent<ToggleGroup>();
-    Tab messages = TabButton(panel->Owner(), "InboxTabMessages", "INBOX_TAB_MESSAGES", -158, group);
-    Tab news = TabButton(panel->Owner(), "InboxTabNews", "INBOX_TAB_NEWS", 158, group);
+    // The tabs in a row of their own over the panel: in Arabic the first stands at the right.
+    auto tabs = CreateUiObject("InboxTabs", panel->Owner());
+    tabs->Stretch();
+    Tab messages = TabButton(tabs->Owner(), "InboxTabMessages", "INBOX_TAB_MESSAGES", -158, group);
+    Tab news = TabButton(tabs->Owner(), "InboxTabNews", "INBOX_TAB_NEWS", 158, group);
+    auto mirror = tabs->Owner().AddComponent<MirrorWithText>();
+    mirror->caption = messages.label;
+    mirror->wholeTree = true;
     messages.toggle->SetIsOn(true, false);
     inbox->_msgToggle = messages.toggle;
     inbox->_tabToggle = news.toggle;

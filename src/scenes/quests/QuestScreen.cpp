@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/MirrorWithText.h"
 #include "scenes/art/Palette.h"
 #include "scenes/theme/Bind.h"
 #include "scenes/theme/ScreenFrame.h"
@@ -88,6 +89,10 @@ Ref<SceneObject> BuildCell(SceneObject& content)
     cell->_claimButton = claim;
     Ref<QuestItemScrollReceiver> cellRef = cell;
     theme::BindClick(claim, cellRef, &QuestItemScrollReceiver::OnClaimClicked);
+    // In a right-to-left language the row runs from the right, its progress filling from the right.
+    auto mirror = card->Owner().AddComponent<MirrorWithText>();
+    mirror->caption = description;
+    mirror->wholeTree = true;
     return card->OwnerRef();
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/MirrorWithText.h"
 #include "engine/ui/SpriteFactory.h"
 #include "scenes/art/NomletIcons.h"
 #include "scenes/art/Palette.h"
@@ -74,6 +75,14 @@ Ref<Text> PanelTitle(RectTransform& panel)
     auto title = panel.Owner().GetComponentInChildren<Text>(true);
     title->Owner().AddComponent<AutoLocalizer>();
     return title;
+}
+
+/// Lays `row` out from the right while `caption` reads right to left.
+void MirrorIn(RectTransform& row, const Ref<Text>& caption, bool wholeTree)
+{
+    auto mirror = row.Owner().AddComponent<MirrorWithText>();
+    mirror->caption = caption;
+    mirror->wholeTree = wholeTree;
 }
 
 Ref<RectTransform> Row(SceneObject& parent, const std::string& name, float y, Vec2 size, float spacing)
@@ -174,6 +183,9 @@ Ref<RewardUI> BuildRewardDialog()
     Ref<Text> first, second;
     auto ok = Action(buttons->Owner(), "RewardOkButton", palette::kMint, first);
     auto cancel = Action(buttons->Owner(), "RewardSecondButton", palette::kSky, second);
+    // In Arabic what the dialog gives and its buttons run from the right, read by the title's words.
+    MirrorIn(*body, dialog->_title, true);
+    MirrorIn(*buttons, dialog->_title, false);
     dialog->_button1Text = first;
     dialog->_button2Text = second;
     dialog->_cancelButtonGO = cancel->OwnerRef();
@@ -228,6 +240,7 @@ Ref<MysteryBoxUI> BuildMysteryBox()
     okCaption->SetText("GD_BTN_OK");
     auto battle = Action(buttons->Owner(), "MysteryBattleButton", palette::kPlum, battleCaption);
     battleCaption->SetText("MB_BTN_BATTLE");
+    MirrorIn(*buttons, okCaption, false);
     box->_okButtonGO = ok->OwnerRef();
     box->_battleButtonGO = battle->OwnerRef();
     theme::BindClick(ok, box, &MysteryBoxUI::OnOkClick);

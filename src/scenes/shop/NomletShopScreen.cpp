@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/MirrorWithText.h"
 #include "engine/ui/SpriteFactory.h"
 #include "scenes/art/NomletIcons.h"
 #include "scenes/art/Palette.h"
@@ -97,6 +98,11 @@ Ref<SceneObject> BuildRow(SceneObject& content)
     theme::BindClick(coins, row, &BuyRunnerLoopScrollReceiver::OnBuyWithCoinsClicked);
     theme::BindClick(gems, row, &BuyRunnerLoopScrollReceiver::OnBuyWithGemsClicked);
     theme::BindClick(ad, row, &BuyRunnerLoopScrollReceiver::OnFreeVideoClicked);
+    // In Arabic the row runs from the right; a locked level's "???" reads with it. Its level is in
+    // words on every row, the name not.
+    auto mirror = card->Owner().AddComponent<MirrorWithText>();
+    mirror->caption = row->_levelText;
+    mirror->wholeTree = true;
     return card->OwnerRef();
 }
 

@@ -151,6 +151,7 @@ std::vector<TutorialMgr::Entry> Entries()
         {"chest", "TUT_CHEST", kMiddle, 0.5f, true},
         {"banked", "TUT_BANKED", kMiddle, 0.5f, true},
         {"clickToRecall", "TUT_CLICK_TO_RECALL", kLow, 0.5f, true},
+        {"remindBuy", "TUT_REMIND_BUY", kMiddle, 0.5f, true},
         {"freeTapSpeed", "TUT_FREE_TAP_SPEED", kUnderPanel, 0.5f, false},
         {"battle1", "TUT_BATTLE_1", kMiddle, 0.5f, false},
         {"battle2", "TUT_BATTLE_2", kUnderDefenders, 0.5f, true},
@@ -310,11 +311,13 @@ Ref<TutorialMgr> BuildTutorialLayer()
     homeFinger->SetActive(false);
     tutorial->_homeDecoFinger = homeFinger;
     tutorial->_homeDecoStartingLine = FindAnywhere("TrackStart");
+    // The follower's middle stands where the world object is seen; the finger's tip touches it.
     auto follower = CreateUiObject("HomeDecoFingerUI", root->Owner());
     follower->Place({0, 0}, {0, 0}, {kFingerSize, kFingerSize});
+    follower->SetPivot({0.5f, 0.5f});
     auto world = follower->Owner().AddComponent<WorldFinger>();
     world->target = homeFinger;
-    world->finger = Finger(follower->Owner(), "HomeFinger", {0, -70}, {0, 1});
+    world->finger = Finger(follower->Owner(), "HomeFinger", {0, -kFingerSize * 0.4f}, {0, 1});
     // The battle HUD's buttons, and the fingers and pictures of the first battle.
     Ref<SelectRoster> roster;
     if (const Ref<SceneObject> battleHud = FindAnywhere("BattleHud"))

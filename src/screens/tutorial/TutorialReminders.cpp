@@ -106,15 +106,25 @@ Routine TutorialMgr::DoRemindPurchase()
     if (player && player->max_unlocked_plane > 2)
         co_return;
     _remindPurchase = true;
+    // The finger comes with its words, and both step aside while the battle unlock's finger shows.
+    bool shown = false;
     for (;;) {
         const Ref<Menu3D> menu = Menu3D::Inst();
         if (CheckPurchaseRecordsForLevel1(3) || !menu || !menu->CanQuickBuy())
             break;
-        // The battle unlock's finger comes first: this one steps aside while it shows.
         zb::SetActive(_quickBuyFinger, !_runningBattleUnlocked);
+        if (shown == _runningBattleUnlocked) {
+            shown = !shown;
+            if (shown)
+                ShowMessage(FindEntry("remindBuy"));
+            else
+                HideMessage();
+        }
         co_yield nullptr;
     }
     zb::SetActive(_quickBuyFinger, false);
+    if (shown)
+        HideMessage();
     co_yield 2.0f;
     _remindPurchase = false;
 }
@@ -171,6 +181,7 @@ Routine TutorialMgr::DoRemindCallbackNomlet()
         _remindCallbackNomlet = false;
         co_return;
     }
+    // The words name the plate of the runner out on the track: a tap there calls it back.
     _homeDecoFinger->transform().SetPosition(running->Owner().transform().Position() + _homeFingerTrackOffset);
     _homeDecoFinger->SetActive(true);
     ShowMessage(FindEntry("clickToRecall"));

@@ -7,16 +7,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/data/RunnerModel.h"
+#include "game/home/HomeMgr.h"
 #include "game/home/MainUICtrl.h"
+#include "game/home/RunnerHome.h"
+#include "game/runners/RunnerCtrl.h"
 #include "screens/rewards/RewardUI.h"
 #include "screens/tutorial/TutorialMgr.h"
 #include "support/GameDriver.h"
 #include "support/TempFolder.h"
 #include "ui_services/dialogs/GenericDialog.h"
+#include "ui_services/localization/Localizer.h"
 
 namespace zb {
 namespace {
@@ -108,6 +116,96 @@ TEST(FirstRun, AQuickBuyMashedThroughTheFirstRunStillFinishesIt)
     game.RunFor(6);
     EXPECT_FALSE(game.Find("TutorialBanner"));
     ExpectPlayableTable(game);
+}
+
+/// Plays the whole first run: two runners bought, merged, and the level 2 sent out.
+void PlayFirstRun(test::GameDriver& game)
+{
+    StartFirstRun(game);
+    for (size_t bought = 1; bought <= 2; ++bought) {
+        ASSERT_TRUE(game.Tap("QuickBuyButton"));
+        WaitForRunners(game, bought);
+    }
+    const std::vector<int> ones = HomesOf(1);
+    ASSERT_GE(ones.size(), 2u);
+    ASSERT_TRUE(game.Drag(Home(ones[0]), Home(ones[1])));
+    game.RunFor(1);
+    CloseRewardAndReadOn(game);
+    ASSERT_TRUE(game.RunUntil([&] { return bool(game.Find("HomeFinger")); }, 3));
+    ASSERT_TRUE(game.Drag(Home(HomesOf(2)[0]), "TrackStart"));
+    game.RunFor(1);
+    ASSERT_TRUE(game.Tap("TutorialBanner"));
+    ASSERT_TRUE(game.RunUntil([&] { return !game.Find("TutorialBanner"); }, 6)) << "the first run ends";
+}
+
+/// The screen rect that an object's box collider covers.
+Rect ScreenBounds(const SceneObject& object)
+{
+    const Ref<Camera> camera = Camera::Main();
+    const Ref<BoxCollider> box = object.GetComponent<BoxCollider>();
+    Vec2 low(1e9f), high(-1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 sign(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f);
+        const Vec2 at(camera->WorldToScreenPoint(object.transform().TransformPoint(box->center + box->size * sign)));
+        low = glm::min(low, at);
+        high = glm::max(high, at);
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+TEST(FirstRun, TheRemindersFingersComeWithTheirWordsOnWhatTheyName)
+{
+    const test::TempFolder folder;
+    test::GameDriver game({.dataDir = folder.StoryTold().path(), .guidance = true});
+    PlayFirstRun(game);
+    const auto words = [&](const char* key) {
+        return game.Find("TutorialBanner") && game.ShowsText(Localizer::Get(key));
+    };
+
+    // The quick buy is asked for again, in words, until four runners were bought in all.
+    ASSERT_TRUE(game.RunUntil([&] { return bool(game.Find("QuickBuyFinger")); }, 8));
+    EXPECT_TRUE(words("TUT_REMIND_BUY")) << "the quick buy's finger says what it wants";
+    for (size_t bought = 2; bought < 4; ++bought) {
+        ASSERT_TRUE(game.Tap("QuickBuyButton"));
+        WaitForRunners(game, bought);
+        EXPECT_EQ(bool(game.Find("QuickBuyFinger")), words("TUT_REMIND_BUY")) << "no finger without its words";
+    }
+    ASSERT_TRUE(game.RunUntil([&] { return !game.Find("QuickBuyFinger"); }, 3));
+    ASSERT_TRUE(game.RunUntil([&] { return !words("TUT_REMIND_BUY"); }, 3)) << "the words go with the finger";
+
+    // Two new level 1s merged (a free one may have dropped by): a level 2 waits at home while the
+    // first one laps the track.
+    const std::vector<int> ones = HomesOf(1);
+    ASSERT_GE(ones.size(), 2u);
+    ASSERT_TRUE(game.Drag(Home(ones[0]), Home(ones[1])));
+    game.RunFor(1);
+    int runningSlot = -1;
+    for (const RunnerModelPtr& runner : Data()->_runners)
+        if (runner->is_running)
+            runningSlot = runner->slot;
+    ASSERT_GE(runningSlot, 0);
+    ASSERT_TRUE(game.RunUntil([&] { return words("TUT_CLICK_TO_RECALL"); }, 5));
+
+    // The finger points at the running runner's plate, the words' "plate", for a whole lap.
+    const Ref<RunnerHome> plate = HomeMgr::_inst()->_homes[size_t(runningSlot)];
+    ASSERT_TRUE(plate);
+    const RunnerModelPtr model = plate->_runner() ? plate->_runner()->_model : nullptr;
+    ASSERT_TRUE(model);
+    int off = 0, frames = 0;
+    for (; frames < 300 && words("TUT_CLICK_TO_RECALL"); ++frames) {
+        const std::optional<Vec2> tip = game.ScreenPointOf("HomeDecoFingerUI");
+        ASSERT_TRUE(tip && game.Find("HomeFinger"));
+        off += !ScreenBounds(plate->Owner()).Contains(*tip);
+        game.Step();
+    }
+    EXPECT_EQ(off, 0) << "frames of " << frames << " with the finger off the plate";
+    // A tap where it points calls the runner home, and the words go.
+    const std::optional<Vec2> tip = game.ScreenPointOf("HomeDecoFingerUI");
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(game.Reaches(*tip, plate->Owner())) << "nothing lies over the plate where the finger points";
+    game.TapAt(*tip);
+    EXPECT_TRUE(game.RunUntil([&] { return !words("TUT_CLICK_TO_RECALL"); }, 2));
+    EXPECT_FALSE(model->is_running) << "called home by a tap on its plate";
 }
 
 /// Plays the first run up to `step` and quits: 0 at the welcome, 1 with one runner, 2 with two,

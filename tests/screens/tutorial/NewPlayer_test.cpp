@@ -11,12 +11,17 @@
 #include <set>
 
 #include "engine/core/Screen.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "game/data/GameConfigModel.h"
 #include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
 #include "game/data/RunnerModel.h"
+#include "game/home/HomeMgr.h"
 #include "game/home/MainUICtrl.h"
+#include "game/home/RunnerHome.h"
+#include "game/runners/RunnerCtrl.h"
 #include "screens/shop/NomletShop.h"
 #include "support/GameDriver.h"
 #include "ui_services/dialogs/GenericDialog.h"
@@ -46,6 +51,8 @@ public:
 
     /// Moments when more than one finger pointed, as the names of those fingers.
     std::set<std::string> crowded;
+    /// Moments when a finger pointed with no words, or away from what its words name.
+    std::set<std::string> misleading;
 
     /// One thing a player would do now; then the game runs on a little.
     void Act()
@@ -77,6 +84,42 @@ private:
             }
         if (count > 1)
             crowded.insert(pointing);
+        CheckWords();
+    }
+
+    /// The quick buy's finger comes with a message; the recall's points at the plate it names.
+    void CheckWords()
+    {
+        if (Shows("QuickBuyFinger") && OnScreen("QuickBuyFinger") && !Shows("TutorialBanner"))
+            misleading.insert("the quick buy's finger without words");
+        if (Banner("TUT_CLICK_TO_RECALL") && Shows("HomeFinger")) {
+            const std::optional<Vec2> tip = _game.ScreenPointOf("HomeDecoFingerUI");
+            if (!tip || !OnARunningRunnersPlate(*tip, 2))
+                misleading.insert("the recall's finger off the plate of the running level 2 runner");
+        }
+    }
+
+    /// Whether the point lies within the screen bounds of the plate of a running runner of that level.
+    static bool OnARunningRunnersPlate(Vec2 point, int level)
+    {
+        const Ref<Camera> camera = Camera::Main();
+        for (const Ref<RunnerHome>& home : HomeMgr::_inst()->_homes) {
+            const Ref<RunnerCtrl> runner = home ? home->_runner() : Ref<RunnerCtrl>{};
+            if (!runner || !runner->_model || !runner->_model->is_running || runner->_model->Level() != level)
+                continue;
+            const Ref<BoxCollider> box = home->Owner().GetComponent<BoxCollider>();
+            Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vec3 sign(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f);
+                const Vec3 local = box->center + box->size * sign;
+                const Vec2 at(camera->WorldToScreenPoint(home->transform().TransformPoint(local)));
+                low = glm::min(low, at);
+                high = glm::max(high, at);
+            }
+            if (glm::all(glm::greaterThanEqual(point, low)) && glm::all(glm::lessThanEqual(point, high)))
+                return true;
+        }
+        return false;
     }
 
     bool Banner(const char* key) const { return Shows("TutorialBanner") && _game.ShowsText(Localizer::Get(key)); }
@@ -175,11 +218,19 @@ private:
     {
         if (!Shows("HomeDecoFinger"))
             return false;
-        const std::vector<std::string> path = HomeFingerPath();
-        if (path.size() == 1 && path[0] != "TrackStart") {
+        if (Banner("TUT_CLICK_TO_RECALL")) {
+            // It names the plate of a runner out on the track: a tap where the finger points calls
+            // the runner back.
+            const std::optional<Vec2> tip = _game.ScreenPointOf("HomeDecoFingerUI");
+            const Ref<SceneObject> under = tip ? _game.ObjectAt(*tip) : Ref<SceneObject>{};
+            if (!under || !under->GetComponent<RunnerHome>())
+                return false;
             seen.insert("recall");
-            return _game.Tap(path[0]);
+            _game.TapAt(*tip);
+            _game.RunFor(1);
+            return true;
         }
+        const std::vector<std::string> path = HomeFingerPath();
         if (path.size() != 2)
             return false;
         // Its path may be caught half-way: the start line is always where it ends.
@@ -347,13 +398,15 @@ TEST(NewPlayer, TheGuidanceLeadsFromTheStoryToTheUfosFreeRunners)
     for (int act = 0; act < 20000 && !freeRunnersLanded(); ++act)
         player.Act();
 
-    for (const char* shown : {"TUT_WELCOME", "QuickBuyFinger", "merge", "toTrack", "ChestFinger", "shop", "SpeedFinger",
-                              "TUT_FREE_TAP_SPEED", "questPanel", "QuestFinger", "TUT_BATTLE_1", "battleUnlockFinger",
-                              "FightFinger", "battle", "won", "TUT_BATTLE_END", "UfoFinger"})
+    for (const char* shown : {"TUT_WELCOME", "QuickBuyFinger", "merge", "toTrack", "recall", "ChestFinger", "shop",
+                              "SpeedFinger", "TUT_FREE_TAP_SPEED", "questPanel", "QuestFinger", "TUT_BATTLE_1",
+                              "battleUnlockFinger", "FightFinger", "battle", "won", "TUT_BATTLE_END", "UfoFinger"})
         EXPECT_TRUE(player.seen.count(shown)) << shown;
     ASSERT_TRUE(freeRunnersLanded()) << "the golden box's free runners land";
     for (const std::string& fingers : player.crowded)
         ADD_FAILURE() << "fingers at once: " << fingers;
+    for (const std::string& moment : player.misleading)
+        ADD_FAILURE() << moment;
 
     EXPECT_GE(Data()->_player->max_unlocked_plane, 7);
     EXPECT_TRUE(Data()->IsBattleUnlocked());
