@@ -440,9 +440,6 @@ GlDevice::GlDevice()
 
 GlDevice::~GlDevice()
 {
-    for (void* fence : _frameFences)
-        if (fence)
-            glDeleteSync(static_cast<GLsync>(fence));
     BeginFrame();
     _white.reset();
     BeginFrame();
@@ -468,15 +465,12 @@ std::string GlDevice::Describe() const
 
 void GlDevice::EndFrame()
 {
-    if (_frameFences.front()) {
-        // The oldest queued frame must finish before another is queued.
-        auto oldest = static_cast<GLsync>(_frameFences.front());
-        constexpr GLuint64 kSecond = 1'000'000'000;
-        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
-        glDeleteSync(oldest);
-    }
-    std::rotate(_frameFences.begin(), _frameFences.begin() + 1, _frameFences.end());
-    _frameFences.back() = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    const GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!frame)
+        return;
+    constexpr GLuint64 kSecond = 1'000'000'000;
+    glClientWaitSync(frame, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+    glDeleteSync(frame);
 }
 
 void GlDevice::BeginFrame()
