@@ -2,6 +2,7 @@
 // saved in the build folder to be judged by eye. Skipped where no GL context can be made.
 #include "engine/render/GlRenderTest.h"
 #include "engine/render/Light.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "game/views/NomletUI.h"
 #include "scenes/art/NomletIcons.h"
@@ -42,6 +43,36 @@ TEST_F(NomletIcons, EveryLevelHasItsPicture)
     EXPECT_TRUE(image.SavePng("art_runner_icons.png"));
     // A picture is drawn: the middle of the first cell is not the background.
     EXPECT_NE(At(image, 30 + 64, 80 + 64), (Rgb{255, 244, 220}));
+}
+
+// The studio costs nothing until a screen shows a picture: no models, no target drawn. The frame
+// that shows one draws them all, and the models and the target's drawing buffers go after it.
+TEST_F(NomletIcons, DrawnOnlyOnceAPictureShowsThenTakenDown)
+{
+    scene.engine().AddSystem(std::make_unique<EventSystem>());
+    MakeCamera(palette::kCream);
+    SceneObject::Create("Sun")->AddComponent<Light>();
+    const art::NomletIconSheet sheet = art::BuildNomletIcons();
+    auto canvas = theme::CanvasRoot("Icons", 0);
+    auto cell = CreateUiObject("Cell", canvas->Owner());
+    cell->Place({0, 1}, {30, -80}, {128, 128});
+    auto pictures = art::CreateNomletPictures(cell->Owner(), sheet);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(sheet.texture->gpuHandle, 0u) << "nothing shows a picture, so nothing is drawn";
+    const size_t objects = Scene::Active().ObjectCount();
+
+    pictures->SpawnNomlet(3);
+    const Image image = Frame();
+    ASSERT_FALSE(image.Empty());
+    EXPECT_NE(At(image, 30 + 64, 80 + 64), (Rgb{255, 244, 220})) << "the picture shows in its first frame";
+    Frame();
+    Frame();
+    EXPECT_EQ(Scene::Active().ObjectCount(), objects) << "the models are gone";
+    EXPECT_NE(sheet.texture->gpuHandle, 0u);
+    EXPECT_EQ(sheet.texture->gpuFramebuffer, 0u);
+    EXPECT_EQ(sheet.texture->gpuDepth, 0u);
+    EXPECT_EQ(At(Frame(), 30 + 64, 80 + 64), At(image, 30 + 64, 80 + 64)) << "the picture stays as drawn";
 }
 
 } // namespace

@@ -128,7 +128,7 @@ float Frequency(int midi)
     return float(440.0 * std::pow(2.0, (midi - 69) / 12.0));
 }
 
-PcmBuffer Render(const NoteTable& table, int sampleRate)
+int64_t Frames(const NoteTable& table, int sampleRate)
 {
     const double secondsPerBeat = 60.0 / std::max(table.bpm, 1.0f);
     double beats = 0, tail = 0;
@@ -136,8 +136,13 @@ PcmBuffer Render(const NoteTable& table, int sampleRate)
         beats = std::max(beats, Beats(track));
         tail = std::max(tail, double(std::max(track.instrument.envelope.release, 0.0f)));
     }
-    const double seconds = beats * secondsPerBeat + (table.loop ? 0 : tail);
-    std::vector<double> mix(size_t(std::llround(seconds * sampleRate)), 0.0);
+    return std::llround((beats * secondsPerBeat + (table.loop ? 0 : tail)) * sampleRate);
+}
+
+PcmBuffer Render(const NoteTable& table, int sampleRate)
+{
+    const double secondsPerBeat = 60.0 / std::max(table.bpm, 1.0f);
+    std::vector<double> mix(size_t(Frames(table, sampleRate)), 0.0);
     if (!mix.empty())
         for (const SynthTrack& track : table.tracks)
             RenderTrack(track, secondsPerBeat, sampleRate, table.loop, mix);
@@ -156,7 +161,9 @@ PcmBuffer Render(const NoteTable& table, int sampleRate)
 
 AudioClipPtr MakeClip(const NoteTable& table, int sampleRate)
 {
-    return std::make_shared<const AudioClip>(table.name, Render(table, sampleRate));
+    const double seconds = sampleRate > 0 ? double(Frames(table, sampleRate)) / sampleRate : 0.0;
+    return std::make_shared<const AudioClip>(table.name, seconds,
+                                             [table, sampleRate] { return Render(table, sampleRate); });
 }
 
 } // namespace zb::Synth

@@ -6,6 +6,7 @@
 /// A table's length is its longest track in beats at its tempo. A looping table is exactly that
 /// long and the release tails of its last notes wrap to its start, so it loops without a seam; a
 /// table that does not loop gets its tails added at the end.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,7 +56,9 @@ std::optional<int> MidiFromName(std::string_view name);
 float Frequency(int midi);
 /// Mono PCM of the table.
 PcmBuffer Render(const NoteTable& table, int sampleRate = 44100);
-/// A clip of the table, named after it.
+/// The frames that Render makes of the table.
+int64_t Frames(const NoteTable& table, int sampleRate = 44100);
+/// A clip of the table, named after it; its samples are made the first time it is played.
 AudioClipPtr MakeClip(const NoteTable& table, int sampleRate = 44100);
 
 } // namespace Synth

@@ -390,21 +390,33 @@ struct MeshProgram {
     }
 };
 
+/// The programs are linked when first drawn with: the software driver keeps megabytes for each one
+/// it has built, and a screen that shows no fill, graph or skinned mesh never needs those. The mesh
+/// and UI programs are linked at once, so that a context that cannot run the shaders is found early.
 struct GlDevice::Programs {
     MeshProgram standard{kMeshVertex, kMeshFragment};
-    MeshProgram skinned{WithDefines(kMeshVertex, "#define SKINNED\n"), kMeshFragment};
-    MeshProgram fill{kMeshVertex, kFillFragment};
-    MeshProgram graph{kMeshVertex, kGraphFragment};
+    std::unique_ptr<MeshProgram> skinned, fill, graph;
     GLuint ui = Link(kUiVertex, kUiFragment);
     GLint uiPoints, uiTexture, uiFlipV, uiScaleV;
 
-    const MeshProgram& For(ShaderKind kind, bool skinned) const
+    const MeshProgram& For(ShaderKind kind, bool skinnedMesh)
     {
         if (kind == ShaderKind::Fill)
-            return fill;
+            return Built(fill, kMeshVertex, kFillFragment);
         if (kind == ShaderKind::Graph)
-            return graph;
-        return skinned ? this->skinned : standard;
+            return Built(graph, kMeshVertex, kGraphFragment);
+        if (skinnedMesh)
+            return Built(skinned, WithDefines(kMeshVertex, "#define SKINNED\n"), kMeshFragment);
+        return standard;
+    }
+
+private:
+    static const MeshProgram& Built(std::unique_ptr<MeshProgram>& program, const std::string& vertex,
+                                    const char* fragment)
+    {
+        if (!program)
+            program = std::make_unique<MeshProgram>(vertex, fragment);
+        return *program;
     }
 };
 
@@ -428,17 +440,16 @@ GlDevice::GlDevice()
 
 GlDevice::~GlDevice()
 {
-    for (void* fence : _frameFences)
-        if (fence)
-            glDeleteSync(static_cast<GLsync>(fence));
     BeginFrame();
     _white.reset();
     BeginFrame();
     DeleteName(GpuResources::Kind::Buffer, &_uiVertexBuffer);
     DeleteName(GpuResources::Kind::Buffer, &_uiIndexBuffer);
     DeleteName(GpuResources::Kind::Texture, &_boneTexture);
-    for (const MeshProgram* program : {&_programs->standard, &_programs->skinned, &_programs->fill, &_programs->graph})
-        glDeleteProgram(program->id);
+    glDeleteProgram(_programs->standard.id);
+    for (const auto* program : {&_programs->skinned, &_programs->fill, &_programs->graph})
+        if (*program)
+            glDeleteProgram((*program)->id);
     glDeleteProgram(_programs->ui);
     GpuResources::EndDevice();
 }
@@ -454,15 +465,12 @@ std::string GlDevice::Describe() const
 
 void GlDevice::EndFrame()
 {
-    if (_frameFences.front()) {
-        // The oldest queued frame must finish before another is queued.
-        auto oldest = static_cast<GLsync>(_frameFences.front());
-        constexpr GLuint64 kSecond = 1'000'000'000;
-        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
-        glDeleteSync(oldest);
-    }
-    std::rotate(_frameFences.begin(), _frameFences.begin() + 1, _frameFences.end());
-    _frameFences.back() = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    const GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!frame)
+        return;
+    constexpr GLuint64 kSecond = 1'000'000'000;
+    glClientWaitSync(frame, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+    glDeleteSync(frame);
 }
 
 void GlDevice::BeginFrame()

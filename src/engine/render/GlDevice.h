@@ -3,7 +3,6 @@
 /// current context when constructed and is used on that context's thread only. It draws meshes with
 /// materials, UI draw lists, clears, switches between the window and render textures, and reads the
 /// window's pixels back.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,9 +48,9 @@ public:
     std::string Describe() const;
     /// Deletes what died since the last frame.
     void BeginFrame();
-    /// Marks the end of a frame's commands (after the swap) and waits while more than
-    /// `kFramesInFlight` frames are queued: a driver that does not wait at the swap (off-screen,
-    /// software) would otherwise keep every queued frame's copies of buffers and textures alive.
+    /// Marks the end of a frame's commands (after the swap) and waits until they are done. A driver
+    /// that does not wait at the swap (off-screen, software) would otherwise bin the next frame while
+    /// it still holds this one's, and keep both frames' copies of buffers and textures.
     void EndFrame();
     /// Draws into `target` from now on, or into the screen's frame when null.
     void BindTarget(Texture* target);
@@ -92,8 +91,6 @@ private:
     Texture* _screenFrame = nullptr;
     std::unique_ptr<UiDrawList> _present; ///< the quad that shows the screen's frame
     uint32_t _boneTexture = 0;
-    static constexpr size_t kFramesInFlight = 1;
-    std::array<void*, kFramesInFlight> _frameFences{}; ///< GLsync of the frames still queued, oldest first
     int _boneTextureCapacity = 0;
 };
 

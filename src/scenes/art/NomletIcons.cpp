@@ -1,7 +1,10 @@
 #include "scenes/art/NomletIcons.h"
 
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextureView.h"
 #include "game/views/NomletUI.h"
@@ -16,28 +19,6 @@ constexpr int kCellPixels = 192;
 constexpr float kCell = 10;
 const Vec3 kStudio{0, 0, 3000};
 
-/// Switches the studio off once a frame with it has been drawn.
-class IconStudio : public Component {
-public:
-    Ref<Camera> camera;
-    std::shared_ptr<Texture> texture;
-
-protected:
-    void Update() override
-    {
-        if (_drawn) {
-            Owner().SetActive(false);
-            if (texture)
-                texture->ReleaseDrawingBuffers(); // the icons stay as drawn
-            return;
-        }
-        _drawn = Engine::Exists() && Engine::Get().IsRendering();
-    }
-
-private:
-    bool _drawn = false;
-};
-
 Vec3 CellCentre(int level)
 {
     const int column = (level - 1) % kColumns, row = (level - 1) / kColumns;
@@ -46,46 +27,104 @@ Vec3 CellCentre(int level)
 
 } // namespace
 
+/// Waits, switched on, until a picture shows; then builds the models and a camera, and once that
+/// frame is drawn takes both down and switches itself off. The thirty models, their GPU copies
+/// and the target's depth buffer are needed only for that one frame.
+class IconStudio : public Component {
+public:
+    std::shared_ptr<Texture> texture;
+    std::vector<Ref<NomletUI2D>> holders; ///< show a picture while active with a level spawned
+    std::vector<Ref<SceneObject>> pictures;
+
+protected:
+    void LateUpdate() override
+    {
+        if (_set)
+            TakeDown();
+        else if (Engine::Exists() && Engine::Get().IsRendering() && AnyShown())
+            SetUp();
+    }
+
+private:
+    bool AnyShown() const
+    {
+        for (const Ref<NomletUI2D>& holder : holders)
+            if (holder && holder->_level >= 1 && holder->Owner().ActiveInHierarchy())
+                return true;
+        for (const Ref<SceneObject>& picture : pictures)
+            if (picture && picture->ActiveInHierarchy())
+                return true;
+        return false;
+    }
+
+    void SetUp()
+    {
+        _set = SceneObject::Create("IconSet", &transform());
+        const Quat view = EulerDegrees({22, 32, 0});
+        auto cameraObject = SceneObject::Create("IconCamera", &_set->transform());
+        cameraObject->transform().SetPosition(kStudio + view * Vec3(0, 0, -100));
+        cameraObject->transform().SetRotation(view);
+        auto camera = cameraObject->AddComponent<Camera>();
+        camera->projection = Projection::Orthographic;
+        camera->orthographicSize = kCell * kRows * 0.5f;
+        camera->nearClip = 50;
+        camera->farClip = 150;
+        camera->cullingMask = 1u << kIconStudioLayer;
+        camera->backgroundColor = Color{0, 0, 0, 0};
+        camera->depth = -10;
+        camera->targetTexture = texture;
+        for (int level = 1; level <= kNomletLevels; ++level) {
+            auto model = CreateNomletModel(level, &_set->transform(), false);
+            // Every runner fills its cell alike, and what stands tallest (a cherry, a straw, a crown)
+            // stays inside it: the cell above shows another runner's picture.
+            const float fit = 1.15f / LookForLevel(level).Scale();
+            model->transform().SetLocalScale(Vec3(fit));
+            model->transform().SetPosition(kStudio + view * (CellCentre(level) + Vec3(0, -0.8f, 0)) - Vec3(0, 1.5f, 0));
+        }
+        _set->SetLayerRecursively(kIconStudioLayer);
+    }
+
+    /// After the frame that drew the set; a frame that drew nothing (a window away) leaves it up.
+    void TakeDown()
+    {
+        const Renderer* renderer = Engine::Exists() ? Engine::Get().FindSystem<Renderer>() : nullptr;
+        const bool drawn = texture->gpuHandle != 0 || (renderer && !renderer->HasGl());
+        if (!drawn)
+            return;
+        _set->SetActive(false); // the camera draws no more in this frame
+        Destroy(_set);
+        _set = nullptr;
+        texture->ReleaseDrawingBuffers(); // the pictures stay as drawn
+        holders.clear();
+        pictures.clear();
+        SetEnabled(false);
+    }
+
+    Ref<SceneObject> _set;
+};
+
 Rect NomletIconSheet::UvOf(int level) const
 {
     const int column = (level - 1) % kColumns, row = (level - 1) / kColumns;
     return {float(column) / kColumns, 1 - float(row + 1) / kRows, 1.0f / kColumns, 1.0f / kRows};
 }
 
+void NomletIconSheet::DrawWhenShown(const Ref<SceneObject>& picture) const
+{
+    if (studio && studio->Enabled())
+        studio->pictures.push_back(picture);
+}
+
 NomletIconSheet BuildNomletIcons()
 {
-    static Ref<IconStudio> built; // kept (switched off) for the life of its scene
+    static Ref<IconStudio> built; // kept (switched off once drawn) for the life of its scene
     if (built)
-        return {built->texture};
+        return {built->texture, built};
     auto root = SceneObject::Create("IconStudio");
-    const Quat view = EulerDegrees({22, 32, 0});
-    auto cameraObject = SceneObject::Create("IconCamera", &root->transform());
-    cameraObject->transform().SetPosition(kStudio + view * Vec3(0, 0, -100));
-    cameraObject->transform().SetRotation(view);
-    auto camera = cameraObject->AddComponent<Camera>();
-    camera->projection = Projection::Orthographic;
-    camera->orthographicSize = kCell * kRows * 0.5f;
-    camera->nearClip = 50;
-    camera->farClip = 150;
-    camera->cullingMask = 1u << kIconStudioLayer;
-    camera->backgroundColor = Color{0, 0, 0, 0};
-    camera->depth = -10;
-    auto texture = Texture::RenderTarget(kColumns * kCellPixels, kRows * kCellPixels);
-    camera->targetTexture = texture;
-    for (int level = 1; level <= kNomletLevels; ++level) {
-        auto model = CreateNomletModel(level, &root->transform(), false);
-        // Every runner fills its cell alike, and what stands tallest (a cherry, a straw, a crown) stays
-        // inside it: the cell above shows another runner's picture.
-        const float fit = 1.15f / LookForLevel(level).Scale();
-        model->transform().SetLocalScale(Vec3(fit));
-        model->transform().SetPosition(kStudio + view * (CellCentre(level) + Vec3(0, -0.8f, 0)) - Vec3(0, 1.5f, 0));
-    }
-    root->SetLayerRecursively(kIconStudioLayer);
     auto studio = root->AddComponent<IconStudio>();
-    studio->camera = camera;
-    studio->texture = texture;
+    studio->texture = Texture::RenderTarget(kColumns * kCellPixels, kRows * kCellPixels);
     built = studio;
-    return {texture};
+    return {studio->texture, studio};
 }
 
 Ref<NomletUI2D> CreateNomletPictures(SceneObject& parent, const NomletIconSheet& sheet)
@@ -100,7 +139,10 @@ Ref<NomletUI2D> CreateNomletPictures(SceneObject& parent, const NomletIconSheet&
         view->SetUvRect(sheet.UvOf(level));
         view->SetRaycastTarget(false);
     }
-    return holder->Owner().AddComponent<NomletUI2D>();
+    auto pictures = holder->Owner().AddComponent<NomletUI2D>();
+    if (sheet.studio && sheet.studio->Enabled())
+        sheet.studio->holders.push_back(pictures);
+    return pictures;
 }
 
 } // namespace zb::art

@@ -83,6 +83,7 @@ void NomletPicture(SceneObject& parent, int level)
     view->SetTexture(sheet.texture);
     view->SetUvRect(sheet.UvOf(level));
     view->SetRaycastTarget(false);
+    sheet.DrawWhenShown(rect->OwnerRef());
 }
 
 /// Keeps every graphic under a slide as transparent as the slide's own picture, so that a slide

@@ -59,6 +59,25 @@ TEST(Synth, TracksMixAndTailsFollowATableThatDoesNotLoop)
     const auto clip = Synth::MakeClip(table, 8000);
     EXPECT_EQ(clip->Name(), "chord");
     EXPECT_FLOAT_EQ(clip->Length(), 1.25f);
+    // The clip's samples are made when first asked for, once, and are the table's.
+    const auto& samples = clip->Pcm();
+    EXPECT_EQ(samples->samples, pcm.samples);
+    EXPECT_EQ(samples->sampleRate, 8000);
+    EXPECT_EQ(clip->Pcm(), samples);
+}
+
+TEST(Synth, AClipFromARecipeIsMadeWhenFirstPlayedAndOnlyThen)
+{
+    int made = 0;
+    const AudioClip clip("later", 0.5, [&made] {
+        ++made;
+        return PcmBuffer{std::vector<int16_t>(4000, 7), 1, 8000};
+    });
+    EXPECT_FLOAT_EQ(clip.Length(), 0.5f);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(clip.Pcm()->samples.size(), 4000u);
+    EXPECT_EQ(clip.Pcm()->samples.size(), 4000u);
+    EXPECT_EQ(made, 1);
 }
 
 } // namespace
