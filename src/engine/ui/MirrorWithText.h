@@ -23,6 +23,9 @@ public:
     Ref<Text> caption;
     bool wholeTree = false;
 
+    /// Puts one on `row`, read by `caption`.
+    static Ref<MirrorWithText> Add(SceneObject& row, const Ref<Text>& caption, bool wholeTree = false);
+
     bool Mirrored() const { return _mirrored; }
     /// Mirrors one rect about its parent's vertical centre line.
     static void Mirror(RectTransform& rect);
