@@ -1,8 +1,8 @@
 // In Arabic each row runs from the right, as its words do: the parts of the shop's rows, the inbox's
 // tabs, messages and promo-code box, the quests, the leaderboard's and the friends' rows, the race's
-// opponent card and the reward dialog's rows stand in mirrored order, and a locked level's "???"
-// aligns with the words around it. Pictures of the screens go to the build folder, to be judged by
-// eye where a GL context can be made.
+// opponent card and the reward dialog's rows stand in mirrored order, and a locked level's "???" or
+// a friend's name in Latin letters aligns with the words around it. Pictures of the screens go to
+// the build folder, to be judged by eye where a GL context can be made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,6 +156,9 @@ TEST(RightToLeftRows, InArabicEachRowRunsFromTheRight)
     EXPECT_TRUE(RunsFromTheRight(
         Xs(*buddy, {"FriendCheck", "Picture", "FriendName", "FriendGiftButton", "FriendInvadeButton"})))
         << "a friend's row";
+    const Ref<Text> buddyName = buddy->transform().Find("FriendName")->Owner().GetComponent<Text>();
+    EXPECT_LT(GapAtTheRight(*buddyName), 2)
+        << "a name in Latin letters, \"" << buddyName->GetText() << "\", aligns with the words around it";
     const Ref<SceneObject> selectAll = game.Find("SelectAllRow");
     ASSERT_TRUE(selectAll);
     EXPECT_TRUE(RunsFromTheRight(Xs(*selectAll, {"SelectAllToggle", "SelectAllToggle/SelectAllCaption"})));

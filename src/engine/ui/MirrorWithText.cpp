@@ -62,6 +62,7 @@ void MirrorWithText::LateUpdate()
     for (const auto& text : Owner().GetComponentsInChildren<Text>(true)) {
         TextStyle style = text->Style();
         style.neutralRightToLeft = rtl;
+        style.alignRightToLeft = rtl;
         text->SetStyle(style);
     }
     for (const auto& image : Owner().GetComponentsInChildren<ImageView>(true))
