@@ -1,6 +1,8 @@
 // In Arabic each row runs from the right, as its words do: the parts of the shop's rows, the inbox's
-// tabs and messages and the reward dialog's rows stand in mirrored order, and a locked level's "???" aligns with
-// the words around it.
+// tabs, messages and promo-code box, the quests, the leaderboard's and the friends' rows, the race's
+// opponent card and the reward dialog's rows stand in mirrored order, and a locked level's "???" or
+// a friend's name in Latin letters aligns with the words around it. Pictures of the screens go to
+// the build folder, to be judged by eye where a GL context can be made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,14 +11,22 @@
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/battle/CombatHUD.h"
 #include "game/data/MessageModel.h"
+#include "game/home/MainUICtrl.h"
+#include "game/hud/HUD.h"
 #include "screens/inbox/Inbox.h"
 #include "screens/inbox/MessageEntry.h"
+#include "screens/leaderboard/LeaderboardMgr.h"
 #include "screens/rewards/RewardUI.h"
 #include "screens/shop/NomletShop.h"
+#include "screens/social/FriendsUI.h"
+#include "screens/social/InviteUICtrl.h"
 #include "support/GameDriver.h"
+#include "support/Gifts.h"
 #include "support/ServerAssets.h"
 #include "support/TempFolder.h"
+#include "ui_services/dialogs/LoadingUI.h"
 #include "ui_services/localization/Localizer.h"
 
 namespace zb {
@@ -57,7 +67,8 @@ TEST(RightToLeftRows, InArabicEachRowRunsFromTheRight)
     const test::TempFolder folder;
     test::ServerAssets assets(folder.path());
     assets.Config({{"shop_unlock_level", 0}, {"quests_unlock_level", 0}}).NoDailyRewards();
-    test::GameDriver game({.dataDir = folder.StoryTold().path(), .serverAssets = assets.path(), .language = "ar"});
+    test::GameDriver game(
+        {.pictures = true, .dataDir = folder.StoryTold().path(), .serverAssets = assets.path(), .language = "ar"});
     ASSERT_TRUE(game.RunUntilReplied(test::GameDriver::Ready));
     game.RunFor(1);
 
@@ -94,6 +105,13 @@ TEST(RightToLeftRows, InArabicEachRowRunsFromTheRight)
     const Ref<SceneObject> message = game.Find("MessageRow");
     ASSERT_TRUE(message);
     EXPECT_TRUE(RunsFromTheRight(Xs(*message, {"Marker", "Subject", "MessageAction"})));
+    // The promo-code box under the news: the field at the right, its button at the left.
+    ASSERT_TRUE(game.Tap("InboxTabNews"));
+    game.RunFor(1);
+    const Ref<SceneObject> promo = game.Find("PromoBox");
+    ASSERT_TRUE(promo);
+    EXPECT_TRUE(RunsFromTheRight(Xs(*promo, {"PromoInput", "PromoClaim"}))) << "the promo-code box";
+    game.Picture("rtl_inbox_news.png");
     ASSERT_TRUE(game.Tap("InboxClose"));
     game.RunFor(1);
 
@@ -105,6 +123,59 @@ TEST(RightToLeftRows, InArabicEachRowRunsFromTheRight)
     EXPECT_TRUE(RunsFromTheRight(Xs(*quest, {"RewardPlate", "Progress", "ProgressText"})));
     ASSERT_TRUE(game.Tap("QuestClose"));
     game.RunFor(1);
+
+    // The leaderboard: the rank at the right, then the name, the rewards at the left.
+    HUD::Inst()->OnOpenLeaderboard();
+    ASSERT_TRUE(
+        game.RunUntilReplied([] { return LeaderboardMgr::Inst()->_mainGO->ActiveSelf() && !LoadingUI::IsShowing(); }));
+    game.RunFor(1);
+    const Ref<SceneObject> ranked = game.Find("PlayerRankingRow");
+    ASSERT_TRUE(ranked);
+    EXPECT_TRUE(RunsFromTheRight(Xs(*ranked, {"Rank", "Name", "Rewards"}))) << "the player's own row";
+    game.Picture("rtl_leaderboard.png");
+    ASSERT_TRUE(game.Tap("LeaderboardClose"));
+    game.RunFor(1);
+
+    // The friends: the check box at the right, then the picture and the name, the buttons at the left;
+    // the select-all box at the right of its caption.
+    InviteUICtrl::_inst()->Show(false);
+    game.RunFor(1);
+    ASSERT_TRUE(game.Tap("GiftTabToggle"));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find("FriendsLoginButton") && !LoadingUI::IsShowing(); }, 5));
+    ASSERT_TRUE(game.Tap("FriendsLoginButton"));
+    game.RunFor(0.5);
+    ASSERT_TRUE(game.Tap("SocialSheetConfirm"));
+    ASSERT_TRUE(game.RunUntilReplied([&] {
+        auto tab = game.Find("GiftTab");
+        auto friends = tab ? tab->GetComponent<FriendsUI>() : Ref<FriendsUI>();
+        return friends && friends->IsReady() && !LoadingUI::IsShowing();
+    }));
+    game.RunFor(1);
+    const Ref<SceneObject> buddy = game.Find("FriendRow");
+    ASSERT_TRUE(buddy);
+    EXPECT_TRUE(RunsFromTheRight(
+        Xs(*buddy, {"FriendCheck", "Picture", "FriendName", "FriendGiftButton", "FriendInvadeButton"})))
+        << "a friend's row";
+    const Ref<Text> buddyName = buddy->transform().Find("FriendName")->Owner().GetComponent<Text>();
+    EXPECT_LT(GapAtTheRight(*buddyName), 2)
+        << "a name in Latin letters, \"" << buddyName->GetText() << "\", aligns with the words around it";
+    const Ref<SceneObject> selectAll = game.Find("SelectAllRow");
+    ASSERT_TRUE(selectAll);
+    EXPECT_TRUE(RunsFromTheRight(Xs(*selectAll, {"SelectAllToggle", "SelectAllToggle/SelectAllCaption"})));
+    game.Picture("rtl_friends.png");
+    ASSERT_TRUE(game.Tap("InviteClose"));
+    game.RunFor(1);
+
+    // The race's opponent card: the level box at the left of the names.
+    MainUICtrl::_inst()->_pauseFreeDrop = true;
+    ASSERT_TRUE(test::GiveRunners(game, 1, 3));
+    HUD::Inst()->OnBattleButtonClicked();
+    ASSERT_TRUE(game.RunUntilReplied([] { return CombatHUD::_inst()->IsActive() && !LoadingUI::IsShowing(); }));
+    game.RunFor(1.5);
+    const Ref<SceneObject> opponent = game.Find("OpponentCard");
+    ASSERT_TRUE(opponent);
+    EXPECT_TRUE(RunsFromTheRight(Xs(*opponent, {"OpponentName", "OpponentLevel"}))) << "the opponent's card";
+    game.Picture("rtl_race_line_up.png");
 
     // The reward: the runner at the right of its name, the amounts and the buttons in mirrored order.
     RewardUI::Inst()->ShowForFreeUpgrade(2, "", 1, 5, 0, 100, "RW_TITLE_THANK_YOU", "RW_MSG_DAILY_REWARD", "GD_BTN_OK",

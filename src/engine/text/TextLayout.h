@@ -38,6 +38,9 @@ struct TextStyle {
     /// A paragraph with no strong character ("???", a number) runs right to left, so that its
     /// alignment is mirrored as the words' around it are.
     bool neutralRightToLeft = false;
+    /// The text stands in a row that runs right to left: a paragraph that runs left to right (a
+    /// player's name in Latin letters) has its alignment mirrored too, as the words around it do.
+    bool alignRightToLeft = false;
 
     bool operator==(const TextStyle&) const = default;
 };

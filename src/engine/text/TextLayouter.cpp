@@ -371,7 +371,7 @@ TextLayoutResult TextLayouter::Layout(const std::string& source, const TextStyle
     out.rightToLeft = !best.lines.empty() && best.lines.front().rtl;
     for (const Line& line : best.lines) {
         const float lineW = line.width + 2 * outline;
-        const TextAlign align = Mirrored(style.align, line.rtl);
+        const TextAlign align = Mirrored(style.align, line.rtl || style.alignRightToLeft);
         const float left = align == TextAlign::Left    ? 0
                            : align == TextAlign::Right ? boxW - lineW
                                                        : (boxW - lineW) * 0.5f;

@@ -7,6 +7,14 @@
 
 namespace zb {
 
+Ref<MirrorWithText> MirrorWithText::Add(SceneObject& row, const Ref<Text>& caption, bool wholeTree)
+{
+    auto mirror = row.AddComponent<MirrorWithText>();
+    mirror->caption = caption;
+    mirror->wholeTree = wholeTree;
+    return mirror;
+}
+
 void MirrorWithText::Mirror(RectTransform& rect)
 {
     const Vec2 min = rect.AnchorMin(), max = rect.AnchorMax(), pivot = rect.Pivot();
@@ -54,6 +62,7 @@ void MirrorWithText::LateUpdate()
     for (const auto& text : Owner().GetComponentsInChildren<Text>(true)) {
         TextStyle style = text->Style();
         style.neutralRightToLeft = rtl;
+        style.alignRightToLeft = rtl;
         text->SetStyle(style);
     }
     for (const auto& image : Owner().GetComponentsInChildren<ImageView>(true))

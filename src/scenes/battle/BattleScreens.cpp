@@ -99,8 +99,12 @@ void BuildHeader(CombatHUD& hud, SceneObject& root, SceneObject& lower)
     hud._opponentLevelText =
         Label(level->Owner(), "OpponentLevelText", {0.5f, 0.5f}, {0, 0}, {90, 90}, 44, palette::kCocoa);
     auto chest = Card(root, "Chest", {0.5f, 1}, {-115, -290}, {330, 60}, palette::kCocoa.WithAlpha(0.85f));
-    chest->Owner().AddComponent<MirrorWithText>()->caption =
+    const Ref<Text> stake =
         Key(chest->Owner(), "ChestCaption", "BATTLE_AT_STAKE", {0, 0.5f}, {16, 0}, {150, 50}, 24, palette::kCream);
+    chest->Owner().AddComponent<MirrorWithText>()->caption = stake;
+    // The card's names are players' own, and its restaurant line is English in every language: it
+    // runs from the right, its level box at the left, as the chest's caption below it does.
+    MirrorWithText::Add(top->Owner(), stake);
     hud._opponentChestText =
         Label(chest->Owner(), "ChestText", {1, 0.5f}, {-16, 0}, {150, 54}, 32, palette::kSunflower);
 

@@ -72,14 +72,6 @@ Ref<Button> RowTapArea(RectTransform& card)
     return button;
 }
 
-/// In a right-to-left language the row runs from the right, read by its title's words.
-void MirrorWithTitle(RectTransform& card, const Ref<Text>& title)
-{
-    auto mirror = card.Owner().AddComponent<MirrorWithText>();
-    mirror->caption = title;
-    mirror->wholeTree = true;
-}
-
 /// A tap anywhere on the row, or on its unread marker, opens the entry.
 template <class Entry>
 void OpenOnTap(const Ref<Button>& tap, const Ref<Entry>& entry)
@@ -134,7 +126,7 @@ Ref<SceneObject> BuildMessageRow(SceneObject& content)
     OpenOnTap(tap, ref);
     theme::BindClick(action, ref, &MessageEntry::OnAction);
     theme::BindClick(remove, ref, &MessageEntry::OnDelete);
-    MirrorWithTitle(*card, subject);
+    MirrorWithText::Add(card->Owner(), subject, true); // in Arabic the row runs from the right
     return card->OwnerRef();
 }
 
@@ -183,7 +175,7 @@ Ref<SceneObject> BuildNewsRow(SceneObject& content)
 
     Ref<AnnouncementEntry> ref = cell;
     OpenOnTap(tap, ref);
-    MirrorWithTitle(*card, title);
+    MirrorWithText::Add(card->Owner(), title, true);
     return card->OwnerRef();
 }
 
@@ -289,9 +281,12 @@ void BuildPromoBox(RectTransform& tab, Inbox& inbox)
 
     auto claim = theme::ColorButton(box->Owner(), "PromoClaim", "INBOX_PROMO_CLAIM", palette::kMint);
     claim->Owner().GetComponent<RectTransform>()->Place({1, 0.5f}, {-18, 0}, {224, theme::kButtonHeight});
-    Localize(claim->Owner().GetComponentInChildren<Text>(true));
+    const Ref<Text> claimCaption = claim->Owner().GetComponentInChildren<Text>(true);
+    Localize(claimCaption);
     Ref<Inbox> ref = RefOf(inbox);
     theme::BindClick(claim, ref, &Inbox::ClaimButtonClicked);
+    // In a right-to-left language the field stands at the right and its button at the left.
+    MirrorWithText::Add(box->Owner(), claimCaption);
 }
 
 void BuildNewsTab(RectTransform& panel, Inbox& inbox)
@@ -334,9 +329,7 @@ Ref<Inbox> BuildInbox()
     tabs->Stretch();
     Tab messages = TabButton(tabs->Owner(), "InboxTabMessages", "INBOX_TAB_MESSAGES", -158, group);
     Tab news = TabButton(tabs->Owner(), "InboxTabNews", "INBOX_TAB_NEWS", 158, group);
-    auto mirror = tabs->Owner().AddComponent<MirrorWithText>();
-    mirror->caption = messages.label;
-    mirror->wholeTree = true;
+    MirrorWithText::Add(tabs->Owner(), messages.label, true);
     messages.toggle->SetIsOn(true, false);
     inbox->_msgToggle = messages.toggle;
     inbox->_tabToggle = news.toggle;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/MirrorWithText.h"
 #include "game/hud/HUD.h"
 #include "scenes/art/Palette.h"
 #include "scenes/theme/Bind.h"
@@ -84,7 +85,9 @@ Ref<RectTransform> RewardStrip(SceneObject& card)
     return strip;
 }
 
-Ref<LeaderboardEntry> BuildRankingRow(SceneObject& parent, const std::string& name)
+/// A row of either page. A player's name or a bare number tells no direction: in a right-to-left
+/// language the row runs from the right as `words` (the screen's title) do, its rewards from the left.
+Ref<LeaderboardEntry> BuildRankingRow(SceneObject& parent, const std::string& name, const Ref<Text>& words)
 {
     auto card = theme::RowCard(parent, name);
     auto row = card->Owner().AddComponent<LeaderboardEntry>();
@@ -94,15 +97,17 @@ Ref<LeaderboardEntry> BuildRankingRow(SceneObject& parent, const std::string& na
     row->_gemGO = RewardChip(strip->Owner(), "GemReward", "💎", row->_gemText);
     row->_ticketGO = RewardChip(strip->Owner(), "TicketReward", "🎟️", row->_ticketText);
     row->_coinGO = RewardChip(strip->Owner(), "CoinReward", "🪙", row->_coinText);
+    MirrorWithText::Add(card->Owner(), words, true);
     return row;
 }
 
-Ref<LeaderboardRevenueEntry> BuildRevenueRow(SceneObject& parent, const std::string& name)
+Ref<LeaderboardRevenueEntry> BuildRevenueRow(SceneObject& parent, const std::string& name, const Ref<Text>& words)
 {
     auto card = theme::RowCard(parent, name);
     auto row = card->Owner().AddComponent<LeaderboardRevenueEntry>();
     RankColumn(card->Owner(), *row);
     NameAndScore(card->Owner(), *row);
+    MirrorWithText::Add(card->Owner(), words, true);
     return row;
 }
 
@@ -164,12 +169,12 @@ struct Pages {
     }
 };
 
-void BindRankingPage(LeaderboardMgr& manager, RectTransform& page)
+void BindRankingPage(LeaderboardMgr& manager, RectTransform& page, const Ref<Text>& words)
 {
     Ref<LeaderboardMgr> managerRef = RefOf(manager);
     manager._scrollView = List(
         page.Owner(), "RankingList",
-        [](SceneObject& content) { return BuildRankingRow(content, "RankingRow")->OwnerRef(); },
+        [words](SceneObject& content) { return BuildRankingRow(content, "RankingRow", words)->OwnerRef(); },
         [managerRef](SceneObject& row, int index) {
             auto entry = row.GetComponent<LeaderboardEntry>();
             if (!managerRef || !entry || !managerRef->_data)
@@ -179,17 +184,17 @@ void BindRankingPage(LeaderboardMgr& manager, RectTransform& page)
                 entry->ScrollCellContent(rows[size_t(index)]);
         });
     auto own = OwnRowStrip(page.Owner());
-    auto row = BuildRankingRow(own->Owner(), "PlayerRankingRow");
+    auto row = BuildRankingRow(own->Owner(), "PlayerRankingRow", words);
     row->Owner().GetComponent<RectTransform>()->Stretch();
     manager._playerInfo = row;
 }
 
-void BindRevenuePage(LeaderboardMgr& manager, RectTransform& page)
+void BindRevenuePage(LeaderboardMgr& manager, RectTransform& page, const Ref<Text>& words)
 {
     Ref<LeaderboardMgr> managerRef = RefOf(manager);
     manager._revenueScrollView = List(
         page.Owner(), "RevenueList",
-        [](SceneObject& content) { return BuildRevenueRow(content, "RevenueRow")->OwnerRef(); },
+        [words](SceneObject& content) { return BuildRevenueRow(content, "RevenueRow", words)->OwnerRef(); },
         [managerRef](SceneObject& row, int index) {
             auto entry = row.GetComponent<LeaderboardRevenueEntry>();
             if (!managerRef || !entry || !managerRef->_revenueData)
@@ -199,7 +204,7 @@ void BindRevenuePage(LeaderboardMgr& manager, RectTransform& page)
                 entry->ScrollCellContent(rows[size_t(index)]);
         });
     auto own = OwnRowStrip(page.Owner());
-    auto row = BuildRevenueRow(own->Owner(), "PlayerRevenueRow");
+    auto row = BuildRevenueRow(own->Owner(), "PlayerRevenueRow", words);
     row->Owner().GetComponent<RectTransform>()->Stretch();
     manager._playerRevenueInfo = row;
 }
@@ -274,8 +279,9 @@ Ref<LeaderboardMgr> BuildLeaderboardScreen(const LeaderboardWidget& widget)
 
     auto ranking = Page(*panel, "RankingPage");
     auto revenue = Page(*panel, "RevenuePage");
-    BindRankingPage(*manager, *ranking);
-    BindRevenuePage(*manager, *revenue);
+    const Ref<Text> title = panel->Owner().GetComponentInChildren<Text>(true);
+    BindRankingPage(*manager, *ranking, title);
+    BindRevenuePage(*manager, *revenue, title);
 
     Ref<LeaderboardMgr> managerRef = manager;
     Pages pages{ranking->OwnerRef(), revenue->OwnerRef(), {}, {}};

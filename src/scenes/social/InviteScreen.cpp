@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/MirrorWithText.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/TextureView.h"
 #include "engine/ui/Toggle.h"
@@ -160,7 +161,8 @@ Ref<SceneObject> BuildInviteTab(SceneObject& panel, const Ref<InviteUICtrl>& ctr
     return tab->OwnerRef();
 }
 
-Ref<SceneObject> BuildFriendRow(SceneObject& content)
+/// A friend's name tells no direction of its own: the row runs as `words` (the select-all caption) do.
+Ref<SceneObject> BuildFriendRow(SceneObject& content, const Ref<Text>& words)
 {
     auto card = theme::RowCard(content, "FriendRow");
     auto row = card->Owner().AddComponent<FriendItemScrollReceiver>();
@@ -216,6 +218,7 @@ Ref<SceneObject> BuildFriendRow(SceneObject& content)
     });
     theme::BindClick(giftButton, r, &FriendItemScrollReceiver::OnGift);
     theme::BindClick(invade, r, &FriendItemScrollReceiver::OnInvade);
+    MirrorWithText::Add(card->Owner(), words, true);
     return card->OwnerRef();
 }
 
@@ -257,6 +260,7 @@ Ref<SceneObject> BuildGiftTab(SceneObject& panel, Ref<FriendsUI>& friendsOut, In
     auto selectCaption =
         Key(selectAll->Owner(), "SelectAllCaption", "FRIENDS_SELECT_ALL", 30, palette::kCocoa, TextAlign::Left);
     selectCaption->Owner().GetComponent<RectTransform>()->Place({0, 0.5f}, {72, 0}, {420, 52});
+    MirrorWithText::Add(selectRow->Owner(), selectCaption, true); // in Arabic the box stands at the right
     selectAll->onValueChanged.Connect([f](bool on) {
         if (f)
             f->OnSelectAll(on);
@@ -267,7 +271,7 @@ Ref<SceneObject> BuildGiftTab(SceneObject& panel, Ref<FriendsUI>& friendsOut, In
     auto viewport = CreateUiObject("FriendsList", tab->Owner());
     viewport->Stretch(14, 150, 14, 72);
     friends->_scrollView = theme::CardList(
-        *viewport, [](SceneObject& parent) { return BuildFriendRow(parent); },
+        *viewport, [selectCaption](SceneObject& parent) { return BuildFriendRow(parent, selectCaption); },
         [f](SceneObject& row, int index) {
             if (!f || index < 0 || size_t(index) >= f->Friends().size())
                 return;
