@@ -162,6 +162,9 @@ TEST(RightToLeftRows, InArabicEachRowRunsFromTheRight)
     const Ref<SceneObject> selectAll = game.Find("SelectAllRow");
     ASSERT_TRUE(selectAll);
     EXPECT_TRUE(RunsFromTheRight(Xs(*selectAll, {"SelectAllToggle", "SelectAllToggle/SelectAllCaption"})));
+    const Ref<SceneObject> actions = game.Find("FriendsActions");
+    ASSERT_TRUE(actions);
+    EXPECT_TRUE(RunsFromTheRight(Xs(*actions, {"SendGiftsButton", "ClaimGiftsButton"}))) << "send, then claim";
     game.Picture("rtl_friends.png");
     ASSERT_TRUE(game.Tap("InviteClose"));
     game.RunFor(1);
