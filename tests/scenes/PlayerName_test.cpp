@@ -2,6 +2,8 @@
 // HUD and in the settings; a name the player chose stays as typed.
 #include <gtest/gtest.h>
 
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "game/common/PlayerNames.h"
 #include "game/data/PlayerModel.h"
 #include "game/data/RemoteDataMgr.h"
@@ -34,6 +36,12 @@ TEST_P(PlayerName, TheDefaultNameReadsInThePlayersLanguage)
     const std::string number = server.substr(13);
     const std::string shown = std::string(GetParam().name) + number;
     EXPECT_TRUE(game.ShowsText(shown)) << "the HUD shows " << shown;
+    const Ref<SceneObject> chip = game.Find("PlayerName");
+    ASSERT_TRUE(chip);
+    const Ref<Text> badge = chip->GetComponent<Text>();
+    ASSERT_TRUE(badge && badge->Layout());
+    EXPECT_EQ(badge->Layout()->lineCount, 1) << "the name stands on one line of its badge";
+    EXPECT_FALSE(badge->Layout()->overflows);
     ASSERT_TRUE(game.Tap("PlayerChip"));
     game.RunFor(0.5);
     int seen = 0;

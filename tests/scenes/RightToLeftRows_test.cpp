@@ -162,6 +162,9 @@ TEST(RightToLeftRows, InArabicEachRowRunsFromTheRight)
     const Ref<SceneObject> selectAll = game.Find("SelectAllRow");
     ASSERT_TRUE(selectAll);
     EXPECT_TRUE(RunsFromTheRight(Xs(*selectAll, {"SelectAllToggle", "SelectAllToggle/SelectAllCaption"})));
+    const Ref<SceneObject> actions = game.Find("FriendsActions");
+    ASSERT_TRUE(actions);
+    EXPECT_TRUE(RunsFromTheRight(Xs(*actions, {"SendGiftsButton", "ClaimGiftsButton"}))) << "send, then claim";
     game.Picture("rtl_friends.png");
     ASSERT_TRUE(game.Tap("InviteClose"));
     game.RunFor(1);
@@ -175,6 +178,9 @@ TEST(RightToLeftRows, InArabicEachRowRunsFromTheRight)
     const Ref<SceneObject> opponent = game.Find("OpponentCard");
     ASSERT_TRUE(opponent);
     EXPECT_TRUE(RunsFromTheRight(Xs(*opponent, {"OpponentName", "OpponentLevel"}))) << "the opponent's card";
+    const Ref<SceneObject> own = game.Find("OwnCard");
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(RunsFromTheRight(Xs(*own, {"OwnLevel", "OwnName", "OwnBank"}))) << "the player's own card";
     game.Picture("rtl_race_line_up.png");
 
     // The reward: the runner at the right of its name, the amounts and the buttons in mirrored order.

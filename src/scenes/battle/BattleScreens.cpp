@@ -117,6 +117,7 @@ void BuildHeader(CombatHUD& hud, SceneObject& root, SceneObject& lower)
     hud._ownNameText = Label(own->Owner(), "OwnName", {0, 0.5f}, {100, 0}, {300, 60}, 32, palette::kCream);
     hud._ownLevelText = Label(own->Owner(), "OwnLevel", {0, 0.5f}, {16, 0}, {70, 60}, 36, palette::kSunflower);
     hud._ownBankText = Label(own->Owner(), "OwnBank", {1, 0.5f}, {-16, 0}, {240, 60}, 32, palette::kSunflower);
+    MirrorWithText::Add(own->Owner(), stake); // the player's own card runs as the opponent's does
     hud._p1Bar = SceneObject::Create("P1Bar", &own->Owner().transform());
     hud._p2Bar = SceneObject::Create("P2Bar", &top->Owner().transform());
 }

@@ -25,6 +25,10 @@ Ref<Text> PlayerChip(SceneObject& parent, Ref<Text>& level)
     name->Owner().GetComponent<RectTransform>()->Stretch(92, 4, 54, 4);
     TextStyle style = name->Style();
     style.align = TextAlign::Left;
+    // One line: a longer name (the default one in Arabic too) is drawn smaller, not broken.
+    style.wrap = false;
+    style.shrinkToFit = true;
+    style.minSize = 18;
     name->SetStyle(style);
     auto star = CreateUiObject("LevelStar", chip->Owner());
     star->Place({0, 0.5f}, {-4, 0}, {84, 84});

@@ -301,6 +301,7 @@ Ref<SceneObject> BuildGiftTab(SceneObject& panel, Ref<FriendsUI>& friendsOut, In
     friends->_sendSelectedButton = send;
     friends->_claimAllbutton = claim;
     friends->_actionButtons = actions->OwnerRef();
+    MirrorWithText::Add(actions->Owner(), selectCaption); // send first, from the right in Arabic
 
     // No friends yet.
     Ref<Button> inviteButton;
