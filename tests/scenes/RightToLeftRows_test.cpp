@@ -53,6 +53,13 @@ bool RunsFromTheRight(const std::vector<float>& xs)
     return std::is_sorted(xs.rbegin(), xs.rend());
 }
 
+/// Whether the parts of the row found by `name` run from the right; false when it shows no such row.
+bool RowRunsFromTheRight(test::GameDriver& game, const std::string& name, const std::vector<std::string>& parts)
+{
+    const Ref<SceneObject> row = game.Find(name);
+    return row && RunsFromTheRight(Xs(*row, parts));
+}
+
 /// The space between a text's last glyph and the right edge of its box, in points.
 float GapAtTheRight(const Text& text)
 {
@@ -102,15 +109,11 @@ TEST(RightToLeftRows, InArabicEachRowRunsFromTheRight)
         ASSERT_TRUE(game.Tap("InboxButton"));
     game.RunFor(1);
     EXPECT_GT(game.ScreenPointOf("InboxTabMessages")->x, game.ScreenPointOf("InboxTabNews")->x);
-    const Ref<SceneObject> message = game.Find("MessageRow");
-    ASSERT_TRUE(message);
-    EXPECT_TRUE(RunsFromTheRight(Xs(*message, {"Marker", "Subject", "MessageAction"})));
+    EXPECT_TRUE(RowRunsFromTheRight(game, "MessageRow", {"Marker", "Subject", "MessageAction"}));
     // The promo-code box under the news: the field at the right, its button at the left.
     ASSERT_TRUE(game.Tap("InboxTabNews"));
     game.RunFor(1);
-    const Ref<SceneObject> promo = game.Find("PromoBox");
-    ASSERT_TRUE(promo);
-    EXPECT_TRUE(RunsFromTheRight(Xs(*promo, {"PromoInput", "PromoClaim"}))) << "the promo-code box";
+    EXPECT_TRUE(RowRunsFromTheRight(game, "PromoBox", {"PromoInput", "PromoClaim"})) << "the promo-code box";
     game.Picture("rtl_inbox_news.png");
     ASSERT_TRUE(game.Tap("InboxClose"));
     game.RunFor(1);
@@ -118,9 +121,7 @@ TEST(RightToLeftRows, InArabicEachRowRunsFromTheRight)
     // A quest: its reward at the right, then its progress and its count.
     ASSERT_TRUE(game.Tap("QuestButton"));
     game.RunFor(1);
-    const Ref<SceneObject> quest = game.Find("QuestRow");
-    ASSERT_TRUE(quest);
-    EXPECT_TRUE(RunsFromTheRight(Xs(*quest, {"RewardPlate", "Progress", "ProgressText"})));
+    EXPECT_TRUE(RowRunsFromTheRight(game, "QuestRow", {"RewardPlate", "Progress", "ProgressText"}));
     ASSERT_TRUE(game.Tap("QuestClose"));
     game.RunFor(1);
 
@@ -129,9 +130,7 @@ TEST(RightToLeftRows, InArabicEachRowRunsFromTheRight)
     ASSERT_TRUE(
         game.RunUntilReplied([] { return LeaderboardMgr::Inst()->_mainGO->ActiveSelf() && !LoadingUI::IsShowing(); }));
     game.RunFor(1);
-    const Ref<SceneObject> ranked = game.Find("PlayerRankingRow");
-    ASSERT_TRUE(ranked);
-    EXPECT_TRUE(RunsFromTheRight(Xs(*ranked, {"Rank", "Name", "Rewards"}))) << "the player's own row";
+    EXPECT_TRUE(RowRunsFromTheRight(game, "PlayerRankingRow", {"Rank", "Name", "Rewards"})) << "the player's own row";
     game.Picture("rtl_leaderboard.png");
     ASSERT_TRUE(game.Tap("LeaderboardClose"));
     game.RunFor(1);
@@ -159,12 +158,9 @@ TEST(RightToLeftRows, InArabicEachRowRunsFromTheRight)
     const Ref<Text> buddyName = buddy->transform().Find("FriendName")->Owner().GetComponent<Text>();
     EXPECT_LT(GapAtTheRight(*buddyName), 2)
         << "a name in Latin letters, \"" << buddyName->GetText() << "\", aligns with the words around it";
-    const Ref<SceneObject> selectAll = game.Find("SelectAllRow");
-    ASSERT_TRUE(selectAll);
-    EXPECT_TRUE(RunsFromTheRight(Xs(*selectAll, {"SelectAllToggle", "SelectAllToggle/SelectAllCaption"})));
-    const Ref<SceneObject> actions = game.Find("FriendsActions");
-    ASSERT_TRUE(actions);
-    EXPECT_TRUE(RunsFromTheRight(Xs(*actions, {"SendGiftsButton", "ClaimGiftsButton"}))) << "send, then claim";
+    EXPECT_TRUE(RowRunsFromTheRight(game, "SelectAllRow", {"SelectAllToggle", "SelectAllToggle/SelectAllCaption"}));
+    EXPECT_TRUE(RowRunsFromTheRight(game, "FriendsActions", {"SendGiftsButton", "ClaimGiftsButton"}))
+        << "send, then claim";
     game.Picture("rtl_friends.png");
     ASSERT_TRUE(game.Tap("InviteClose"));
     game.RunFor(1);
@@ -175,23 +171,17 @@ TEST(RightToLeftRows, InArabicEachRowRunsFromTheRight)
     HUD::Inst()->OnBattleButtonClicked();
     ASSERT_TRUE(game.RunUntilReplied([] { return CombatHUD::_inst()->IsActive() && !LoadingUI::IsShowing(); }));
     game.RunFor(1.5);
-    const Ref<SceneObject> opponent = game.Find("OpponentCard");
-    ASSERT_TRUE(opponent);
-    EXPECT_TRUE(RunsFromTheRight(Xs(*opponent, {"OpponentName", "OpponentLevel"}))) << "the opponent's card";
-    const Ref<SceneObject> own = game.Find("OwnCard");
-    ASSERT_TRUE(own);
-    EXPECT_TRUE(RunsFromTheRight(Xs(*own, {"OwnLevel", "OwnName", "OwnBank"}))) << "the player's own card";
+    EXPECT_TRUE(RowRunsFromTheRight(game, "OpponentCard", {"OpponentName", "OpponentLevel"})) << "the opponent's card";
+    EXPECT_TRUE(RowRunsFromTheRight(game, "OwnCard", {"OwnLevel", "OwnName", "OwnBank"})) << "the player's own card";
     game.Picture("rtl_race_line_up.png");
 
     // The reward: the runner at the right of its name, the amounts and the buttons in mirrored order.
     RewardUI::Inst()->ShowForFreeUpgrade(2, "", 1, 5, 0, 100, "RW_TITLE_THANK_YOU", "RW_MSG_DAILY_REWARD", "GD_BTN_OK",
                                          "GD_BTN_CANCEL");
     game.RunFor(1);
-    const Ref<SceneObject> panel = game.Find("RewardPanel");
-    ASSERT_TRUE(panel);
-    EXPECT_TRUE(RunsFromTheRight(Xs(*panel, {"Body/NomletRow/Plate", "Body/NomletRow/Name"})));
-    EXPECT_TRUE(RunsFromTheRight(Xs(*panel, {"Body/Amounts/RewardGems", "Body/Amounts/RewardCoins"})));
-    EXPECT_TRUE(RunsFromTheRight(Xs(*panel, {"Buttons/RewardOkButton", "Buttons/RewardSecondButton"})));
+    EXPECT_TRUE(RowRunsFromTheRight(game, "RewardPanel", {"Body/NomletRow/Plate", "Body/NomletRow/Name"}));
+    EXPECT_TRUE(RowRunsFromTheRight(game, "RewardPanel", {"Body/Amounts/RewardGems", "Body/Amounts/RewardCoins"}));
+    EXPECT_TRUE(RowRunsFromTheRight(game, "RewardPanel", {"Buttons/RewardOkButton", "Buttons/RewardSecondButton"}));
 }
 
 } // namespace

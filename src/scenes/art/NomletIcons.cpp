@@ -10,6 +10,7 @@
 #include "game/views/NomletUI.h"
 #include "scenes/art/NomletLook.h"
 #include "scenes/art/NomletModel.h"
+#include "scenes/art/StudioCamera.h"
 
 namespace zb::art {
 namespace {
@@ -61,17 +62,7 @@ private:
     {
         _set = SceneObject::Create("IconSet", &transform());
         const Quat view = EulerDegrees({22, 32, 0});
-        auto cameraObject = SceneObject::Create("IconCamera", &_set->transform());
-        cameraObject->transform().SetPosition(kStudio + view * Vec3(0, 0, -100));
-        cameraObject->transform().SetRotation(view);
-        auto camera = cameraObject->AddComponent<Camera>();
-        camera->projection = Projection::Orthographic;
-        camera->orthographicSize = kCell * kRows * 0.5f;
-        camera->nearClip = 50;
-        camera->farClip = 150;
-        camera->cullingMask = 1u << kIconStudioLayer;
-        camera->backgroundColor = Color{0, 0, 0, 0};
-        camera->depth = -10;
+        auto camera = StudioCamera(*_set, "IconCamera", kStudio, view, kCell * kRows * 0.5f, kIconStudioLayer, -10);
         camera->targetTexture = texture;
         for (int level = 1; level <= kNomletLevels; ++level) {
             auto model = CreateNomletModel(level, &_set->transform(), false);

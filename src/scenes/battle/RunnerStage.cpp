@@ -6,6 +6,7 @@
 #include "engine/ui/TextureView.h"
 #include "game/home/RunnerConfig.h"
 #include "game/views/NomletUI.h"
+#include "scenes/art/StudioCamera.h"
 
 namespace zb {
 namespace {
@@ -49,17 +50,7 @@ RunnerStage BuildRunnerStage(const std::string& name, size_t columns, size_t row
     auto root = SceneObject::Create(name);
     root->transform().SetPosition(at);
     const Quat view = EulerDegrees({14, 0, 0});
-    auto cameraObject = SceneObject::Create("StageCamera", &root->transform());
-    cameraObject->transform().SetPosition(at + view * Vec3(0, 0, -100));
-    cameraObject->transform().SetRotation(view);
-    auto camera = cameraObject->AddComponent<Camera>();
-    camera->projection = Projection::Orthographic;
-    camera->orthographicSize = kCell * float(rows) * 0.5f;
-    camera->nearClip = 50;
-    camera->farClip = 150;
-    camera->cullingMask = 1u << kStageLayer;
-    camera->backgroundColor = Color{0, 0, 0, 0};
-    camera->depth = -5;
+    auto camera = StudioCamera(*root, "StageCamera", at, view, kCell * float(rows) * 0.5f, kStageLayer, -5);
     camera->SetEnabled(false);
     stage.texture = Texture::RenderTarget(int(columns) * kCellPixels, int(rows) * kCellPixels);
     camera->targetTexture = stage.texture;
